@@ -1,0 +1,39 @@
+# Lays out the resource root beside the binary (build/res): the committed files of res/ are
+# copied, every SVG under art/ is rasterised to a PNG at the same relative path, and the fonts
+# are copied from Debian's fonts-dejavu-core.
+find_program(RSVG_CONVERT rsvg-convert REQUIRED)
+
+set(KA_RES_OUT ${CMAKE_BINARY_DIR}/res)
+set(KA_RES_OUTPUTS)
+
+file(GLOB_RECURSE KA_RES_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/res ${CMAKE_SOURCE_DIR}/res/*)
+foreach(rel ${KA_RES_FILES})
+    set(out ${KA_RES_OUT}/${rel})
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/res/${rel} ${out}
+        DEPENDS ${CMAKE_SOURCE_DIR}/res/${rel} VERBATIM)
+    list(APPEND KA_RES_OUTPUTS ${out})
+endforeach()
+
+# art/foo/bar.svg -> build/res/foo/bar.png at the SVG's own size.
+file(GLOB_RECURSE KA_ART_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/art ${CMAKE_SOURCE_DIR}/art/*.svg)
+foreach(rel ${KA_ART_FILES})
+    string(REGEX REPLACE "\\.svg$" ".png" relpng ${rel})
+    set(out ${KA_RES_OUT}/${relpng})
+    get_filename_component(outdir ${out} DIRECTORY)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
+        COMMAND ${RSVG_CONVERT} -f png -o ${out} ${CMAKE_SOURCE_DIR}/art/${rel}
+        DEPENDS ${CMAKE_SOURCE_DIR}/art/${rel} VERBATIM)
+    list(APPEND KA_RES_OUTPUTS ${out})
+endforeach()
+
+foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
+    set(out ${KA_RES_OUT}/fonts/${font})
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/truetype/dejavu/${font} ${out}
+        DEPENDS /usr/share/fonts/truetype/dejavu/${font} VERBATIM)
+    list(APPEND KA_RES_OUTPUTS ${out})
+endforeach()
+
+add_custom_target(ka_resources ALL DEPENDS ${KA_RES_OUTPUTS})

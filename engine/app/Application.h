@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+
+// The game's entry object: the engine calls these three lifecycle operations.
+class Application {
+public:
+    virtual ~Application() = default;
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() = 0;
+    virtual void applicationWillEnterForeground() = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The command line (see README): the same binary for players and tests.
+struct RunOptions {
+    std::string dataDir;     // writable directory; default $XDG_DATA_HOME/ka2048
+    std::string resDir;      // resource root; default: res/ beside the binary, then the share folder
+    bool headless = false;   // no window, fixed 1/60 s steps as fast as possible
+    int frameWidth = 750;    // --frame-size WxH
+    int frameHeight = 1334;
+    bool frameSizeGiven = false;
+    std::optional<float> zoom;
+    std::string scriptFile;
+    std::string recordFile;
+    std::optional<unsigned> seed;
+    std::string language;
+    std::string serverUrl;
+    std::string logFile;
+};
+
+// Parses argv; on error or --help prints to stderr/stdout and returns the exit code to use.
+std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options);
+// The options of the running process (tests may set them).
+RunOptions& currentRunOptions();
+
+} // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/app/RunOptions.h"
+#include "engine/base/Geometry.h"
+
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class Application;
+class Renderer;
+class View;
+
+// The platform under the engine: SDL set-up (window or offscreen renderer, dummy audio when
+// headless), the frame loop, input, the script runner and recorder, screenshots.
+//
+// Headless uses SDL's "offscreen" video driver with its OpenGL renderer when one can be made,
+// else a software renderer on a surface; either way frames are stepped by a fixed 1/60 s.
+class Runtime {
+public:
+    static Runtime& getInstance();
+
+    // SDL, fonts, audio, FileUtils (resource root, writable dir), the log file. False when the
+    // platform cannot start (logged).
+    bool init(const RunOptions& options);
+    // Creates the view (called through View::createWithRect); the Runtime owns it.
+    View* createView(const std::string& title, const Rect& rect, float zoom);
+    View* getView() const;
+    Renderer* getRenderer() const;
+
+    // Launches `app` and runs frames until the Director ends, the window closes or the script
+    // finishes (headless). Returns the process exit code.
+    int run(Application& app);
+    // One frame: events, Director::mainLoop(dt), draw, present. Tests call this directly.
+    void stepFrame(float dt);
+    // Renders the current frame and writes it as a PNG of the frame size.
+    bool screenshot(const std::string& path);
+
+    // Pointer input in design units (what the script runner and the mouse use).
+    void touchDown(const Vec2& designPoint);
+    void touchMove(const Vec2& designPoint);
+    void touchUp(const Vec2& designPoint);
+
+    // Minimise / restore of the window, as the app's background / foreground calls.
+    void enterBackground();
+    void enterForeground();
+
+    void shutdown();
+    ~Runtime();
+
+private:
+    Runtime();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Runs a script of input and commands against the running game, one command per line, '#'
+// comments, coordinates in design units (y up):
+//   wait SECONDS | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS]
+//   tap-node PATH | drag-node FROM TO [DX DY] [STEPS] | key NAME | screenshot FILE | quit
+// A PATH is widget names joined by '/', each found at any depth below the previous one,
+// searching the running scene from its topmost child down (hidden nodes included).
+// The runner is polled once per frame and feeds input to the Runtime.
+class ScriptRunner {
+public:
+    struct Command {
+        int line = 0;
+        std::string name;
+        std::vector<std::string> args;
+    };
+
+    // Parses the whole file first: an unknown command or a bad number fails here.
+    bool loadFile(const std::string& path);
+    bool loadString(const std::string& text);
+    const std::string& getError() const { return m_error; }
+
+    // Called once per frame before the frame is stepped; returns false when the script is done
+    // (finished or failed: see failed()).
+    bool tick(float dt);
+    bool failed() const { return m_failed; }
+    bool quitRequested() const { return m_quit; }
+
+private:
+    bool fail(int line, const std::string& message);
+    bool execute(const Command& command);
+
+    std::vector<Command> m_commands;
+    std::size_t m_next = 0;
+    double m_waitLeft = 0.0;
+    std::vector<std::pair<float, float>> m_pendingMoves; // drag steps, one per frame
+    bool m_pendingUp = false;
+    float m_upX = 0.f, m_upY = 0.f;
+    std::string m_error;
+    bool m_failed = false;
+    bool m_quit = false;
+};
+
+} // namespace engine

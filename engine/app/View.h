@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <string>
+
+namespace engine {
+
+// The drawing surface: a desktop window, or an offscreen frame with --headless. Owned by the
+// Runtime; the Director only points at it.
+class View {
+public:
+    // The platform's answer to "make a window": title and rect in design-sized pixels and a
+    // zoom; the Runtime applies --frame-size / --zoom / headless overrides. Registers the
+    // view with the Runtime, which owns it.
+    static View* createWithRect(const std::string& title, const Rect& rect, float zoom);
+
+    virtual ~View() = default;
+    // Frame size in pixels (the logical size the game lays out for, not the window's zoom).
+    virtual Size getFrameSize() const = 0;
+    virtual bool isHeadless() const = 0;
+    virtual const std::string& getTitle() const = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds resources through an ordered list of search paths and owns the writable directory.
+//
+// The resource root is a folder holding the game's resources (by default the build's res/
+// beside the binary). Search paths are relative to it, and a leading "res" names the root
+// itself: "res" → ROOT, "res/effect" → ROOT/effect. Absolute paths are used as they are.
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    void setResourceRoot(const std::string& dir);
+    const std::string& getResourceRoot() const { return m_root; }
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+
+    // The first existing ROOT-resolved searchPath/file, in order (then ROOT/file, then the file
+    // as given when it is absolute or exists relative to the working directory); "" when none.
+    std::string fullPathForFilename(const std::string& file) const;
+    bool isFileExist(const std::string& file) const;
+    // Whole-file reads through fullPathForFilename; empty when missing (no log line).
+    std::string getStringFromFile(const std::string& file) const;
+    std::vector<unsigned char> getDataFromFile(const std::string& file) const;
+
+    // Ends with '/'. Created on first use.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+    // Plain filesystem helpers for absolute paths.
+    static bool writeStringToFile(const std::string& data, const std::string& path);
+    static bool fileExistsAtPath(const std::string& path);
+    static bool createDirectory(const std::string& path);
+    static bool removeFile(const std::string& path);
+
+private:
+    FileUtils();
+    std::string resolveSearchPath(const std::string& path) const;
+
+    std::string m_root;
+    std::string m_writable;
+    std::vector<std::string> m_searchPaths;
+};
+
+} // namespace engine

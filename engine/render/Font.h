@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <string>
+
+namespace engine {
+
+class Texture;
+
+// TTF text through SDL2_ttf. Fonts are found through the search paths and cached per
+// (file, pixel size). TTF is initialised on first use, so measuring works without a window.
+namespace font {
+
+// Size of the text as one line, or wrapped to wrapWidth (> 0) at word boundaries.
+// An unusable font logs once per file and measures as Size::ZERO.
+Size measureText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth = 0.f);
+// White text on transparent (alpha = coverage), to be tinted by the caller; lines aligned
+// 0 left, 1 centre, 2 right. Returns an autoreleased texture, or null for empty text or an
+// unusable font.
+Texture* renderText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth,
+                    int alignment);
+void clearCache();
+
+} // namespace font
+} // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace engine {
+
+// A picture in memory. The pixels are loaded at once (so sizes are known without a window);
+// the GPU texture is made on first draw by the renderer that draws it.
+class Texture : public Ref {
+public:
+    // Takes ownership of the surface (converted to RGBA8888).
+    static Texture* createWithSurface(SDL_Surface* surface, const std::string& name);
+    // A 2×2 white picture used for solid-colour fills.
+    static Texture* getWhite();
+    ~Texture() override;
+
+    Size getContentSize() const { return {static_cast<float>(m_width), static_cast<float>(m_height)}; }
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    const std::string& getName() const { return m_name; }
+    SDL_Surface* getSurface() const { return m_surface; }
+    // The GPU copy for `renderer`, made (or remade after a renderer change) on demand.
+    SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
+
+private:
+    Texture() = default;
+    SDL_Surface* m_surface = nullptr;
+    SDL_Texture* m_sdlTexture = nullptr;
+    SDL_Renderer* m_owner = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    std::string m_name;
+};
+
+// Pictures by file name, loaded once through FileUtils' search paths.
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+    // Null (one log line naming the file) when the file is missing or not a picture.
+    Texture* addImage(const std::string& file);
+    void removeAll();
+    // Drops every GPU copy (the renderer is going away).
+    void releaseGpuTextures();
+
+private:
+    TextureCache();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace engine

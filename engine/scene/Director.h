@@ -1,0 +1,102 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class ActionManager;
+class Renderer;
+class Scene;
+class Scheduler;
+class TouchDispatcher;
+class View;
+
+enum class ResolutionPolicy {
+    // The design rectangle is stretched over the whole frame; aspect not kept.
+    EXACT_FIT,
+    // The design height fills the frame; the visible width follows the frame's aspect.
+    FIXED_HEIGHT,
+};
+
+// Owns the running scene, the scheduler, the action manager and the touch dispatcher, and
+// turns one frame into: main-thread queue → scheduler (updates) → actions → draw → pending
+// scene switch → release pool. Time enters only as the dt handed to mainLoop().
+class Director {
+public:
+    static Director* getInstance();
+    // Tears the singleton down (tests); the next getInstance() builds a fresh one.
+    static void destroyInstance();
+
+    // The view (window or offscreen frame). Not owned: the platform owns it.
+    View* getOpenGLView() const { return m_view; }
+    void setOpenGLView(View* view);
+
+    // Design resolution; the visible size and origin follow from the view's frame size.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    Size getDesignResolutionSize() const;
+    ResolutionPolicy getResolutionPolicy() const;
+    Size getVisibleSize() const;
+    Vec2 getVisibleOrigin() const;
+    Size getWinSize() const;
+    // Frame pixels per design unit along each axis.
+    Vec2 getFrameScale() const;
+    // Frame pixel (origin top-left, y down) <-> design point (origin bottom-left, y up).
+    Vec2 convertToDesign(const Vec2& framePixel) const;
+    Vec2 convertToFrame(const Vec2& designPoint) const;
+
+    void setAnimationInterval(double seconds);
+    double getAnimationInterval() const { return m_animationInterval; }
+    void setDisplayStats(bool show) { m_displayStats = show; }
+    bool isDisplayStats() const { return m_displayStats; }
+    // Stops / restarts the frame loop: while stopped mainLoop() does nothing.
+    void stopAnimation();
+    void startAnimation();
+    bool isAnimating() const { return m_animating; }
+
+    void runWithScene(Scene* scene);
+    // Switches at the end of the current frame.
+    void replaceScene(Scene* scene);
+    // 0.5 s cross-fade to `scene` (through black).
+    void replaceSceneWithFade(Scene* scene, float duration = 0.5f);
+    Scene* getRunningScene() const;
+    // Ends the engine: the platform loop stops after this frame.
+    void end();
+    bool isEnded() const { return m_ended; }
+
+    Scheduler* getScheduler() const { return m_scheduler.get(); }
+    ActionManager* getActionManager() const { return m_actionManager.get(); }
+    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
+
+    // Runs fn on the main thread at the start of the next frame; callable from any thread.
+    void performFunctionInMainThread(std::function<void()> fn);
+
+    // One frame of dt seconds. Draws only when a renderer is given.
+    void mainLoop(float dt, Renderer* renderer);
+    // Draws the running scene (and a transition, if one runs) without advancing time.
+    void drawScene(Renderer& renderer);
+    // Seconds of engine time stepped so far; frames stepped so far.
+    double getTotalTime() const { return m_totalTime; }
+    unsigned long long getTotalFrames() const { return m_totalFrames; }
+
+private:
+    Director();
+    ~Director();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<ActionManager> m_actionManager;
+    std::unique_ptr<TouchDispatcher> m_touchDispatcher;
+    View* m_view = nullptr;
+    double m_animationInterval = 1.0 / 60.0;
+    double m_totalTime = 0.0;
+    unsigned long long m_totalFrames = 0;
+    bool m_displayStats = false;
+    bool m_animating = true;
+    bool m_ended = false;
+};
+
+} // namespace engine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace engine {
+
+enum class TextHAlignment { LEFT, CENTER, RIGHT };
+enum class TextVAlignment { TOP, CENTER, BOTTOM };
+
+// A text label drawn with a TTF font (UTF-8). Its content size is the rendered text's size, or
+// the text area size when one is set (the text is then aligned and wrapped inside it).
+// Anchor (0.5, 0.5). The text colour multiplies with the node's tint.
+class Text : public Widget {
+public:
+    static Text* create();
+    static Text* create(const std::string& text, const std::string& fontFile, float fontSize);
+    bool init() override;
+
+    void setString(const std::string& text);
+    const std::string& getString() const { return m_text; }
+    // A font file found through the search paths ("fonts/DejaVuSans-Bold.ttf").
+    void setFontName(const std::string& fontFile);
+    const std::string& getFontName() const { return m_fontFile; }
+    void setFontSize(float size);
+    float getFontSize() const { return m_fontSize; }
+    void setTextColor(const Color4B& color) { m_textColor = color; }
+    const Color4B& getTextColor() const { return m_textColor; }
+    void setTextHorizontalAlignment(TextHAlignment alignment);
+    TextHAlignment getTextHorizontalAlignment() const { return m_hAlign; }
+    void setTextVerticalAlignment(TextVAlignment alignment);
+    TextVAlignment getTextVerticalAlignment() const { return m_vAlign; }
+    // Size::ZERO: the label takes the size of its text.
+    void setTextAreaSize(const Size& size);
+    const Size& getTextAreaSize() const { return m_areaSize; }
+
+    void draw(Renderer& renderer, const DrawState& state) override;
+    Node* clone() const override;
+    ~Text() override;
+
+protected:
+    void relayout();
+
+    std::string m_text;
+    std::string m_fontFile = "fonts/DejaVuSans-Bold.ttf";
+    float m_fontSize = 24.f;
+    Color4B m_textColor;
+    TextHAlignment m_hAlign = TextHAlignment::LEFT;
+    TextVAlignment m_vAlign = TextVAlignment::TOP;
+    Size m_areaSize;
+    RefPtr<Ref> m_rendered; // engine::Texture of the current text; rebuilt when it changes
+    bool m_dirty = true;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+#include <functional>
+
+namespace engine {
+
+enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
+
+// A node that can take touches. A touch-enabled, visible widget (with visible ancestors) under
+// the finger receives BEGAN; then MOVED for every move of that touch; then ENDED when released
+// inside its content rectangle, CANCELED when released outside it or when the touch is taken
+// away (e.g. by a scroll view that starts dragging, or the widget leaving the tree).
+// The handler may remove the widget (or its dialog) from the tree: destruction is deferred.
+class Widget : public Node {
+public:
+    using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
+
+    static Widget* create();
+    bool init() override;
+
+    void setTouchEnabled(bool enabled) { m_touchEnabled = enabled; }
+    bool isTouchEnabled() const { return m_touchEnabled; }
+    void addTouchEventListener(const TouchCallback& callback) { m_touchCallback = callback; }
+    const TouchCallback& getTouchEventListener() const { return m_touchCallback; }
+    // Whether a world point (design units) lies in the content rectangle (edges included),
+    // inside every clipping ancestor.
+    virtual bool hitTest(const Vec2& worldPoint) const;
+    // World positions of the current/last touch.
+    const Vec2& getTouchBeganPosition() const { return m_touchBegan; }
+    const Vec2& getTouchMovePosition() const { return m_touchMove; }
+    const Vec2& getTouchEndPosition() const { return m_touchEnd; }
+    bool isHighlighted() const { return m_highlighted; }
+
+    // Called by the TouchDispatcher. Return false from onTouchBegan to let the touch go to the
+    // next widget below.
+    virtual bool onTouchBegan(const Vec2& worldPoint);
+    virtual void onTouchMoved(const Vec2& worldPoint);
+    virtual void onTouchEnded(const Vec2& worldPoint);
+    virtual void onTouchCancelled(const Vec2& worldPoint);
+
+    Node* clone() const override;
+
+protected:
+    void copyWidgetPropertiesTo(Widget& target) const;
+    void emit(TouchEventType type);
+
+    bool m_touchEnabled = false;
+    bool m_highlighted = false;
+    TouchCallback m_touchCallback;
+    Vec2 m_touchBegan, m_touchMove, m_touchEnd;
+};
+
+} // namespace engine

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace katest {
+
+// Starts the engine headless once per test process (offscreen video, dummy audio), with the
+// build's resource root and a fresh temporary data directory. Later calls with another frame
+// size change the frame size and reset the Director's design resolution.
+void startHeadless(int frameWidth = 750, int frameHeight = 1334);
+// A new empty directory under /tmp, removed at process exit.
+std::string makeTempDir();
+// Steps whole frames of the Runtime (events, update, actions, draw) at dt seconds each.
+void stepFrames(int frames, float dt = 1.f / 60.f);
+// Steps as many 1/60 s frames as it takes to pass `seconds` (rounded up).
+void stepSeconds(double seconds);
+
+} // namespace katest
