@@ -1,0 +1,70 @@
+#include "I18N.h"
+
+#include "engine/base/Device.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/PlistReader.h"
+
+namespace {
+
+I18N* s_instance = nullptr;
+
+constexpr const char* kEnglishFile = "en.xml";
+constexpr const char* kPortugueseFile = "por.xml";
+constexpr const char* kSpanishFile = "spa.xml";
+
+} // namespace
+
+I18N* I18N::getInstance() {
+    if (s_instance == nullptr) {
+        s_instance = new I18N();
+        s_instance->init();
+    }
+    return s_instance;
+}
+
+void I18N::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+std::string I18N::fileForLanguage(const std::string& languageCode) {
+    if (languageCode == "pt") {
+        return kPortugueseFile;
+    }
+    if (languageCode == "es") {
+        return kSpanishFile;
+    }
+    return kEnglishFile;
+}
+
+void I18N::init() {
+    loadFile(fileForLanguage(engine::getDeviceLanguage()));
+    m_isChinese = m_fileName == kPortugueseFile || m_fileName == kSpanishFile;
+}
+
+void I18N::loadFile(const std::string& file) {
+    m_fileName = file;
+    m_table.clear();
+    const std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
+    if (path.empty()) {
+        engine::log("I18N: language file %s not found; every text will be empty", file.c_str());
+        return;
+    }
+    for (const auto& [key, value] : engine::readPlistFile(path)) {
+        m_table.emplace(key, value.asString());
+    }
+    if (m_table.empty()) {
+        engine::log("I18N: language file %s holds no texts; every text will be empty", file.c_str());
+    }
+}
+
+const std::string& I18N::getStringByKey(const std::string& key) const {
+    static const std::string empty;
+    const auto found = m_table.find(key);
+    if (found == m_table.end()) {
+        engine::log("I18N error key %s", key.c_str());
+        return empty;
+    }
+    return found->second;
+}

@@ -1,0 +1,448 @@
+#include "KaCardGame.h"
+
+#include "GameUtils.h"
+#include "card/CSkinTask.h"
+#include "game/GameScene.h"
+#include "ui/MenuScene.h"
+#include "ui/NotifyDialog.h"
+#include "ui/PauseLayer.h"
+
+#include "engine/app/RunOptions.h"
+#include "engine/base/Log.h"
+#include "engine/io/SettingsStore.h"
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <random>
+
+namespace {
+
+KaCardGame* s_instance = nullptr;
+
+constexpr const char* kKeyTheme = "_KA_CUR_THEME";
+constexpr const char* kKeyStatus = "_KA_STATUS";
+constexpr const char* kKeyOwnedThemes = "KA_OWEN_THEMES";
+constexpr const char* kKeyTotalScore = "KA_TOTAL_SCORE";
+constexpr const char* kKeyScore = "KA_SCORE";
+constexpr const char* kKeyTopScore = "KA_TOP_SCORE";
+constexpr const char* kKeyLevel = "KA_LV";
+constexpr const char* kKeyExp = "KA_EXP";
+constexpr const char* kKeyPlayTimes = "_KA_PLAYTIME";
+constexpr const char* kKey2048Count = "KA_2048COUNT";
+constexpr const char* kKeyDrop = "KA_GAME_DROP";
+constexpr const char* kKeyUndo = "KA_UNDO";
+constexpr const char* kKeyTutorialBack = "KA_TU_BACK";
+constexpr const char* kKeyTutorialMerged = "KA_TU_MERGED";
+constexpr const char* kKeyTutorialBomb = "KA_TU_BOMB";
+constexpr const char* kKeyRate = "KA_FOR_POP";
+
+constexpr int kStatusPlaying = 1;
+constexpr int kStatusEnded = 2;
+constexpr int kDropsPerGame = 2;
+constexpr int kNotifyZOrder = 2000;
+constexpr int kRateFromLevel = 11;
+constexpr int kRateEvery = 5;
+
+// Deal weights of 2, 4, 8, 16, 32, 64, wild and bomb; their running sums bound the draw.
+constexpr std::array<int, 8> kDealWeights = {100, 150, 180, 190, 180, 190, 5, 5};
+constexpr std::array<int, 8> cumulative(const std::array<int, 8>& weights) {
+    std::array<int, 8> bounds{};
+    int sum = 0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        sum += weights[i];
+        bounds[i] = sum;
+    }
+    return bounds;
+}
+constexpr std::array<int, 8> kDealBounds = cumulative(kDealWeights);
+constexpr int kDealRange = kDealBounds.back();
+constexpr int kScoreFor64 = 4000; // strictly above
+constexpr int kLevelForWild = 2;  // strictly above
+constexpr int kLevelForBomb = 3;  // strictly above
+
+std::mt19937& dealGenerator() {
+    static std::mt19937 generator([] {
+        const auto& seed = engine::currentRunOptions().seed;
+        return seed ? *seed : static_cast<unsigned>(std::time(nullptr));
+    }());
+    return generator;
+}
+
+// atoi's reading of one piece of the owned-themes text: leading digits, 0 when none.
+int pieceValue(const std::string& piece) {
+    const long value = std::strtol(piece.c_str(), nullptr, 10);
+    return static_cast<int>(value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : value));
+}
+
+std::vector<std::string> splitSkippingEmpty(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (char c : text) {
+        if (c == separator) {
+            if (!piece.empty()) {
+                pieces.push_back(piece);
+            }
+            piece.clear();
+        } else {
+            piece += c;
+        }
+    }
+    if (!piece.empty()) {
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+} // namespace
+
+KaCardGame* KaCardGame::getInstance() {
+    if (s_instance == nullptr) {
+        s_instance = new KaCardGame();
+        s_instance->init();
+    }
+    return s_instance;
+}
+
+void KaCardGame::resetForTests() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+void KaCardGame::init() {
+    dealGenerator(); // seeds the process-wide generator on the first profile
+    m_store = engine::SettingsStore::getInstance();
+    readCounters();
+    readOwnedThemes();
+    m_rateCounter = m_store->getIntegerForKey(kKeyRate, 0);
+}
+
+// A stored value outside low … high can only come from a damaged store: use `fallback` and say so.
+int KaCardGame::clampedRead(const char* key, int defaultValue, int low, int high, int fallback) {
+    const int value = m_store->getIntegerForKey(key, defaultValue);
+    if (value >= low && value <= high) {
+        return value;
+    }
+    engine::log("KaCardGame: stored %s = %d is out of range, using %d", key, value, fallback);
+    return fallback;
+}
+
+void KaCardGame::readCounters() {
+    m_cardTheme = clampedRead(kKeyTheme, 0, 0, kThemeCount - 1, 0);
+    m_gameStatus = m_store->getIntegerForKey(kKeyStatus, 0);
+    m_playTimes = m_store->getIntegerForKey(kKeyPlayTimes, 0);
+    m_undoNum = clampedRead(kKeyUndo, 0, 0, INT_MAX, 0);
+    m_dropCapacity = clampedRead(kKeyDrop, 0, 0, INT_MAX, 0);
+    m_topScore = m_store->getIntegerForKey(kKeyTopScore, 0);
+    m_totalScore = m_store->getIntegerForKey(kKeyTotalScore, 0);
+    m_score = m_store->getIntegerForKey(kKeyScore, 0);
+    m_level = clampedRead(kKeyLevel, 1, 1, INT_MAX - 1, 1);
+    m_exp = m_store->getIntegerForKey(kKeyExp, 0);
+    m_maxExp = getLvExp(m_level);
+    m_ka2048Count = m_store->getIntegerForKey(kKey2048Count, 0);
+    m_tutorialBack = clampedRead(kKeyTutorialBack, 0, 0, INT_MAX, 0);
+    m_tutorialMerged = clampedRead(kKeyTutorialMerged, 0, 0, INT_MAX, 0);
+    m_tutorialBomb = clampedRead(kKeyTutorialBomb, 0, 0, INT_MAX, 0);
+}
+
+// Anything but exactly ten pieces (nothing stored, or a damaged list) owns every theme.
+void KaCardGame::readOwnedThemes() {
+    const std::string text = m_store->getStringForKey(kKeyOwnedThemes, "");
+    const std::vector<std::string> pieces = splitSkippingEmpty(text, ',');
+    for (std::size_t i = 0; i < m_ownedThemes.size(); ++i) {
+        m_ownedThemes[i] = pieces.size() == m_ownedThemes.size() ? pieceValue(pieces[i]) : 1;
+    }
+    m_ownedThemes[0] = 1;
+    m_ownedThemes[1] = 1;
+}
+
+void KaCardGame::storeInt(const char* key, int value) {
+    m_store->setIntegerForKey(key, value);
+}
+
+// Ten "%d," pieces, trailing comma included.
+void KaCardGame::storeOwnedThemes() {
+    std::string text;
+    for (int flag : m_ownedThemes) {
+        text += std::to_string(flag) + ",";
+    }
+    m_store->setStringForKey(kKeyOwnedThemes, text);
+}
+
+int KaCardGame::getLvExp(int level) {
+    // Each step wraps like the 32-bit signed product it stands for, without undefined behaviour.
+    const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
+    const std::int32_t times5000 = wrap(static_cast<std::int64_t>(level) * 5000);
+    const std::int32_t product =
+        wrap(static_cast<std::int64_t>(times5000) * (static_cast<std::int64_t>(level) + 1));
+    return product / 2;
+}
+
+void KaCardGame::showCardTutorialBack() {
+    storeInt(kKeyTutorialBack, ++m_tutorialBack);
+}
+void KaCardGame::showCardTutorialMerged() {
+    storeInt(kKeyTutorialMerged, ++m_tutorialMerged);
+}
+void KaCardGame::showCardTutorialBomb() {
+    storeInt(kKeyTutorialBomb, ++m_tutorialBomb);
+}
+
+void KaCardGame::newGame() {
+    m_gameStatus = kStatusPlaying;
+    storeInt(kKeyStatus, m_gameStatus);
+    m_score = 0;
+    storeInt(kKeyScore, m_score);
+    m_exp = 0;
+    storeInt(kKeyExp, m_exp);
+    m_dropCapacity = kDropsPerGame;
+    storeInt(kKeyDrop, m_dropCapacity);
+    m_store->flush();
+    if (m_level >= kRateFromLevel && m_rateCounter % kRateEvery == 0) {
+        ++m_ratePromptsAsked;
+        GameUtils::getInstance()->popRate();
+    }
+    storeInt(kKeyRate, ++m_rateCounter);
+}
+
+void KaCardGame::restart() {
+    m_gameStatus = kStatusEnded;
+    m_score = 0;
+    m_exp = 0;
+    m_dropCapacity = kDropsPerGame;
+    if (m_gameScene != nullptr) {
+        m_gameScene->restartGame();
+    }
+}
+
+void KaCardGame::save() {
+    storeInt(kKeyScore, m_score);
+    storeInt(kKeyTopScore, m_topScore);
+    storeInt(kKeyExp, m_exp);
+    m_store->flush();
+}
+
+void KaCardGame::endGame() {
+    m_gameStatus = kStatusEnded;
+    storeInt(kKeyStatus, m_gameStatus);
+    storeInt(kKeyPlayTimes, ++m_playTimes);
+    m_exp = 0;
+    storeInt(kKeyExp, m_exp);
+    m_dropCapacity = kDropsPerGame;
+    storeInt(kKeyDrop, m_dropCapacity);
+    storeInt(kKeyTopScore, m_topScore);
+    storeInt(kKeyTotalScore, m_totalScore);
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        const CSkinTask& task = CSkinTask::get(theme);
+        if (!ownedTheme(theme) && task.kind == SKIN_TASK_GAMES && m_playTimes >= task.threshold) {
+            unlockAndAnnounce(theme);
+        }
+    }
+    m_store->flush();
+}
+
+void KaCardGame::addScore(int points) {
+    m_score += points;
+    m_totalScore += points;
+    if (m_score > m_topScore) {
+        m_topScore = m_score;
+    }
+    m_exp += points;
+    if (levelUp()) {
+        announceLevel();
+    }
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        if (!ownedTheme(theme) && taskMetWhileScoring(theme)) {
+            unlockAndAnnounce(theme);
+        }
+    }
+}
+
+// At most one level per call, however much experience is left over.
+bool KaCardGame::levelUp() {
+    if (m_exp < m_maxExp) {
+        return false;
+    }
+    m_exp -= m_maxExp;
+    ++m_level;
+    m_maxExp = getLvExp(m_level);
+    storeInt(kKeyLevel, m_level);
+    storeInt(kKeyExp, m_exp);
+    return true;
+}
+
+// Levels 2, 3 and 4 introduce the undo, wild and bomb cards; every other level is a plain level-up.
+void KaCardGame::announceLevel() {
+    if (m_gameScene == nullptr) {
+        return;
+    }
+    switch (m_level) {
+    case 2:
+        m_gameScene->showUnlockCard(CARD_NUM_UNDO);
+        break;
+    case 3:
+        m_gameScene->showUnlockCard(CARD_NUM_WILD);
+        break;
+    case 4:
+        m_gameScene->showUnlockCard(CARD_NUM_BOMB);
+        break;
+    default:
+        m_gameScene->upgradeLv();
+        break;
+    }
+}
+
+// Game-count tasks are left to endGame.
+bool KaCardGame::taskMetWhileScoring(int theme) const {
+    const CSkinTask& task = CSkinTask::get(theme);
+    switch (task.kind) {
+    case SKIN_TASK_NONE:
+        return true;
+    case SKIN_TASK_GAME_SCORE:
+        return m_score >= task.threshold;
+    case SKIN_TASK_TOTAL_SCORE:
+        return m_totalScore >= task.threshold;
+    case SKIN_TASK_LEVEL:
+        return m_level >= task.threshold;
+    default:
+        return false;
+    }
+}
+
+void KaCardGame::unlockAndAnnounce(int theme) {
+    unlockTheme(theme);
+    if (m_gameScene != nullptr) {
+        m_gameScene->showUnlockTheme(theme);
+    }
+}
+
+void KaCardGame::unlockTheme(int index) {
+    if (index < 0 || index >= kThemeCount) {
+        return;
+    }
+    m_ownedThemes[static_cast<std::size_t>(index)] = 1;
+    storeOwnedThemes();
+    m_store->flush();
+}
+
+bool KaCardGame::ownedTheme(int index) const {
+    return index >= 0 && index < kThemeCount && m_ownedThemes[static_cast<std::size_t>(index)] != 0;
+}
+
+int KaCardGame::getOwnedThemeCount() const {
+    int count = 0;
+    for (int flag : m_ownedThemes) {
+        count += flag != 0 ? 1 : 0;
+    }
+    return count;
+}
+
+int KaCardGame::getTaskCompleteCount(int index) const {
+    if (index < 0 || index >= kThemeCount) {
+        return 0;
+    }
+    switch (CSkinTask::get(index).kind) {
+    case SKIN_TASK_GAME_SCORE:
+        return m_score;
+    case SKIN_TASK_TOTAL_SCORE:
+        return m_totalScore;
+    case SKIN_TASK_LEVEL:
+        return m_level;
+    case SKIN_TASK_GAMES:
+        return m_playTimes;
+    default:
+        return 0;
+    }
+}
+
+void KaCardGame::useUndo() {
+    m_undoNum = m_undoNum > 0 ? m_undoNum - 1 : 0;
+    storeInt(kKeyUndo, m_undoNum);
+}
+
+void KaCardGame::addUndo(int n) {
+    m_undoNum += n;
+    storeInt(kKeyUndo, m_undoNum);
+    if (m_gameScene != nullptr) {
+        m_gameScene->updateUndoStatus();
+    }
+}
+
+void KaCardGame::addKa2048Count(int n) {
+    storeInt(kKey2048Count, m_ka2048Count += n);
+}
+
+void KaCardGame::setDropCapacity(int n) {
+    storeInt(kKeyDrop, m_dropCapacity = n);
+}
+
+void KaCardGame::setCardTheme(CardTheme theme) {
+    if (theme < 0 || theme >= kThemeCount) {
+        engine::log("KaCardGame: theme %d does not exist, keeping %d", theme, m_cardTheme);
+        return;
+    }
+    m_cardTheme = theme;
+    storeInt(kKeyTheme, m_cardTheme);
+    if (m_gameScene != nullptr) {
+        m_gameScene->setTheme(theme);
+    }
+    if (m_menuScene != nullptr) {
+        m_menuScene->setTheme(theme);
+    }
+    if (m_pauseLayer != nullptr) {
+        m_pauseLayer->setTheme(theme);
+    }
+    m_store->flush();
+}
+
+void KaCardGame::notifyVideoAdSucc() {
+    storeInt(kKeyUndo, ++m_undoNum);
+    m_store->flush();
+    NotifyDialog* dialog = NotifyDialog::create();
+    if (dialog == nullptr) {
+        return;
+    }
+    if (m_menuScene != nullptr) {
+        m_menuScene->addChild(dialog, kNotifyZOrder);
+    } else if (m_gameScene != nullptr) {
+        m_gameScene->addChild(dialog, kNotifyZOrder);
+    }
+}
+
+CardNum KaCardGame::nextCard() {
+    return nextCard(randomInt(0, kDealRange - 1));
+}
+
+CardNum KaCardGame::nextCard(int a) const {
+    if (a < kDealBounds[0]) {
+        return CARD_NUM_2;
+    }
+    if (a < kDealBounds[1]) {
+        return CARD_NUM_4;
+    }
+    if (a < kDealBounds[2]) {
+        return CARD_NUM_8;
+    }
+    if (a < kDealBounds[3]) {
+        return CARD_NUM_16;
+    }
+    if (a < kDealBounds[4]) {
+        return CARD_NUM_32;
+    }
+    if (a < kDealBounds[5] && m_score > kScoreFor64) {
+        return CARD_NUM_64;
+    }
+    if (a >= kDealBounds[5] && a < kDealBounds[6] && m_level > kLevelForWild) {
+        return CARD_NUM_WILD;
+    }
+    if (a >= kDealBounds[6] && a < kDealBounds[7] && m_level > kLevelForBomb) {
+        return CARD_NUM_BOMB;
+    }
+    return static_cast<CardNum>(a % 5 + 1);
+}
+
+int KaCardGame::randomInt(int low, int high) {
+    std::uniform_int_distribution<int> distribution(low, high);
+    return distribution(dealGenerator());
+}

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "card/CTheme.h"
+#include "card/CardNum.h"
+
+#include <array>
+#include <string>
+
+namespace engine {
+class SettingsStore;
+}
+class GameScene;
+class MenuScene;
+class PauseLayer;
+
+// The player's profile and the running game's counters: read once from the settings store,
+// each value written back when it changes; also draws the dealt kinds and unlocks themes.
+// The registered screens are non-owning pointers that the screens set and clear themselves.
+class KaCardGame {
+public:
+    static KaCardGame* getInstance();
+    // Forgets the singleton so the next getInstance() reads the store again (tests only).
+    static void resetForTests();
+
+    CardTheme getCardTheme() const { return m_cardTheme; }
+    int getGmaeStatus() const { return m_gameStatus; }
+    int getScore() const { return m_score; }
+    int getTopScore() const { return m_topScore; }
+    int getTotalScore() const { return m_totalScore; }
+    int getExp() const { return m_exp; }
+    // The experience still to gather from the current level to the next.
+    int getMaxExp() const { return m_maxExp; }
+    int getLevel() const { return m_level; }
+    int getUndoNum() const { return m_undoNum; }
+    int getDropCapacity() const { return m_dropCapacity; }
+    int getKa2048Count() const { return m_ka2048Count; }
+    int getPlayTimes() const { return m_playTimes; }
+    int getRateCounter() const { return m_rateCounter; }
+    // How often newGame asked for the rating prompt in this process (the prompt itself is silent).
+    int getRatePromptsAsked() const { return m_ratePromptsAsked; }
+
+    // Set by the pause layer before a restart; the play screen clears it and shows an advert.
+    void setAdAfterRestart(bool show) { m_adAfterRestart = show; }
+    bool getAdAfterRestart() const { return m_adAfterRestart; }
+
+    bool needShowCardTutorialBack() const { return m_tutorialBack == 0; }
+    bool needShowCardTutorialMerged() const { return m_tutorialMerged == 0; }
+    bool needShowCardTutorialBomb() const { return m_tutorialBomb == 0; }
+    void showCardTutorialBack();
+    void showCardTutorialMerged();
+    void showCardTutorialBomb();
+
+    void setGameScene(GameScene* scene) { m_gameScene = scene; }
+    void setMenuScene(MenuScene* scene) { m_menuScene = scene; }
+    void setPauseLayer(PauseLayer* layer) { m_pauseLayer = layer; }
+    GameScene* getGameScene() const { return m_gameScene; }
+
+    // n × 5000 × (n + 1) / 2 in wrapping 32-bit arithmetic (exact up to level 654).
+    static int getLvExp(int level);
+
+    void newGame();
+    void restart();
+    void save();
+    void endGame();
+    void addScore(int points);
+    void addKa2048Count(int n);
+    void useUndo();
+    void addUndo(int n);
+    void setDropCapacity(int n);
+    void setCardTheme(CardTheme theme);
+    void unlockTheme(int index);
+    bool ownedTheme(int index) const;
+    int getOwnedThemeCount() const;
+    int getTaskCompleteCount(int index) const;
+    void notifyVideoAdSucc();
+
+    // Draws the next dealt kind from a uniform 0 … 999.
+    CardNum nextCard();
+    // The kind for the draw `a` (0 … 999) at the current score and level.
+    CardNum nextCard(int a) const;
+    // A uniform integer in low … high from the process-wide deal generator, seeded once per
+    // process from --seed or else the clock (seconds). The play screen draws its undo items here.
+    static int randomInt(int low, int high);
+
+private:
+    KaCardGame() = default;
+    void init();
+    void readCounters();
+    void readOwnedThemes();
+    void storeInt(const char* key, int value);
+    void storeOwnedThemes();
+    bool levelUp();
+    void announceLevel();
+    bool taskMetWhileScoring(int theme) const;
+    void unlockAndAnnounce(int theme);
+    int clampedRead(const char* key, int defaultValue, int low, int high, int fallback);
+
+    bool m_adAfterRestart = false;
+    engine::SettingsStore* m_store = nullptr;
+    GameScene* m_gameScene = nullptr;
+    MenuScene* m_menuScene = nullptr;
+    PauseLayer* m_pauseLayer = nullptr;
+    CardTheme m_cardTheme = 0;
+    int m_gameStatus = 0; // 0 no game yet, 1 a game is in progress, 2 the last game has ended
+    std::array<int, kThemeCount> m_ownedThemes{};
+    int m_totalScore = 0;
+    int m_score = 0;
+    int m_topScore = 0;
+    int m_level = 1;
+    int m_maxExp = 0;
+    int m_exp = 0;
+    int m_playTimes = 0; // games finished
+    int m_ka2048Count = 0;
+    int m_dropCapacity = 0;
+    int m_undoNum = 0;
+    int m_tutorialBack = 0;
+    int m_tutorialMerged = 0;
+    int m_tutorialBomb = 0;
+    int m_rateCounter = 0; // new games started, for the rating prompt
+    int m_ratePromptsAsked = 0;
+};

@@ -1,0 +1,69 @@
+// What the profile's operations cost through the real settings store: a scoring merge
+// (memory only unless a level is gained), and the store-and-flush of a game start and end.
+
+#include "KaCardGame.h"
+
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// A fresh profile in a new data directory, removed when the benchmark ends.
+class FreshProfile {
+public:
+    FreshProfile() {
+        char pattern[] = "/tmp/ka2048-bench-XXXXXX";
+        m_dir = mkdtemp(pattern);
+        engine::FileUtils::getInstance().setWritablePath(m_dir);
+        engine::SettingsStore::destroyInstance();
+        KaCardGame::resetForTests();
+    }
+    ~FreshProfile() {
+        KaCardGame::resetForTests();
+        engine::SettingsStore::destroyInstance();
+        std::filesystem::remove_all(m_dir);
+    }
+    FreshProfile(const FreshProfile&) = delete;
+    FreshProfile& operator=(const FreshProfile&) = delete;
+    KaCardGame* game() const { return KaCardGame::getInstance(); }
+
+private:
+    std::string m_dir;
+};
+
+void BM_AddScore(benchmark::State& state) {
+    FreshProfile profile;
+    KaCardGame* game = profile.game();
+    for (auto _ : state) {
+        game->addScore(20);
+    }
+}
+BENCHMARK(BM_AddScore);
+
+void BM_NewGame(benchmark::State& state) {
+    FreshProfile profile;
+    KaCardGame* game = profile.game();
+    for (auto _ : state) {
+        game->newGame();
+    }
+}
+BENCHMARK(BM_NewGame)->Unit(benchmark::kMicrosecond);
+
+void BM_EndGame(benchmark::State& state) {
+    FreshProfile profile;
+    KaCardGame* game = profile.game();
+    for (auto _ : state) {
+        game->endGame();
+    }
+}
+BENCHMARK(BM_EndGame)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+#include "engine/base/Device.h"
+
+#include "engine/app/RunOptions.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace engine {
+
+std::string languageOfLocale(const std::string& locale) {
+    std::string code;
+    for (char c : locale) {
+        if (!std::isalpha(static_cast<unsigned char>(c))) {
+            break;
+        }
+        code += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (code.empty() || code == "c" || code == "posix") {
+        return "en";
+    }
+    return code;
+}
+
+std::string getDeviceLanguage() {
+    const std::string& forced = currentRunOptions().language;
+    if (!forced.empty()) {
+        return languageOfLocale(forced);
+    }
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') {
+            return languageOfLocale(value);
+        }
+    }
+    return "en";
+}
+
+} // namespace engine

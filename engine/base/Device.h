@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The device's current language as a lower-case ISO 639 code ("en", "pt", "es", "zh", …):
+// the --language override when given, else the language part of the first non-empty of
+// LC_ALL, LC_MESSAGES and LANG ("pt_BR.UTF-8" → "pt"); "C", "POSIX" or nothing → "en".
+std::string getDeviceLanguage();
+
+// The language part of a locale name ("pt_BR.UTF-8" → "pt", "C" → "en"); exposed for tests.
+std::string languageOfLocale(const std::string& locale);
+
+} // namespace engine

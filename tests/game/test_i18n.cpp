@@ -1,0 +1,178 @@
+// The text table: which file the device language picks, the three committed files, and how
+// missing keys and missing or damaged files read.
+
+#include "I18N.h"
+
+#include "engine/app/RunOptions.h"
+#include "engine/base/Device.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "support/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::vector<std::string> kAllKeys = {"TUTORIAL_UNLOCK_TITLE_BACK",
+                                           "TUTORIAL_UNLOCK_DESC_BACK",
+                                           "TUTORIAL_UNLOCK_TITLE_MERGED",
+                                           "TUTORIAL_UNLOCK_DESC_MERGED",
+                                           "TUTORIAL_UNLOCK_TITLE_BOMB",
+                                           "TUTORIAL_UNLOCK_DESC_BOMB",
+                                           "Tutorial_0",
+                                           "Tutorial_1",
+                                           "Tutorial_2",
+                                           "LEVEL UP",
+                                           "AWESOME!",
+                                           "LevelUpDesc",
+                                           "UNLOCK_DESC_BACK",
+                                           "UNLOCK_DESC_MERGED",
+                                           "UNLOCK_DESC_BOMB",
+                                           "Undo Card",
+                                           "Card Decks",
+                                           "DISCARD",
+                                           "COME BABY",
+                                           "Level"};
+const std::vector<std::string> kTaskKeys = {"Score # points in total", "Score # points in a game",
+                                            "Play # games", "Reach level #"};
+
+int lineCount(const std::string& text, const std::string& line) {
+    int count = 0;
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+class I18NTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        katest::startHeadless();
+        engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
+        engine::setLogCaptureEnabled(true);
+        engine::takeLogCapture();
+    }
+    void TearDown() override {
+        engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
+        engine::currentRunOptions().language.clear();
+        I18N::destroyInstance();
+        engine::setLogCaptureEnabled(false);
+    }
+    I18N* tableFor(const std::string& language) {
+        engine::currentRunOptions().language = language;
+        I18N::destroyInstance();
+        return I18N::getInstance();
+    }
+};
+
+TEST(DeviceLanguage, LocaleNamesGiveTheLanguageCode) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"pt_BR.UTF-8", "pt"}, {"pt_PT", "pt"}, {"es_ES@euro", "es"}, {"zh_CN.UTF-8", "zh"}, {"en_GB", "en"},
+        {"pt-BR", "pt"},       {"C", "en"},     {"C.UTF-8", "en"},    {"POSIX", "en"},       {"", "en"}};
+    for (const auto& [locale, code] : cases) {
+        EXPECT_EQ(engine::languageOfLocale(locale), code) << locale;
+    }
+}
+
+TEST(DeviceLanguage, OverrideThenTheFirstNonEmptyLocaleVariable) {
+    const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
+    const std::string copies[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
+                                   saved[2] ? saved[2] : ""};
+    const std::string savedOverride = engine::currentRunOptions().language;
+    engine::currentRunOptions().language.clear();
+    setenv("LC_ALL", "", 1);
+    setenv("LC_MESSAGES", "es_MX.UTF-8", 1);
+    setenv("LANG", "pt_BR.UTF-8", 1);
+    EXPECT_EQ(engine::getDeviceLanguage(), "es");
+    unsetenv("LC_MESSAGES");
+    EXPECT_EQ(engine::getDeviceLanguage(), "pt");
+    engine::currentRunOptions().language = "zh";
+    EXPECT_EQ(engine::getDeviceLanguage(), "zh");
+    engine::currentRunOptions().language.clear();
+    unsetenv("LANG");
+    EXPECT_EQ(engine::getDeviceLanguage(), "en");
+    engine::currentRunOptions().language = savedOverride;
+    const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i] != nullptr) {
+            setenv(names[i], copies[i].c_str(), 1);
+        } else {
+            unsetenv(names[i]);
+        }
+    }
+}
+
+struct ChoiceCase {
+    const char* language;
+    const char* file;
+    const char* discard;
+    bool flag;
+};
+
+TEST_F(I18NTest, TheDeviceLanguageChoosesTheFile) {
+    const std::vector<ChoiceCase> cases = {
+        {"en", "en.xml", "DISCARD", false},      {"zh", "en.xml", "DISCARD", false},
+        {"fr", "en.xml", "DISCARD", false},      {"pt_BR", "por.xml", "DESCARTAR", true},
+        {"pt_PT", "por.xml", "DESCARTAR", true}, {"es", "spa.xml", "DESCARTAR", true},
+    };
+    for (const ChoiceCase& c : cases) {
+        SCOPED_TRACE(c.language);
+        I18N* table = tableFor(c.language);
+        EXPECT_EQ(table->getFileName(), c.file);
+        EXPECT_EQ(table->getStringByKey("DISCARD"), c.discard);
+        EXPECT_EQ(table->isChinese(), c.flag);
+    }
+    EXPECT_EQ(tableFor("pt")->getStringByKey("Card Decks"), "Baralhos");
+    EXPECT_EQ(tableFor("es")->getStringByKey("AWESOME!"), "¡GENIAL!");
+}
+
+TEST_F(I18NTest, EveryFileHoldsEveryKeyAndOneMarkPerTaskText) {
+    for (const char* language : {"en", "pt", "es"}) {
+        SCOPED_TRACE(language);
+        I18N* table = tableFor(language);
+        for (const std::string& key : kAllKeys) {
+            EXPECT_FALSE(table->getStringByKey(key).empty()) << key;
+        }
+        for (const std::string& key : kTaskKeys) {
+            const std::string& text = table->getStringByKey(key);
+            EXPECT_EQ(std::count(text.begin(), text.end(), '#'), 1) << key << ": " << text;
+        }
+    }
+    EXPECT_EQ(engine::takeLogCapture().find("I18N error key"), std::string::npos);
+}
+
+TEST_F(I18NTest, AMissingKeyReadsEmptyAndLogsEveryLookup) {
+    I18N* table = tableFor("en");
+    engine::takeLogCapture();
+    EXPECT_EQ(table->getStringByKey("NO SUCH KEY"), "");
+    EXPECT_EQ(table->getStringByKey("NO SUCH KEY"), "");
+    EXPECT_EQ(table->getStringByKey("discard"), ""); // keys are case-sensitive
+    const std::string log = engine::takeLogCapture();
+    EXPECT_EQ(lineCount(log, "I18N error key NO SUCH KEY"), 2);
+    EXPECT_EQ(lineCount(log, "I18N error key discard"), 1);
+}
+
+TEST_F(I18NTest, AMissingFileLeavesEveryTextEmpty) {
+    engine::FileUtils::getInstance().setResourceRoot(katest::makeTempDir());
+    I18N* table = tableFor("pt");
+    EXPECT_NE(engine::takeLogCapture().find("por.xml"), std::string::npos);
+    EXPECT_EQ(table->getStringByKey("DISCARD"), "");
+    EXPECT_EQ(table->getStringByKey("LEVEL UP"), "");
+    EXPECT_EQ(lineCount(engine::takeLogCapture(), "I18N error key"), 2);
+}
+
+TEST_F(I18NTest, ADamagedFileLeavesEveryTextEmpty) {
+    const std::string file = katest::makeTempDir() + "/broken.xml";
+    ASSERT_TRUE(engine::FileUtils::writeStringToFile("<plist><dict><key>DISCARD</key><string>x", file));
+    I18N* table = tableFor("en");
+    table->loadFile(file);
+    EXPECT_EQ(table->getStringByKey("DISCARD"), "");
+    EXPECT_NE(engine::takeLogCapture().find("I18N error key DISCARD"), std::string::npos);
+}
+
+} // namespace

@@ -1,0 +1,429 @@
+// The player profile through the real settings store: what it loads, what each operation
+// stores, levels, the rating prompt, theme unlocks and the calls to the registered screens.
+
+#include "KaCardGame.h"
+#include "game/GameScene.h"
+#include "ui/MenuScene.h"
+#include "ui/NotifyDialog.h"
+#include "ui/PauseLayer.h"
+
+#include "engine/base/Log.h"
+#include "engine/base/Ref.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "support/Headless.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Records every call the profile makes to the play screen, in order.
+class RecordingScene : public GameScene {
+public:
+    std::vector<std::string> calls;
+    void restartGame() override { calls.push_back("restartGame"); }
+    void showUnlockCard(int num) override { calls.push_back("showUnlockCard " + std::to_string(num)); }
+    void upgradeLv() override { calls.push_back("upgradeLv"); }
+    void showUnlockTheme(int theme) override { calls.push_back("showUnlockTheme " + std::to_string(theme)); }
+    void updateUndoStatus() override { calls.push_back("updateUndoStatus"); }
+    void setTheme(CardTheme theme) override { calls.push_back("setTheme " + std::to_string(theme)); }
+};
+
+class RecordingPause : public PauseLayer {
+public:
+    std::vector<CardTheme> themes;
+    void setTheme(CardTheme theme) override { themes.push_back(theme); }
+};
+
+class ProfileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        katest::startHeadless();
+        KaCardGame::resetForTests();
+        engine::SettingsStore::destroyInstance();
+        m_dir = katest::makeTempDir();
+        engine::FileUtils::getInstance().setWritablePath(m_dir);
+        engine::setLogCaptureEnabled(true);
+        engine::takeLogCapture();
+    }
+    void TearDown() override {
+        if (KaCardGame* game = existingProfile()) {
+            game->setGameScene(nullptr);
+            game->setPauseLayer(nullptr);
+        }
+        KaCardGame::resetForTests();
+        engine::SettingsStore::destroyInstance();
+        engine::setLogCaptureEnabled(false);
+    }
+
+    // Writes values as an earlier session would have left them, before the profile loads.
+    void storeInts(const std::vector<std::pair<std::string, int>>& values) {
+        for (const auto& [key, value] : values) {
+            engine::SettingsStore::getInstance()->setIntegerForKey(key, value);
+        }
+    }
+    void storeOwnedThemes(const std::string& text) {
+        engine::SettingsStore::getInstance()->setStringForKey("KA_OWEN_THEMES", text);
+    }
+    KaCardGame* profile() {
+        m_loaded = true;
+        return KaCardGame::getInstance();
+    }
+    KaCardGame* existingProfile() { return m_loaded ? KaCardGame::getInstance() : nullptr; }
+    // A second connection to the same file: sees only what was committed.
+    std::unique_ptr<engine::SettingsStore> freshStore() {
+        return engine::SettingsStore::open(engine::FileUtils::getInstance().getWritablePath() +
+                                           "settings.db");
+    }
+    std::vector<int> ownedThemes() {
+        std::vector<int> owned;
+        for (int i = 0; i < kThemeCount; ++i) {
+            if (profile()->ownedTheme(i)) {
+                owned.push_back(i);
+            }
+        }
+        return owned;
+    }
+
+    std::string m_dir;
+    bool m_loaded = false;
+    RecordingScene m_scene;
+};
+
+TEST_F(ProfileTest, FreshProfileLoadsTheDefaults) {
+    KaCardGame* game = profile();
+    EXPECT_EQ(game->getLevel(), 1);
+    EXPECT_EQ(game->getMaxExp(), 5000);
+    EXPECT_EQ(game->getExp(), 0);
+    EXPECT_EQ(game->getUndoNum(), 0);
+    EXPECT_EQ(game->getDropCapacity(), 0);
+    EXPECT_EQ(game->getGmaeStatus(), 0);
+    EXPECT_EQ(game->getCardTheme(), 0);
+    EXPECT_EQ(game->getOwnedThemeCount(), 10);
+    EXPECT_TRUE(game->needShowCardTutorialBack());
+    EXPECT_TRUE(game->needShowCardTutorialMerged());
+    EXPECT_TRUE(game->needShowCardTutorialBomb());
+    EXPECT_FALSE(game->ownedTheme(10));
+    EXPECT_FALSE(game->ownedTheme(-1));
+}
+
+struct OwnedCase {
+    const char* stored;
+    std::vector<int> owned;
+};
+
+TEST_F(ProfileTest, OwnedThemesTextDecidesWhichThemesAreOwned) {
+    const std::vector<int> all = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    const std::vector<OwnedCase> cases = {
+        {"1,1,0,0,0,0,0,0,0,0,", {0, 1}},
+        {"0,0,1,0,0,0,0,0,0,0,", {0, 1, 2}},
+        {"1,1,0,0,0,0,0,0,0,1", {0, 1, 9}},  // no trailing comma
+        {"1,,1,0,,0,0,0,0,0,0,0,", {0, 1}},  // empty pieces are skipped
+        {"1,1,0,0,0,0,0,0,0,", all},         // nine entries
+        {"1,1,0,0,0,0,0,0,0,0,0,", all},     // eleven entries
+        {"x,y,z,0,0,0,0,0,0,7,", {0, 1, 9}}, // a piece without digits reads 0
+        {"", all},
+    };
+    for (const OwnedCase& c : cases) {
+        SCOPED_TRACE(c.stored);
+        KaCardGame::resetForTests();
+        storeOwnedThemes(c.stored);
+        EXPECT_EQ(ownedThemes(), c.owned);
+    }
+}
+
+TEST_F(ProfileTest, UnlockStoresTheWholeListWithTrailingComma) {
+    storeOwnedThemes("1,1,0,0,0,0,0,0,0,0,");
+    KaCardGame* game = profile();
+    game->unlockTheme(2);
+    game->unlockTheme(10);
+    game->unlockTheme(-1);
+    EXPECT_EQ(freshStore()->getStringForKey("KA_OWEN_THEMES"), "1,1,1,0,0,0,0,0,0,0,");
+    EXPECT_EQ(game->getOwnedThemeCount(), 3);
+}
+
+TEST_F(ProfileTest, ExperienceRule) {
+    const std::vector<std::pair<int, int>> cases = {
+        {1, 5000}, {2, 15000}, {3, 30000}, {10, 275000}, {654, 1070925000}};
+    for (const auto& [level, exp] : cases) {
+        EXPECT_EQ(KaCardGame::getLvExp(level), exp) << "level " << level;
+    }
+}
+
+TEST_F(ProfileTest, ScoringPastTheThresholdGainsOneLevelAndOpensTheUndoCardDialog) {
+    storeInts({{"KA_EXP", 4990}});
+    KaCardGame* game = profile();
+    game->setGameScene(&m_scene);
+    game->addScore(40);
+    EXPECT_EQ(game->getLevel(), 2);
+    EXPECT_EQ(game->getExp(), 30);
+    EXPECT_EQ(game->getMaxExp(), 15000);
+    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"showUnlockCard 14"});
+    auto store = freshStore();
+    EXPECT_EQ(store->getIntegerForKey("KA_LV"), 2);
+    EXPECT_EQ(store->getIntegerForKey("KA_EXP"), 30);
+}
+
+TEST_F(ProfileTest, AHugeScoreStillGivesOnlyOneLevel) {
+    KaCardGame* game = profile();
+    game->addScore(20000);
+    EXPECT_EQ(game->getLevel(), 2);
+    EXPECT_EQ(game->getExp(), 15000);
+    EXPECT_EQ(game->getScore(), 20000);
+    EXPECT_EQ(game->getTopScore(), 20000);
+}
+
+TEST_F(ProfileTest, EachNewLevelCallsTheMatchingScreenOperation) {
+    const std::vector<std::pair<int, std::string>> cases = {{1, "showUnlockCard 14"},
+                                                            {2, "showUnlockCard 15"},
+                                                            {3, "showUnlockCard 16"},
+                                                            {4, "upgradeLv"},
+                                                            {10, "upgradeLv"}};
+    for (const auto& [from, call] : cases) {
+        SCOPED_TRACE(from);
+        KaCardGame::resetForTests();
+        storeInts({{"KA_LV", from}});
+        storeOwnedThemes("1,1,1,1,1,1,1,1,1,1,");
+        m_scene.calls.clear();
+        KaCardGame* game = profile();
+        game->setGameScene(&m_scene);
+        game->addScore(KaCardGame::getLvExp(from) - 1);
+        EXPECT_TRUE(m_scene.calls.empty());
+        game->addScore(1);
+        EXPECT_EQ(game->getLevel(), from + 1);
+        EXPECT_EQ(m_scene.calls, std::vector<std::string>{call});
+        game->setGameScene(nullptr);
+    }
+}
+
+TEST_F(ProfileTest, ScoringWithoutALevelStoresNothing) {
+    KaCardGame* game = profile();
+    game->addScore(100);
+    auto store = freshStore();
+    for (const char* key : {"KA_SCORE", "KA_TOP_SCORE", "KA_TOTAL_SCORE", "KA_EXP", "KA_LV"}) {
+        EXPECT_FALSE(store->hasKey(key)) << key;
+    }
+    EXPECT_EQ(game->getTotalScore(), 100);
+}
+
+struct RateCase {
+    int level;
+    int counter;
+    bool asked;
+};
+
+TEST_F(ProfileTest, NewGameAsksForTheRatingPromptEveryFifthGameFromLevel11) {
+    const std::vector<RateCase> cases = {{11, 10, true}, {11, 11, false}, {10, 10, false}, {12, 0, true}};
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << " counter " << c.counter);
+        KaCardGame::resetForTests();
+        storeInts({{"KA_LV", c.level}, {"KA_FOR_POP", c.counter}});
+        KaCardGame* game = profile();
+        const int before = game->getRatePromptsAsked();
+        game->newGame();
+        EXPECT_EQ(game->getRatePromptsAsked() - before, c.asked ? 1 : 0);
+        EXPECT_EQ(freshStore()->getIntegerForKey("KA_FOR_POP"), c.counter + 1);
+    }
+}
+
+TEST_F(ProfileTest, NewGameStoresTheStartOfAGame) {
+    storeInts({{"KA_SCORE", 900}, {"KA_EXP", 700}, {"_KA_STATUS", 2}});
+    profile()->newGame();
+    auto store = freshStore();
+    EXPECT_EQ(store->getIntegerForKey("_KA_STATUS"), 1);
+    EXPECT_EQ(store->getIntegerForKey("KA_SCORE", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey("KA_EXP", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey("KA_GAME_DROP"), 2);
+    EXPECT_EQ(store->getIntegerForKey("KA_FOR_POP"), 1);
+}
+
+TEST_F(ProfileTest, EndGameClosesTheCountersButLeavesTheScoreUnstored) {
+    KaCardGame* game = profile();
+    game->newGame();
+    game->addScore(300);
+    game->setDropCapacity(0);
+    game->endGame();
+    auto store = freshStore();
+    EXPECT_EQ(store->getIntegerForKey("_KA_STATUS"), 2);
+    EXPECT_EQ(store->getIntegerForKey("_KA_PLAYTIME"), 1);
+    EXPECT_EQ(store->getIntegerForKey("KA_EXP", -1), 0);
+    EXPECT_EQ(store->getIntegerForKey("KA_GAME_DROP"), 2);
+    EXPECT_EQ(store->getIntegerForKey("KA_TOP_SCORE"), 300);
+    EXPECT_EQ(store->getIntegerForKey("KA_TOTAL_SCORE"), 300);
+    EXPECT_EQ(store->getIntegerForKey("KA_SCORE", -1), 0); // still newGame's 0
+    EXPECT_EQ(game->getScore(), 300);
+}
+
+TEST_F(ProfileTest, SaveStoresScoreTopScoreAndExperience) {
+    KaCardGame* game = profile();
+    game->addScore(1234);
+    game->save();
+    auto store = freshStore();
+    EXPECT_EQ(store->getIntegerForKey("KA_SCORE"), 1234);
+    EXPECT_EQ(store->getIntegerForKey("KA_TOP_SCORE"), 1234);
+    EXPECT_EQ(store->getIntegerForKey("KA_EXP"), 1234);
+    EXPECT_FALSE(store->hasKey("KA_TOTAL_SCORE"));
+}
+
+TEST_F(ProfileTest, RestartResetsTheGameWithoutStoringAndRestartsThePlayScreen) {
+    KaCardGame* game = profile();
+    game->newGame();
+    game->addScore(500);
+    game->setDropCapacity(1);
+    game->setGameScene(&m_scene);
+    game->restart();
+    EXPECT_EQ(game->getGmaeStatus(), 2);
+    EXPECT_EQ(game->getScore(), 0);
+    EXPECT_EQ(game->getExp(), 0);
+    EXPECT_EQ(game->getDropCapacity(), 2);
+    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"restartGame"});
+    auto store = freshStore();
+    EXPECT_EQ(store->getIntegerForKey("_KA_STATUS"), 1);
+    EXPECT_EQ(store->getIntegerForKey("KA_GAME_DROP"), 1);
+}
+
+TEST_F(ProfileTest, SmallCountersAreStoredAtOnce) {
+    storeInts({{"KA_UNDO", 1}});
+    KaCardGame* game = profile();
+    game->setGameScene(&m_scene);
+    game->useUndo();
+    game->useUndo();
+    EXPECT_EQ(game->getUndoNum(), 0);
+    EXPECT_EQ(freshStore()->getIntegerForKey("KA_UNDO", -1), 0);
+    game->addUndo(2);
+    game->addKa2048Count(3);
+    game->setDropCapacity(1);
+    game->showCardTutorialBack();
+    game->showCardTutorialMerged();
+    game->showCardTutorialMerged();
+    game->showCardTutorialBomb();
+    EXPECT_FALSE(game->needShowCardTutorialBack());
+    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"updateUndoStatus"});
+    auto store = freshStore();
+    EXPECT_EQ(store->getIntegerForKey("KA_UNDO"), 2);
+    EXPECT_EQ(store->getIntegerForKey("KA_2048COUNT"), 3);
+    EXPECT_EQ(store->getIntegerForKey("KA_GAME_DROP"), 1);
+    EXPECT_EQ(store->getIntegerForKey("KA_TU_BACK"), 1);
+    EXPECT_EQ(store->getIntegerForKey("KA_TU_MERGED"), 2);
+    EXPECT_EQ(store->getIntegerForKey("KA_TU_BOMB"), 1);
+}
+
+TEST_F(ProfileTest, ThemeChangeReachesEveryRegisteredScreenAndIsStored) {
+    KaCardGame* game = profile();
+    RecordingPause pause;
+    game->setCardTheme(3);
+    game->setGameScene(&m_scene);
+    game->setPauseLayer(&pause);
+    game->setCardTheme(7);
+    game->setCardTheme(10); // no such theme: ignored
+    EXPECT_EQ(game->getCardTheme(), 7);
+    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"setTheme 7"});
+    EXPECT_EQ(pause.themes, std::vector<CardTheme>{7});
+    EXPECT_EQ(freshStore()->getIntegerForKey("_KA_CUR_THEME"), 7);
+}
+
+TEST_F(ProfileTest, GameCountTaskUnlocksOnlyWhenAGameEnds) {
+    storeOwnedThemes("1,1,0,1,1,1,1,1,1,1,"); // theme 2: play 5 games
+    storeInts({{"_KA_PLAYTIME", 4}});
+    KaCardGame* game = profile();
+    game->setGameScene(&m_scene);
+    game->newGame();
+    game->addScore(100);
+    EXPECT_FALSE(game->ownedTheme(2));
+    game->endGame();
+    EXPECT_TRUE(game->ownedTheme(2));
+    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"showUnlockTheme 2"});
+    EXPECT_EQ(freshStore()->getStringForKey("KA_OWEN_THEMES"), "1,1,1,1,1,1,1,1,1,1,");
+}
+
+TEST_F(ProfileTest, ScoringTasksUnlockOnTheMergeThatMeetsThem) {
+    // Theme 4: 20000 in a game; theme 3: 500000 in total; theme 6: level 15.
+    storeOwnedThemes("1,1,1,0,0,1,0,1,1,1,");
+    storeInts({{"KA_TOTAL_SCORE", 490000}, {"KA_LV", 15}});
+    KaCardGame* game = profile();
+    game->setGameScene(&m_scene);
+    game->addScore(9999);
+    EXPECT_EQ(m_scene.calls, std::vector<std::string>{"showUnlockTheme 6"});
+    m_scene.calls.clear();
+    game->addScore(10001);
+    EXPECT_EQ(m_scene.calls, (std::vector<std::string>{"showUnlockTheme 3", "showUnlockTheme 4"}));
+    EXPECT_EQ(game->getOwnedThemeCount(), 10);
+}
+
+TEST_F(ProfileTest, TaskProgressFollowsTheCounterOfTheTaskKind) {
+    storeInts({{"KA_TOTAL_SCORE", 7000}, {"_KA_PLAYTIME", 3}, {"KA_LV", 5}});
+    KaCardGame* game = profile();
+    game->newGame();
+    game->addScore(250);
+    EXPECT_EQ(game->getTaskCompleteCount(0), 7250); // total score
+    EXPECT_EQ(game->getTaskCompleteCount(4), 250);  // score of the game
+    EXPECT_EQ(game->getTaskCompleteCount(6), 5);    // level
+    EXPECT_EQ(game->getTaskCompleteCount(2), 3);    // games finished
+    EXPECT_EQ(game->getTaskCompleteCount(10), 0);
+    game->endGame();
+    EXPECT_EQ(game->getTaskCompleteCount(4), 250); // the last game's score until the next game
+    game->newGame();
+    EXPECT_EQ(game->getTaskCompleteCount(4), 0);
+}
+
+TEST_F(ProfileTest, VideoRewardAddsAnUndoAndShowsTheNoticeOnTheRegisteredScreen) {
+    KaCardGame* game = profile();
+    m_scene.init();
+    game->setGameScene(&m_scene);
+    game->notifyVideoAdSucc();
+    EXPECT_EQ(game->getUndoNum(), 1);
+    EXPECT_EQ(freshStore()->getIntegerForKey("KA_UNDO"), 1);
+    ASSERT_EQ(m_scene.getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<NotifyDialog*>(m_scene.getChildren()[0]), nullptr);
+    EXPECT_EQ(m_scene.getChildren()[0]->getLocalZOrder(), 2000);
+
+    // The menu, while registered, takes the notice (the play screen is never registered then).
+    MenuScene menu;
+    menu.engine::Layer::init();
+    game->setMenuScene(&menu);
+    game->notifyVideoAdSucc();
+    game->setMenuScene(nullptr);
+    EXPECT_EQ(game->getUndoNum(), 2);
+    EXPECT_EQ(menu.getChildrenCount(), 1u);
+    EXPECT_EQ(m_scene.getChildrenCount(), 1u);
+    menu.removeAllChildren();
+    m_scene.removeAllChildren();
+    engine::ReleasePool::getInstance().drain();
+}
+
+struct DamagedCase {
+    const char* key;
+    int stored;
+};
+
+// A damaged store must not leave the profile in a state no game produces.
+TEST_F(ProfileTest, DamagedValuesAreClampedOnLoadWithALogLine) {
+    const std::vector<DamagedCase> cases = {
+        {"KA_LV", 0},          {"KA_LV", -5},        {"_KA_CUR_THEME", 10},
+        {"_KA_CUR_THEME", -1}, {"KA_UNDO", -3},      {"KA_GAME_DROP", -1},
+        {"KA_TU_BACK", -2},    {"KA_TU_MERGED", -1}, {"KA_TU_BOMB", -9}};
+    for (const DamagedCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key << " = " << c.stored);
+        KaCardGame::resetForTests();
+        storeInts({{c.key, c.stored}});
+        engine::takeLogCapture();
+        KaCardGame* game = profile();
+        EXPECT_NE(engine::takeLogCapture().find(c.key), std::string::npos);
+        EXPECT_EQ(game->getLevel(), 1);
+        EXPECT_EQ(game->getMaxExp(), 5000);
+        EXPECT_EQ(game->getCardTheme(), 0);
+        EXPECT_EQ(game->getUndoNum(), 0);
+        EXPECT_EQ(game->getDropCapacity(), 0);
+        EXPECT_TRUE(game->needShowCardTutorialBack());
+        EXPECT_TRUE(game->needShowCardTutorialMerged());
+        EXPECT_TRUE(game->needShowCardTutorialBomb());
+        engine::SettingsStore::getInstance()->deleteValueForKey(c.key);
+    }
+}
+
+} // namespace
