@@ -20,8 +20,9 @@ public:
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
 
-    // The first existing ROOT-resolved searchPath/file, in order (then ROOT/file, then the file
-    // as given when it is absolute or exists relative to the working directory); "" when none.
+    // The first existing ROOT-resolved searchPath/file, in order (then ROOT/file, then ROOT/rest
+    // for a file named "res/rest", then the file as given when it is absolute or exists relative
+    // to the working directory); "" when none.
     std::string fullPathForFilename(const std::string& file) const;
     bool isFileExist(const std::string& file) const;
     // Whole-file reads through fullPathForFilename; empty when missing (no log line).

@@ -26,7 +26,10 @@ class Node;
 //               "clip": bool (default true), "bgColor"… as a panel
 //   "children": [ … ]
 // Defaults: position 0, anchor (0, 0) for node/panel/scrollView and (0.5, 0.5) for the others,
-// scale 1, visible, opacity 255, white, not touch-enabled, tag -1.
+// scale 1, visible, opacity 255, white, not touch-enabled (scroll views are), tag -1, type "node"
+// (a plain Widget). An image's "size" applies when it is stretched or 9-sliced, or while its
+// picture cannot be loaded (the widget keeps its area); otherwise the picture decides.
+// Unknown fields are ignored.
 //
 // On a missing file, bad JSON, a value of the wrong type or an unknown node type, it returns
 // null and logs one line naming the file and the JSON path of the fault, e.g.

@@ -17,7 +17,9 @@ public:
     static ImageView* create(const std::string& file);
     bool init() override;
 
-    // Looks the file up through the search paths; on failure logs and keeps the old picture.
+    // Looks the file up through the search paths. A file that cannot be loaded is logged and
+    // leaves the view picture-less (it draws nothing, keeps its size); getTextureFile() still
+    // names the requested file.
     bool loadTexture(const std::string& file);
     const std::string& getTextureFile() const { return m_file; }
     Texture* getTexture() const;
@@ -32,6 +34,9 @@ public:
     Node* clone() const override;
 
 protected:
+    // Node, widget and picture properties; not the children.
+    void copyImagePropertiesTo(ImageView& target) const;
+
     std::string m_file;
     RefPtr<Ref> m_texture; // engine::Texture
     bool m_adaptToPicture = true;

@@ -43,6 +43,8 @@ public:
 
 protected:
     void clampInner();
+    // Sets the container's size, keeping what lay above the view's top (of oldViewHeight) there.
+    void resizeInner(float oldViewHeight, const Size& size);
 
     Layout* m_inner = nullptr; // a child of this view
     Direction m_direction = Direction::VERTICAL;

@@ -49,6 +49,7 @@ protected:
     TextHAlignment m_hAlign = TextHAlignment::LEFT;
     TextVAlignment m_vAlign = TextVAlignment::TOP;
     Size m_areaSize;
+    Size m_textSize;        // measured, design units
     RefPtr<Ref> m_rendered; // engine::Texture of the current text; rebuilt when it changes
     bool m_dirty = true;
 };

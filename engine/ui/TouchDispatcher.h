@@ -6,6 +6,7 @@
 namespace engine {
 
 class Node;
+class ScrollView;
 class Widget;
 
 // Routes the single pointer to widgets of the running scene. On a press, the topmost
@@ -14,6 +15,11 @@ class Widget;
 // touch until release. Points are in design units (y up).
 class TouchDispatcher {
 public:
+    TouchDispatcher();
+    ~TouchDispatcher();
+    TouchDispatcher(const TouchDispatcher&) = delete;
+    TouchDispatcher& operator=(const TouchDispatcher&) = delete;
+
     void touchBegan(const Vec2& designPoint);
     void touchMoved(const Vec2& designPoint);
     void touchEnded(const Vec2& designPoint);
@@ -24,10 +30,16 @@ public:
     bool isTouching() const { return m_touching; }
 
 private:
+    // Offers BEGAN to the widgets under the point, topmost first; the one that accepts.
     Widget* findTarget(Node* root, const Vec2& point);
+    void cancelActive(const Vec2& point);
+    // The nearest scroll view above the active widget that takes this move over, if any.
+    ScrollView* interceptingScrollView(const Vec2& point) const;
 
+    // Owned while the touch lasts, so a handler may remove the widget from the tree.
     RefPtr<Widget> m_active;
     Vec2 m_began;
+    Vec2 m_last;
     bool m_touching = false;
 };
 

@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class Texture;
+
 enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
 
 // A node that can take touches. A touch-enabled, visible widget (with visible ancestors) under
@@ -45,6 +47,12 @@ public:
 protected:
     void copyWidgetPropertiesTo(Widget& target) const;
     void emit(TouchEventType type);
+    // `color` tinted by the node's displayed colour, `alpha` by its displayed opacity.
+    static Color4B tinted(const Color3B& color, std::uint8_t alpha, const DrawState& state);
+    // Draws `texture` over (0, 0, size) in node space: stretched, or 9-sliced when nineSlice
+    // (capInsets in picture pixels, origin top-left; Rect::ZERO takes the middle third).
+    static void drawPicture(Renderer& renderer, Texture* texture, const DrawState& state, const Size& size,
+                            bool nineSlice, const Rect& capInsets);
 
     bool m_touchEnabled = false;
     bool m_highlighted = false;

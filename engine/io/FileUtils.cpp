@@ -1,0 +1,174 @@
+#include "engine/io/FileUtils.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kResPrefix = "res";
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') {
+        dir += '/';
+    }
+    return dir;
+}
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::is_regular_file(path, ec);
+}
+
+// "res" → "", "res/effect" → "effect", anything else unchanged; sets `hadPrefix`.
+std::string stripResPrefix(const std::string& path, bool& hadPrefix) {
+    const std::string prefix = kResPrefix;
+    hadPrefix = path == prefix || path.rfind(prefix + "/", 0) == 0;
+    if (!hadPrefix) {
+        return path;
+    }
+    return path.size() > prefix.size() ? path.substr(prefix.size() + 1) : std::string();
+}
+
+// $XDG_DATA_HOME/ka2048, else ~/.local/share/ka2048, else a folder under the temp dir.
+std::string defaultWritableDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::string(xdg) + "/ka2048";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::string(home) + "/.local/share/ka2048";
+    }
+    std::error_code ec;
+    return (fs::temp_directory_path(ec) / "ka2048").string();
+}
+
+} // namespace
+
+FileUtils& FileUtils::getInstance() {
+    static FileUtils instance;
+    return instance;
+}
+
+FileUtils::FileUtils() : m_root(".") {}
+
+void FileUtils::setResourceRoot(const std::string& dir) {
+    m_root = dir.empty() ? std::string(".") : dir;
+    while (m_root.size() > 1 && m_root.back() == '/') {
+        m_root.pop_back();
+    }
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    if (std::find(m_searchPaths.begin(), m_searchPaths.end(), path) != m_searchPaths.end()) {
+        return;
+    }
+    m_searchPaths.insert(front ? m_searchPaths.begin() : m_searchPaths.end(), path);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    m_searchPaths.clear();
+    for (const auto& path : paths) {
+        addSearchPath(path);
+    }
+}
+
+std::string FileUtils::resolveSearchPath(const std::string& path) const {
+    if (!path.empty() && path.front() == '/') {
+        return withTrailingSlash(path);
+    }
+    bool hadPrefix = false;
+    const std::string rest = stripResPrefix(path, hadPrefix);
+    return withTrailingSlash(rest.empty() ? m_root : m_root + "/" + rest);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& file) const {
+    if (file.empty()) {
+        return {};
+    }
+    if (file.front() == '/') {
+        return isRegularFile(file) ? file : std::string();
+    }
+    for (const auto& path : m_searchPaths) {
+        const std::string candidate = resolveSearchPath(path) + file;
+        if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    const std::string inRoot = withTrailingSlash(m_root) + file;
+    if (isRegularFile(inRoot)) {
+        return inRoot;
+    }
+    // "res/en.xml" names ROOT/en.xml, like the search paths do.
+    bool hadPrefix = false;
+    const std::string rest = stripResPrefix(file, hadPrefix);
+    if (hadPrefix && !rest.empty() && isRegularFile(withTrailingSlash(m_root) + rest)) {
+        return withTrailingSlash(m_root) + rest;
+    }
+    return isRegularFile(file) ? file : std::string();
+}
+
+bool FileUtils::isFileExist(const std::string& file) const {
+    return !fullPathForFilename(file).empty();
+}
+
+std::string FileUtils::getStringFromFile(const std::string& file) const {
+    const auto data = getDataFromFile(file);
+    return std::string(data.begin(), data.end());
+}
+
+std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& file) const {
+    const std::string path = fullPathForFilename(file);
+    if (path.empty()) {
+        return {};
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string FileUtils::getWritablePath() const {
+    const std::string dir = withTrailingSlash(m_writable.empty() ? defaultWritableDir() : m_writable);
+    if (!fileExistsAtPath(dir) && !createDirectory(dir)) {
+        log("FileUtils: cannot create the writable directory %s", dir.c_str());
+    }
+    return dir;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    m_writable = dir;
+}
+
+bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) {
+        return false;
+    }
+    out.write(data.data(), static_cast<std::streamsize>(data.size()));
+    return static_cast<bool>(out.flush());
+}
+
+bool FileUtils::fileExistsAtPath(const std::string& path) {
+    std::error_code ec;
+    return !path.empty() && fs::exists(path, ec);
+}
+
+bool FileUtils::createDirectory(const std::string& path) {
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    return fs::is_directory(path, ec);
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    std::error_code ec;
+    return fs::remove(path, ec) && !ec;
+}
+
+} // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/ui/TouchDispatcher.h"
+
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Widget.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+// Children in drawing order (z-order, then arrival: the order Node keeps them in).
+std::vector<Node*> drawingOrder(const Node& node) {
+    std::vector<Node*> children = node.getChildren();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Node* l, const Node* r) { return l->getLocalZOrder() < r->getLocalZOrder(); });
+    return children;
+}
+
+// Every visible touch-enabled widget under `point`, topmost first: the reverse of drawing
+// order (children with z >= 0 above their parent, those with z < 0 below it).
+void collectHits(Node* node, const Vec2& point, std::vector<RefPtr<Widget>>& hits) {
+    if (!node->isVisible()) {
+        return;
+    }
+    const std::vector<Node*> children = drawingOrder(*node);
+    auto it = children.rbegin();
+    for (; it != children.rend() && (*it)->getLocalZOrder() >= 0; ++it) {
+        collectHits(*it, point, hits);
+    }
+    auto* widget = dynamic_cast<Widget*>(node);
+    if (widget && widget->isTouchEnabled() && widget->hitTest(point)) {
+        hits.emplace_back(widget);
+    }
+    for (; it != children.rend(); ++it) {
+        collectHits(*it, point, hits);
+    }
+}
+
+bool inRunningTree(const Node* node) {
+    const Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || !node->isRunning()) {
+        return false;
+    }
+    while (node->getParent()) {
+        node = node->getParent();
+    }
+    return node == scene;
+}
+
+} // namespace
+
+TouchDispatcher::TouchDispatcher() = default;
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::touchBegan(const Vec2& designPoint) {
+    if (m_touching) {
+        touchCancelled(); // a press without a release: the old touch is over
+    }
+    m_touching = true;
+    m_began = m_last = designPoint;
+    Scene* scene = Director::getInstance()->getRunningScene();
+    m_active.reset(scene ? findTarget(scene, designPoint) : nullptr);
+}
+
+void TouchDispatcher::touchMoved(const Vec2& designPoint) {
+    if (!m_touching) {
+        return;
+    }
+    m_last = designPoint;
+    if (!m_active) {
+        return;
+    }
+    if (!inRunningTree(m_active.get())) {
+        cancelActive(designPoint);
+        return;
+    }
+    if (ScrollView* view = interceptingScrollView(designPoint)) {
+        RefPtr<Widget> keep(view);
+        RefPtr<Widget> child = m_active;
+        m_active = keep;
+        child->onTouchCancelled(designPoint);
+    }
+    RefPtr<Widget> active = m_active; // the handler may drop the last other reference
+    if (active && inRunningTree(active.get())) {
+        active->onTouchMoved(designPoint);
+    }
+}
+
+void TouchDispatcher::touchEnded(const Vec2& designPoint) {
+    if (!m_touching) {
+        return;
+    }
+    m_touching = false;
+    m_last = designPoint;
+    RefPtr<Widget> active = std::move(m_active);
+    m_active.reset();
+    if (!active) {
+        return;
+    }
+    if (inRunningTree(active.get()) && active->hitTest(designPoint)) {
+        active->onTouchEnded(designPoint);
+    } else {
+        active->onTouchCancelled(designPoint);
+    }
+}
+
+void TouchDispatcher::touchCancelled() {
+    m_touching = false;
+    if (m_active) {
+        cancelActive(m_last);
+    }
+}
+
+Widget* TouchDispatcher::findTarget(Node* root, const Vec2& point) {
+    std::vector<RefPtr<Widget>> hits;
+    collectHits(root, point, hits);
+    for (const auto& hit : hits) {
+        // An earlier BEGAN handler may have taken a later candidate out of the scene.
+        if (inRunningTree(hit.get()) && hit->onTouchBegan(point)) {
+            return hit.get();
+        }
+    }
+    return nullptr;
+}
+
+void TouchDispatcher::cancelActive(const Vec2& point) {
+    RefPtr<Widget> active = std::move(m_active);
+    m_active.reset();
+    active->onTouchCancelled(point);
+}
+
+ScrollView* TouchDispatcher::interceptingScrollView(const Vec2& point) const {
+    for (Node* node = m_active->getParent(); node; node = node->getParent()) {
+        auto* view = dynamic_cast<ScrollView*>(node);
+        if (view && view->isTouchEnabled() && view->interceptTouchMove(m_began, point)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace engine
