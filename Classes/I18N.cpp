@@ -39,8 +39,11 @@ std::string I18N::fileForLanguage(const std::string& languageCode) {
 }
 
 void I18N::init() {
-    loadFile(fileForLanguage(engine::getDeviceLanguage()));
-    m_isChinese = m_fileName == kPortugueseFile || m_fileName == kSpanishFile;
+    const std::string language = engine::getDeviceLanguage();
+    loadFile(fileForLanguage(language));
+    // The flag only chooses the hub's Chinese notice texts, so it follows the device language
+    // itself: Chinese players read English texts from the table but their notices in Chinese.
+    m_isChinese = language == "zh";
 }
 
 void I18N::loadFile(const std::string& file) {

@@ -116,9 +116,9 @@ struct ChoiceCase {
 
 TEST_F(I18NTest, TheDeviceLanguageChoosesTheFile) {
     const std::vector<ChoiceCase> cases = {
-        {"en", "en.xml", "DISCARD", false},      {"zh", "en.xml", "DISCARD", false},
-        {"fr", "en.xml", "DISCARD", false},      {"pt_BR", "por.xml", "DESCARTAR", true},
-        {"pt_PT", "por.xml", "DESCARTAR", true}, {"es", "spa.xml", "DESCARTAR", true},
+        {"en", "en.xml", "DISCARD", false},      {"zh", "en.xml", "DISCARD", true},
+        {"fr", "en.xml", "DISCARD", false},      {"pt_BR", "por.xml", "DESCARTAR", false},
+        {"pt_PT", "por.xml", "DESCARTAR", false}, {"es", "spa.xml", "DESCARTAR", false},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.language);

@@ -1,0 +1,424 @@
+#include "engine/io/SettingsStore.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT value FROM settings WHERE key=?1";
+constexpr const char* kUpsert =
+    "INSERT INTO settings(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
+constexpr const char* kDelete = "DELETE FROM settings WHERE key=?1";
+
+// Errors that mean the bytes of the file are not a usable store. Anything else (busy, I/O, no
+// space, no permission) says nothing about the file, so the file is never moved aside for it.
+bool isDamageCode(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT ||
+           primary == SQLITE_ERROR;
+}
+
+// A statement run to completion, every column of each row collected as text.
+struct QueryResult {
+    int code = SQLITE_OK;
+    std::vector<std::vector<std::string>> rows;
+};
+
+QueryResult runQuery(sqlite3* db, const char* sql) {
+    QueryResult result;
+    sqlite3_stmt* stmt = nullptr;
+    result.code = sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+    if (result.code != SQLITE_OK) {
+        return result;
+    }
+    while ((result.code = sqlite3_step(stmt)) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            row.emplace_back(text ? text : "");
+        }
+        result.rows.push_back(std::move(row));
+    }
+    if (result.code == SQLITE_DONE) {
+        result.code = SQLITE_OK;
+    }
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+bool equalsNoCase(const std::string& a, const char* b) {
+    return sqlite3_stricmp(a.c_str(), b) == 0;
+}
+
+// Why an existing `settings` object is not ours, or nullopt when it has our shape (or is
+// absent). Accepted: a table whose columns are exactly `key` (TEXT, the primary key) and `value`.
+std::optional<std::string> shapeProblem(sqlite3* db, int& code) {
+    QueryResult kind = runQuery(db, "SELECT type FROM sqlite_schema WHERE name='settings' COLLATE NOCASE");
+    code = kind.code;
+    if (code != SQLITE_OK) {
+        return std::string("schema unreadable: ") + sqlite3_errmsg(db);
+    }
+    if (kind.rows.empty()) {
+        return std::nullopt;
+    }
+    if (kind.rows[0][0] != "table") {
+        return "'settings' is a " + kind.rows[0][0] + ", not a table";
+    }
+    QueryResult columns = runQuery(db, "SELECT name, type, pk FROM pragma_table_info('settings')");
+    code = columns.code;
+    if (code != SQLITE_OK) {
+        return std::string("schema unreadable: ") + sqlite3_errmsg(db);
+    }
+    bool hasKey = false;
+    bool hasValue = false;
+    for (const auto& column : columns.rows) {
+        if (equalsNoCase(column[0], "key") && equalsNoCase(column[1], "TEXT") && column[2] == "1") {
+            hasKey = true;
+        } else if (equalsNoCase(column[0], "value") && column[2] == "0") {
+            hasValue = true;
+        }
+    }
+    if (columns.rows.size() != 2 || !hasKey || !hasValue) {
+        return std::string("the 'settings' table has other columns");
+    }
+    return std::nullopt;
+}
+
+// The outcome of checking a file at open: the connection when usable, else why not.
+struct OpenCheck {
+    sqlite3* db = nullptr;
+    bool damaged = false;
+    std::string reason;
+};
+
+OpenCheck checkFile(const std::string& path) {
+    OpenCheck check;
+    int code = sqlite3_open_v2(path.c_str(), &check.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) {
+        check.reason = check.db ? sqlite3_errmsg(check.db) : sqlite3_errstr(code);
+        sqlite3_close(check.db);
+        check.db = nullptr;
+        return check;
+    }
+    sqlite3_busy_timeout(check.db, kBusyTimeoutMs);
+    // Until the file is known to be good, closing must leave its -wal and -shm as they are so
+    // that they can be moved aside with it (configure() turns checkpoint-on-close back on).
+    sqlite3_db_config(check.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+    QueryResult quick = runQuery(check.db, "PRAGMA quick_check");
+    if (quick.code != SQLITE_OK) {
+        check.damaged = isDamageCode(quick.code);
+        check.reason = sqlite3_errmsg(check.db);
+    } else if (quick.rows.size() != 1 || quick.rows[0][0] != "ok") {
+        check.damaged = true;
+        check.reason = "quick_check: " + (quick.rows.empty() ? std::string("no answer") : quick.rows[0][0]);
+    } else if (auto problem = shapeProblem(check.db, code)) {
+        check.damaged = code == SQLITE_OK || isDamageCode(code);
+        check.reason = *problem;
+    }
+    if (!check.reason.empty()) {
+        sqlite3_close(check.db);
+        check.db = nullptr;
+    }
+    return check;
+}
+
+// Renames `from` to `to` (replacing it); when `from` is absent an older `to` is removed so a
+// .damaged set never mixes files of two different incidents.
+void moveAside(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) != 0 && errno == ENOENT) {
+        std::remove(to.c_str());
+    }
+}
+
+void moveDamagedFiles(const std::string& path) {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        moveAside(path + suffix, path + suffix + ".damaged");
+    }
+}
+
+} // namespace
+
+// The open connection and its cached statements. Every public call holds the mutex, so a
+// stray call from another thread cannot interleave with a statement in use.
+struct SettingsStore::Impl {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* select = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* remove = nullptr;
+    std::mutex mutex;
+    std::string path;
+
+    ~Impl() {
+        for (sqlite3_stmt* stmt : {select, upsert, remove}) {
+            sqlite3_finalize(stmt);
+        }
+        sqlite3_close(db);
+    }
+
+    bool prepare(const char* sql, sqlite3_stmt** stmt) {
+        if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK) {
+            return true;
+        }
+        log("Settings store %s: cannot prepare \"%s\": %s", path.c_str(), sql, sqlite3_errmsg(db));
+        return false;
+    }
+
+    // WAL, the table, the statements; false (logged) when the connection cannot serve.
+    bool configure() {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            log("Settings store %s: cannot create the table: %s", path.c_str(), sqlite3_errmsg(db));
+            return false;
+        }
+        return prepare(kSelect, &select) && prepare(kUpsert, &upsert) && prepare(kDelete, &remove);
+    }
+
+    void bindKey(sqlite3_stmt* stmt, const std::string& key) {
+        sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    }
+
+    void bindValue(const Value& value) {
+        if (const bool* b = std::get_if<bool>(&value)) {
+            sqlite3_bind_int(upsert, 2, *b ? 1 : 0);
+        } else if (const int* i = std::get_if<int>(&value)) {
+            sqlite3_bind_int(upsert, 2, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            sqlite3_bind_double(upsert, 2, static_cast<double>(*f));
+        } else {
+            const auto& s = std::get<std::string>(value);
+            sqlite3_bind_text64(upsert, 2, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+        }
+    }
+
+    // Runs a bound statement that returns no rows, then resets it; false (logged) on failure.
+    bool finish(sqlite3_stmt* stmt, const std::string& key) {
+        const int code = sqlite3_step(stmt);
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        if (code == SQLITE_DONE) {
+            return true;
+        }
+        log("Settings store %s: cannot write \"%s\": %s", path.c_str(), key.c_str(), sqlite3_errmsg(db));
+        return false;
+    }
+
+    bool write(const std::string& key, const Value& value) {
+        bindKey(upsert, key);
+        bindValue(value);
+        return finish(upsert, key);
+    }
+
+    bool exec(const char* sql) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
+            return true;
+        }
+        log("Settings store %s: %s failed: %s", path.c_str(), sql, sqlite3_errmsg(db));
+        return false;
+    }
+};
+
+namespace {
+
+// A looked-up value: its SQLite type, or SQLITE_NULL when the key is absent.
+struct Stored {
+    int type = SQLITE_NULL;
+    sqlite3_int64 integer = 0;
+    double real = 0.0;
+    std::string text;
+    bool found = false;
+};
+
+Stored lookUp(sqlite3_stmt* select, const std::string& key) {
+    Stored stored;
+    sqlite3_bind_text64(select, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (sqlite3_step(select) == SQLITE_ROW) {
+        stored.found = true;
+        stored.type = sqlite3_column_type(select, 0);
+        stored.integer = sqlite3_column_int64(select, 0);
+        stored.real = sqlite3_column_double(select, 0);
+        if (stored.type == SQLITE_TEXT) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            stored.text.assign(text, static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+        }
+    }
+    sqlite3_reset(select);
+    sqlite3_clear_bindings(select);
+    return stored;
+}
+
+// Integer and real values convert into each other; a real becomes an int truncated toward
+// zero; anything out of int range, text, blob or NULL does not convert.
+std::optional<int> asInt(const Stored& stored) {
+    constexpr auto lo = std::numeric_limits<int>::min();
+    constexpr auto hi = std::numeric_limits<int>::max();
+    if (stored.type == SQLITE_INTEGER && stored.integer >= lo && stored.integer <= hi) {
+        return static_cast<int>(stored.integer);
+    }
+    if (stored.type == SQLITE_FLOAT && std::isfinite(stored.real) && stored.real > lo - 1.0 &&
+        stored.real < hi + 1.0) {
+        return static_cast<int>(stored.real);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+namespace {
+
+// The process's store; closed (the WAL folded into the file) at exit or by destroyInstance().
+std::unique_ptr<SettingsStore>& instanceHolder() {
+    static std::unique_ptr<SettingsStore> instance;
+    return instance;
+}
+
+} // namespace
+
+SettingsStore* SettingsStore::getInstance() {
+    std::unique_ptr<SettingsStore>& instance = instanceHolder();
+    if (!instance) {
+        instance = open(FileUtils::getInstance().getWritablePath() + "settings.db");
+    }
+    if (!instance) {
+        // The game must still run: it plays on with settings kept in memory only.
+        log("Settings store: keeping settings in memory for this session");
+        instance = open(":memory:");
+    }
+    return instance.get();
+}
+
+void SettingsStore::destroyInstance() {
+    instanceHolder().reset();
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path) {
+    OpenCheck check = checkFile(path);
+    if (check.damaged) {
+        moveDamagedFiles(path);
+        log("Settings store %s is damaged or foreign (%s); moved it aside to %s.damaged and started a "
+            "fresh store",
+            path.c_str(), check.reason.c_str(), path.c_str());
+        check = checkFile(path);
+    }
+    if (!check.db) {
+        log("Settings store %s cannot be opened: %s", path.c_str(), check.reason.c_str());
+        return nullptr;
+    }
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    store->m_path = path;
+    store->m_impl = std::make_unique<Impl>();
+    store->m_impl->db = check.db;
+    store->m_impl->path = path;
+    if (!store->m_impl->configure()) {
+        return nullptr;
+    }
+    return store;
+}
+
+SettingsStore::~SettingsStore() = default;
+
+bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    const Stored stored = lookUp(m_impl->select, key);
+    if (stored.type == SQLITE_INTEGER) {
+        return stored.integer != 0;
+    }
+    if (stored.type == SQLITE_FLOAT) {
+        return stored.real != 0.0;
+    }
+    return defaultValue;
+}
+
+int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return asInt(lookUp(m_impl->select, key)).value_or(defaultValue);
+}
+
+float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    const Stored stored = lookUp(m_impl->select, key);
+    if (stored.type == SQLITE_INTEGER) {
+        return static_cast<float>(stored.integer);
+    }
+    if (stored.type == SQLITE_FLOAT) {
+        return static_cast<float>(stored.real);
+    }
+    return defaultValue;
+}
+
+std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    Stored stored = lookUp(m_impl->select, key);
+    return stored.type == SQLITE_TEXT ? std::move(stored.text) : defaultValue;
+}
+
+bool SettingsStore::hasKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    return lookUp(m_impl->select, key).found;
+}
+
+void SettingsStore::setBoolForKey(const std::string& key, bool value) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->write(key, value);
+}
+
+void SettingsStore::setIntegerForKey(const std::string& key, int value) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->write(key, value);
+}
+
+void SettingsStore::setFloatForKey(const std::string& key, float value) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->write(key, value);
+}
+
+void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->write(key, value);
+}
+
+void SettingsStore::deleteValueForKey(const std::string& key) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->bindKey(m_impl->remove, key);
+    m_impl->finish(m_impl->remove, key);
+}
+
+void SettingsStore::setValues(const std::vector<std::pair<std::string, Value>>& values) {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    // IMMEDIATE takes the write lock up front, so a concurrent writer makes us wait (busy
+    // timeout) instead of failing half-way through the group.
+    if (!m_impl->exec("BEGIN IMMEDIATE")) {
+        return;
+    }
+    for (const auto& [key, value] : values) {
+        if (!m_impl->write(key, value)) {
+            m_impl->exec("ROLLBACK");
+            return;
+        }
+    }
+    if (!m_impl->exec("COMMIT")) {
+        m_impl->exec("ROLLBACK");
+    }
+}
+
+void SettingsStore::flush() {
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    m_impl->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+} // namespace engine

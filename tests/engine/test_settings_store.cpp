@@ -1,0 +1,503 @@
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using engine::SettingsStore;
+
+namespace {
+
+// A fresh directory per test, removed afterwards; the log is captured for the test's checks.
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ka_settings_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        m_path = m_dir + "/settings.db";
+        engine::setLogCaptureEnabled(true);
+        engine::takeLogCapture();
+    }
+    void TearDown() override {
+        engine::setLogCaptureEnabled(false);
+        fs::remove_all(m_dir);
+    }
+
+    std::unique_ptr<SettingsStore> openStore() {
+        auto store = SettingsStore::open(m_path);
+        EXPECT_NE(store, nullptr);
+        return store;
+    }
+
+    std::string m_dir;
+    std::string m_path;
+};
+
+std::vector<std::string> logLines() {
+    std::vector<std::string> lines;
+    std::istringstream in(engine::takeLogCapture());
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Runs the sqlite3 command-line tool on `file` and returns what it printed.
+std::string sqliteCli(const std::string& file, const std::string& sql) {
+    const std::string command = "sqlite3 '" + file + "' \"" + sql + "\" 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    std::string out;
+    char buffer[512];
+    while (pipe && std::fgets(buffer, sizeof buffer, pipe)) {
+        out += buffer;
+    }
+    if (pipe) {
+        pclose(pipe);
+    }
+    return out;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::string& data) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << data;
+}
+
+// Reads every row with the C API, bypassing the store: key → typeof(value).
+std::map<std::string, std::string> storedTypes(const std::string& path) {
+    std::map<std::string, std::string> types;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, typeof(value) FROM settings", -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        const int keyBytes = sqlite3_column_bytes(stmt, 0);
+        types[std::string(key, static_cast<std::size_t>(keyBytes))] =
+            reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return types;
+}
+
+struct TypedCase {
+    std::string key;
+    SettingsStore::Value value;
+    const char* sqliteType;
+};
+
+const std::vector<TypedCase>& typedCases() {
+    static const std::vector<TypedCase> cases = {
+        {"flag.true", true, "integer"},
+        {"flag.false", false, "integer"},
+        {"int.zero", 0, "integer"},
+        {"int.negative", -42, "integer"},
+        {"int.max", INT_MAX, "integer"},
+        {"int.min", INT_MIN, "integer"},
+        {"float.fraction", 3.25f, "real"},
+        {"float.tiny", -1.0e-7f, "real"},
+        {"text.utf8", std::string("Olá, 世界 \"quoted\" it's ✓"), "text"},
+        {"text.empty", std::string(), "text"},
+        {"text.nul", std::string("before\0after", 12), "text"},
+        {"ключ \"with\" 'quotes'", std::string("KA_OWEN_THEMES"), "text"},
+    };
+    return cases;
+}
+
+void setTyped(SettingsStore& store, const TypedCase& c) {
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                store.setBoolForKey(c.key, v);
+            } else if constexpr (std::is_same_v<T, int>) {
+                store.setIntegerForKey(c.key, v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                store.setFloatForKey(c.key, v);
+            } else {
+                store.setStringForKey(c.key, v);
+            }
+        },
+        c.value);
+}
+
+// Reads the case back with the getter of its own type; defaults chosen to differ from the value.
+void expectTyped(SettingsStore& store, const TypedCase& c) {
+    SCOPED_TRACE(c.key);
+    EXPECT_TRUE(store.hasKey(c.key));
+    std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, bool>) {
+                EXPECT_EQ(store.getBoolForKey(c.key, !v), v);
+            } else if constexpr (std::is_same_v<T, int>) {
+                EXPECT_EQ(store.getIntegerForKey(c.key, v == 7 ? 8 : 7), v);
+            } else if constexpr (std::is_same_v<T, float>) {
+                EXPECT_EQ(store.getFloatForKey(c.key, 99.f), v);
+            } else {
+                EXPECT_EQ(store.getStringForKey(c.key, "default"), v);
+            }
+        },
+        c.value);
+}
+
+} // namespace
+
+TEST_F(SettingsStoreTest, TypedValuesRoundTripThroughAFreshConnection) {
+    {
+        auto store = openStore();
+        for (const auto& c : typedCases()) {
+            setTyped(*store, c);
+        }
+        for (const auto& c : typedCases()) {
+            expectTyped(*store, c);
+        }
+    }
+    auto reopened = openStore();
+    for (const auto& c : typedCases()) {
+        expectTyped(*reopened, c);
+    }
+    const auto types = storedTypes(m_path);
+    ASSERT_EQ(types.size(), typedCases().size());
+    for (const auto& c : typedCases()) {
+        EXPECT_EQ(types.at(c.key), c.sqliteType) << c.key;
+    }
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(SettingsStoreTest, AbsentKeysGiveTheCallersDefault) {
+    auto store = openStore();
+    store->setIntegerForKey("present", 1);
+    EXPECT_FALSE(store->hasKey("absent"));
+    EXPECT_TRUE(store->getBoolForKey("absent", true));
+    EXPECT_FALSE(store->getBoolForKey("absent", false));
+    EXPECT_EQ(store->getIntegerForKey("absent", -5), -5);
+    EXPECT_EQ(store->getFloatForKey("absent", 2.5f), 2.5f);
+    EXPECT_EQ(store->getStringForKey("absent", "fallback"), "fallback");
+    EXPECT_EQ(store->getIntegerForKey("absent"), 0);
+    // Keys compare byte for byte: case and a trailing space make other keys.
+    EXPECT_FALSE(store->hasKey("Present"));
+    EXPECT_FALSE(store->hasKey("present "));
+
+    store->deleteValueForKey("present");
+    EXPECT_FALSE(store->hasKey("present"));
+    EXPECT_EQ(store->getIntegerForKey("present", 9), 9);
+}
+
+// Values as other tools may leave them (written with SQL) read through each getter: numbers
+// convert among bool/int/float, nothing converts to or from text.
+TEST_F(SettingsStoreTest, ReadsConvertOnlyBetweenNumericTypes) {
+    openStore();
+    const std::string out =
+        sqliteCli(m_path, "INSERT INTO settings VALUES ('i', 12), ('r', -2.75), ('t', '12'), ('two', 2), "
+                          "('big', 10000000000), ('null', NULL), ('blob', x'3132')");
+    ASSERT_EQ(out, "");
+    auto store = openStore();
+    struct Case {
+        const char* key;
+        bool asBool;
+        int asInt;
+        float asFloat;
+        const char* asText;
+    };
+    // Defaults used: bool false, int -1, float -1, text "d".
+    const Case cases[] = {
+        {"i", true, 12, 12.f, "d"},     {"r", true, -2, -2.75f, "d"},    {"t", false, -1, -1.f, "12"},
+        {"two", true, 2, 2.f, "d"},     {"big", true, -1, 1.0e10f, "d"}, {"null", false, -1, -1.f, "d"},
+        {"blob", false, -1, -1.f, "d"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store->getBoolForKey(c.key, false), c.asBool);
+        EXPECT_EQ(store->getIntegerForKey(c.key, -1), c.asInt);
+        EXPECT_EQ(store->getFloatForKey(c.key, -1.f), c.asFloat);
+        EXPECT_EQ(store->getStringForKey(c.key, "d"), c.asText);
+        EXPECT_TRUE(store->hasKey(c.key));
+    }
+}
+
+TEST_F(SettingsStoreTest, FileLayoutIsTheDocumentedTable) {
+    auto store = openStore();
+    store->setBoolForKey("b", true);
+    store->setIntegerForKey("i", 7);
+    store->setFloatForKey("f", 0.5f);
+    store->setStringForKey("s", "x");
+
+    EXPECT_EQ(sqliteCli(m_path, "select key, typeof(value) from settings order by key"),
+              "b|integer\nf|real\ni|integer\ns|text\n");
+    EXPECT_EQ(sqliteCli(m_path, "select value from settings where key='b'"), "1\n");
+    // Name, WITHOUT ROWID flag and columns as the C API sees them.
+    EXPECT_EQ(sqliteCli(m_path, "select type, ncol, wr from pragma_table_list where name='settings'"),
+              "table|2|1\n");
+    EXPECT_EQ(sqliteCli(m_path, "select name, type, \\\"notnull\\\", pk from pragma_table_info('settings')"),
+              "key|TEXT|1|1\nvalue||0|0\n");
+    EXPECT_EQ(sqliteCli(m_path, "pragma journal_mode"), "wal\n");
+}
+
+// Another process (the CLI) writes while the store is open; the store sees it on its next read,
+// and the CLI sees the store's writes without any flush.
+TEST_F(SettingsStoreTest, ConnectionsOfOtherProcessesShareTheFile) {
+    auto store = openStore();
+    store->setIntegerForKey("mine", 5);
+    EXPECT_EQ(sqliteCli(m_path, "select value from settings where key='mine'"), "5\n");
+    ASSERT_EQ(sqliteCli(m_path,
+                        "insert into settings(key,value) values('KA_TOP_SCORE', 123456) on conflict(key) "
+                        "do update set value=excluded.value"),
+              "");
+    ASSERT_EQ(sqliteCli(m_path, "insert into settings values('name', 'Zoë')"), "");
+    EXPECT_EQ(store->getIntegerForKey("KA_TOP_SCORE"), 123456);
+    EXPECT_EQ(store->getStringForKey("name"), "Zoë");
+}
+
+// A failing key (here refused by a trigger) rolls back the keys written before it in the group.
+TEST_F(SettingsStoreTest, SetValuesIsAllOrNothing) {
+    auto store = openStore();
+    store->setValues({{"KA_GAME_CARDS", std::string("1,2,3")}, {"KA_GAME_CURRENT_CARD", 4}, {"ok", true}});
+    EXPECT_EQ(store->getStringForKey("KA_GAME_CARDS"), "1,2,3");
+    EXPECT_EQ(store->getIntegerForKey("KA_GAME_CURRENT_CARD"), 4);
+
+    ASSERT_EQ(sqliteCli(m_path, "create trigger refuse before insert on settings when new.key='poison' "
+                                "begin select raise(abort, 'refused'); end"),
+              "");
+    store->setValues({{"KA_GAME_CARDS", std::string("9,9")}, {"poison", 1}, {"KA_GAME_NEXT_CARD", 2}});
+    EXPECT_EQ(store->getStringForKey("KA_GAME_CARDS"), "1,2,3");
+    EXPECT_FALSE(store->hasKey("KA_GAME_NEXT_CARD"));
+    EXPECT_FALSE(store->hasKey("poison"));
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("poison"), std::string::npos) << lines[0];
+
+    // The connection is usable after the rollback.
+    store->setValues({{"KA_GAME_NEXT_CARD", 3}});
+    EXPECT_EQ(store->getIntegerForKey("KA_GAME_NEXT_CARD"), 3);
+}
+
+// After flush the main file alone (copied without -wal) holds every value.
+TEST_F(SettingsStoreTest, FlushFoldsTheWalIntoTheMainFile) {
+    auto store = openStore();
+    for (int i = 0; i < 50; ++i) {
+        store->setIntegerForKey("k" + std::to_string(i), i);
+    }
+    ASSERT_GT(fs::file_size(m_path + "-wal"), 0u);
+    store->flush();
+    EXPECT_EQ(fs::file_size(m_path + "-wal"), 0u);
+
+    const std::string copy = m_dir + "/copy.db";
+    fs::copy_file(m_path, copy);
+    EXPECT_EQ(sqliteCli(copy, "select count(*), sum(value) from settings"), "50|1225\n");
+    EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(SettingsStoreTest, InstanceLivesInTheWritableDirectory) {
+    engine::FileUtils::getInstance().setWritablePath(m_dir + "/");
+    SettingsStore::destroyInstance();
+    SettingsStore* store = SettingsStore::getInstance();
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->getPath(), m_path);
+    store->setIntegerForKey("_vtSoundOn", 0);
+    EXPECT_EQ(SettingsStore::getInstance(), store);
+    SettingsStore::destroyInstance();
+    EXPECT_EQ(sqliteCli(m_path, "select value from settings where key='_vtSoundOn'"), "0\n");
+}
+
+// When not even a fresh file can be made (here settings.db is a directory) the game still gets
+// a working store, kept in memory, and a log line; nothing is moved aside.
+TEST_F(SettingsStoreTest, UnopenableFileFallsBackToMemory) {
+    fs::create_directory(m_path);
+    EXPECT_EQ(SettingsStore::open(m_path), nullptr);
+    EXPECT_FALSE(logLines().empty());
+
+    engine::FileUtils::getInstance().setWritablePath(m_dir + "/");
+    SettingsStore::destroyInstance();
+    SettingsStore* store = SettingsStore::getInstance();
+    ASSERT_NE(store, nullptr);
+    store->setIntegerForKey("KA_LEVEL", 3);
+    EXPECT_EQ(store->getIntegerForKey("KA_LEVEL"), 3);
+    EXPECT_TRUE(fs::is_directory(m_path));
+    EXPECT_FALSE(fs::exists(m_path + ".damaged"));
+    SettingsStore::destroyInstance();
+}
+
+namespace {
+
+struct DamageCase {
+    const char* name;
+    // Leaves a damaged or foreign settings.db at the path.
+    std::function<void(const std::string& path)> make;
+};
+
+std::string randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(rng() & 0xff);
+    }
+    return bytes;
+}
+
+void makeTruncatedStore(const std::string& path) {
+    {
+        auto store = SettingsStore::open(path);
+        for (int i = 0; i < 400; ++i) {
+            store->setStringForKey("key" + std::to_string(i),
+                                   std::string(200, static_cast<char>('a' + i % 26)));
+        }
+        store->flush();
+    }
+    fs::resize_file(path, fs::file_size(path) / 2);
+}
+
+const std::vector<DamageCase>& damageCases() {
+    static const std::vector<DamageCase> cases = {
+        {"random bytes", [](const std::string& p) { writeFile(p, randomBytes(8192, 7)); }},
+        {"text file", [](const std::string& p) { writeFile(p, "KA_TOP_SCORE=1200\nKA_LEVEL=3\n"); }},
+        {"other settings table",
+         [](const std::string& p) {
+             sqliteCli(p, "create table settings(id integer primary key, name text, data blob); "
+                          "insert into settings(name) values('x')");
+         }},
+        {"settings is a view",
+         [](const std::string& p) { sqliteCli(p, "create view settings as select 1 as key, 2 as value"); }},
+        {"truncated store", makeTruncatedStore},
+    };
+    return cases;
+}
+
+} // namespace
+
+// Each damaged file is moved aside with its -wal and -shm, exactly one log line names it, and
+// a fresh, empty, working store takes its place.
+TEST_F(SettingsStoreTest, DamagedOrForeignFileIsMovedAsideAndReplaced) {
+    for (const auto& c : damageCases()) {
+        SCOPED_TRACE(c.name);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            fs::remove(m_path + suffix);
+        }
+        c.make(m_path);
+        const std::string original = readFile(m_path);
+        const std::string wal = "leftover wal of " + std::string(c.name);
+        writeFile(m_path + "-wal", wal);
+        writeFile(m_path + "-shm", std::string(32768, '\0'));
+        engine::takeLogCapture();
+
+        auto store = SettingsStore::open(m_path);
+        ASSERT_NE(store, nullptr);
+        const auto lines = logLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(m_path), std::string::npos) << lines[0];
+        EXPECT_EQ(readFile(m_path + ".damaged"), original);
+        EXPECT_EQ(readFile(m_path + "-wal.damaged"), wal);
+        EXPECT_TRUE(fs::exists(m_path + "-shm.damaged"));
+
+        EXPECT_FALSE(store->hasKey("key1"));
+        store->setIntegerForKey("KA_LEVEL", 2);
+        store.reset();
+        auto again = openStore();
+        EXPECT_EQ(again->getIntegerForKey("KA_LEVEL"), 2);
+        EXPECT_TRUE(logLines().empty());
+    }
+}
+
+// A second incident replaces the first one's copies, including a -wal copy it no longer has.
+TEST_F(SettingsStoreTest, LatestDamagedCopyIsKept) {
+    writeFile(m_path, "first damaged file");
+    writeFile(m_path + "-wal", "first wal");
+    openStore();
+    EXPECT_EQ(readFile(m_path + "-wal.damaged"), "first wal");
+
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        fs::remove(m_path + suffix);
+    }
+    writeFile(m_path, "second damaged file");
+    openStore();
+    EXPECT_EQ(readFile(m_path + ".damaged"), "second damaged file");
+    EXPECT_FALSE(fs::exists(m_path + "-wal.damaged"));
+    EXPECT_EQ(logLines().size(), 2u);
+}
+
+namespace {
+
+// The child of the crash test: continues the counter, reporting each value once its set (and
+// the paired group write) returned, until it is killed.
+[[noreturn]] void runCounterChild(const std::string& path, int reportFd) {
+    auto store = SettingsStore::open(path);
+    if (!store) {
+        _exit(3);
+    }
+    for (int value = store->getIntegerForKey("counter") + 1;; ++value) {
+        store->setIntegerForKey("counter", value);
+        store->setValues({{"pair.a", value}, {"pair.b", value}});
+        if (write(reportFd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) {
+            _exit(4);
+        }
+    }
+}
+
+// Every value the pipe delivers until the child's end closes it; the last one or `fallback`.
+int lastReported(int readFd, int fallback) {
+    int value = 0;
+    int last = fallback;
+    while (read(readFd, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        last = value;
+    }
+    return last;
+}
+
+} // namespace
+
+// SIGKILL at random moments must never lose a committed value nor damage the file.
+TEST_F(SettingsStoreTest, KilledWriterLosesNoCommittedValue) {
+    std::mt19937 rng(2048);
+    std::uniform_int_distribution<int> delayUs(200, 40000);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    int committed = 0;
+    int rounds = 0;
+    for (; rounds < 30 && std::chrono::steady_clock::now() < deadline; ++rounds) {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            runCounterChild(m_path, fds[1]);
+        }
+        close(fds[1]);
+        usleep(static_cast<useconds_t>(delayUs(rng)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
+        const int reported = lastReported(fds[0], committed);
+        close(fds[0]);
+
+        auto store = openStore();
+        const int stored = store->getIntegerForKey("counter", 0);
+        EXPECT_GE(stored, reported) << "round " << rounds;
+        EXPECT_LE(stored, reported + 1) << "round " << rounds;
+        EXPECT_EQ(store->getIntegerForKey("pair.a", -1), store->getIntegerForKey("pair.b", -2));
+        committed = stored;
+    }
+    EXPECT_GE(rounds, 10);
+    EXPECT_GT(committed, 0);
+    EXPECT_EQ(sqliteCli(m_path, "pragma integrity_check"), "ok\n");
+    EXPECT_FALSE(fs::exists(m_path + ".damaged"));
+    EXPECT_TRUE(logLines().empty());
+}
