@@ -213,12 +213,13 @@ def undo_bright():
 
 
 def _undo_bright():
-    out = circle(55, 56, 42, 'fill="#000000" fill-opacity="0.14"')
+    # The body's tint multiplies into the overlay, so it is drawn in dark translucent strokes:
+    # white would vanish into the body colour, a dark ring reads on every tint.
+    out = circle(55, 56, 40, 'fill="#000000" fill-opacity="0.16"')
     arc = undo_arrow_path(55, 55, 46, 70, 340)
     head = undo_head(55, 55, 46, 340, 14)
-    out += '<g transform="translate(0 2)" opacity="0.22"><path d="%s" fill="none" stroke="#000000" stroke-width="9" stroke-linecap="round"/><path d="%s" fill="#000000"/></g>' % (arc, head)
-    out += '<path d="%s" fill="none" stroke="#FFFFFF" stroke-width="8" stroke-linecap="round" stroke-opacity="0.92"/>' % arc
-    out += '<path d="%s" fill="#FFFFFF" stroke="#FFFFFF" stroke-width="3" stroke-linejoin="round"/>' % head
+    out += '<path d="%s" fill="none" stroke="#000000" stroke-width="9" stroke-linecap="round" stroke-opacity="0.5"/>' % arc
+    out += '<path d="%s" fill="#000000" fill-opacity="0.5" stroke="#000000" stroke-opacity="0.5" stroke-width="3" stroke-linejoin="round"/>' % head
     return out
 
 

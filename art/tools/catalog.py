@@ -21,7 +21,7 @@ d('card/superMinimal_bombcard', 'untinted', 'Theme 6 bomb overlay (centred on th
 d('card/bomb_card', 'untinted', 'Bomb overlay for colour and "R" families: glossy black bomb with burning fuse; the white "16" sits on the sphere.')
 d('card/iconTheme_manadala_bomb', 'untinted', 'Bomb overlay of mandala and floral themes: gold-trimmed bomb RING with a transparent centre, so the gold (mandala) or green (floral) "16" reads on the body.')
 d('card/classicSolitaire_bomb', 'untinted', 'Classic bomb overlay (on white card_body): white bomb with black outline and red dashed inner ring; dark-grey "16" reads inside.')
-d('card/brightFun_undocard', 'untinted', 'Undo overlay, colour family: translucent dark disc inside a white counter-clockwise arrow ring; the white number stays readable over it.')
+d('card/brightFun_undocard', 'untinted', 'Undo overlay, colour family: translucent dark disc inside a dark translucent counter-clockwise arrow ring (dark so the body tint cannot wash it out); the number stays readable over it.')
 d('card/iconTheme_manadala_undo', 'untinted', 'Undo overlay for mandala, classic and floral 2/4: gold counter-clockwise arrow ring with dark edging, open centre.')
 d('card/iconTheme_floral_undo', 'untinted', 'Undo overlay for floral 8..64 and the "R" family: green leafy counter-clockwise arrow ring with white halo, open centre.')
 for v in V:

@@ -1,0 +1,278 @@
+#include "card/CCard.h"
+
+#include "KaCardGame.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/io/SceneLoader.h"
+#include "engine/scene/Sprite.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kCardNodeFile = "csb/CardNode.csb";
+constexpr int kMaxNumberedKind = 11;
+constexpr int kFace2048Score = 20480;
+// Four-digit numbers are shrunk so that "2048" fits inside the body's border.
+constexpr float kLongNumberScale = 0.78f;
+
+} // namespace
+
+CCard* CCard::create(CardTheme theme, CardNum num) {
+    auto* card = new CCard();
+    if (!card->init(theme, num)) {
+        delete card;
+        return nullptr;
+    }
+    card->autorelease();
+    return card;
+}
+
+bool CCard::init(CardTheme theme, CardNum num) {
+    Node::init();
+    Node* root = SceneLoader::createNode(kCardNodeFile);
+    if (root == nullptr) {
+        // The loader logged the fault; a card without its widgets cannot be drawn.
+        return false;
+    }
+    addChild(root);
+    m_imgCardBg = dynamic_cast<ImageView*>(root->getChildByName("imgCardBg"));
+    m_txtNum = dynamic_cast<Text*>(root->getChildByName("txtNum"));
+    m_imgBgBoard = dynamic_cast<ImageView*>(root->getChildByName("imgBgBoard"));
+    m_imgBoard = dynamic_cast<ImageView*>(root->getChildByName("imgBoard"));
+    if (!m_imgCardBg || !m_txtNum || !m_imgBgBoard || !m_imgBoard) {
+        engine::log("%s: the card needs the widgets imgCardBg, txtNum, imgBgBoard and imgBoard",
+                    kCardNodeFile);
+        return false;
+    }
+    m_imgBoard->setVisible(false);
+    setCarThemeAndNum(theme, num);
+    m_inAction = false;
+    return true;
+}
+
+void CCard::setCarThemeAndNum(CardTheme theme, CardNum num) {
+    switch (theme) {
+    case 2:
+        setManadalaThemeAndNumk(theme, num);
+        break;
+    case 3:
+        setClassicThemeAndNumk(theme, num);
+        break;
+    case 4:
+    case 9:
+        setRThemeAndNumk(theme, num);
+        break;
+    case 8:
+        setFloralThemeAndNumk(theme, num);
+        break;
+    default:
+        setColorThemeAndNum(theme, num);
+        break;
+    }
+}
+
+void CCard::setCardTheme(CardTheme theme) {
+    setCarThemeAndNum(theme, m_num);
+}
+
+void CCard::setCarNum(CardNum num) {
+    setCarThemeAndNum(m_theme, num);
+}
+
+void CCard::placeCard(const Vec2& position) {
+    setPosition(position);
+    const Size body = m_imgCardBg->getContentSize();
+    m_touchRect = Rect(position.x - body.width / 5.f, position.y - body.height / 2.f, body.width / 2.f - 10.f,
+                       body.height);
+}
+
+bool CCard::isCardMoveIn(const Vec2& point) const {
+    return !m_inAction && m_touchRect.containsPoint(point);
+}
+
+void CCard::cardMoveIn() {
+    m_imgBoard->setVisible(true);
+}
+
+void CCard::cardMoveOut() {
+    m_imgBoard->setVisible(false);
+}
+
+void CCard::mergedCard(CCard* other) {
+    if (m_hasBackItem) {
+        removeBackItem();
+        KaCardGame::getInstance()->addUndo(1);
+    }
+    if (other->hasBackItem()) {
+        other->removeBackItem();
+        KaCardGame::getInstance()->addUndo(1);
+    }
+    setRow(other->getRow());
+    placeCard(other->getPosition());
+    setCarNum(static_cast<CardNum>(m_num + 1));
+    other->removeFromParent();
+}
+
+void CCard::addBackItem() {
+    m_hasBackItem = true;
+    setCarThemeAndNum(m_theme, m_num);
+}
+
+void CCard::removeBackItem() {
+    m_hasBackItem = false;
+    setCarThemeAndNum(m_theme, m_num);
+}
+
+void CCard::placeAction() {
+    m_inAction = true;
+    runAction(Sequence::create({
+        EaseSineIn::create(ScaleTo::create(0.15f, 1.f, 0.7f)),
+        EaseSineOut::create(ScaleTo::create(0.15f, 1.f, 1.1f)),
+        EaseSineIn::create(ScaleTo::create(0.05f, 1.f, 1.f)),
+        CallFunc::create([this] { m_inAction = false; }),
+    }));
+}
+
+void CCard::diedAction() {
+    m_imgBgBoard->setVisible(false);
+    m_imgCardBg->runAction(Spawn::create({RotateBy::create(3.f, 360.f), FadeOut::create(3.f)}));
+}
+
+void CCard::died() {
+    removeFromParent();
+}
+
+// The drawing steps shared by the five face families; CCardFaces.cpp picks their pictures.
+void CCard::drawFace(CardTheme theme, CardNum num, const FaceStyle& style) {
+    m_theme = theme;
+    m_num = num;
+    if (style.baseNumberColor) {
+        m_txtNum->setTextColor(*style.baseNumberColor);
+    }
+    const int kind = num;
+    if (kind < CARD_NUM_BASE || kind > CARD_NUM_BOMB || kind == CARD_NUM_NONE) {
+        return;
+    }
+    // A card that is (or stops being) a bomb must not keep an earlier bomb picture.
+    m_imgCardBg->removeChildByTag(kBombOverlayTag);
+    const CTheme& palette = CTheme::get(theme);
+    if (kind == CARD_NUM_BASE) {
+        drawBaseCard(palette);
+    } else if (kind <= kMaxNumberedKind) {
+        drawNumberCard(palette, kind, style);
+    } else if (kind == CARD_NUM_2048_FACE) {
+        drawFace2048(palette, style);
+    } else if (kind == CARD_NUM_UNDO) {
+        drawUndoCard(palette, style);
+    } else if (kind == CARD_NUM_WILD) {
+        drawWildCard(palette, style);
+    } else {
+        drawBombCard(palette, style);
+    }
+}
+
+void CCard::drawBaseCard(const CTheme& palette) {
+    m_score = 0;
+    m_txtNum->setVisible(false);
+    m_imgCardBg->loadTexture("play card here placement.png");
+    m_imgCardBg->setColor(palette.getColor(13));
+    m_imgBoard->loadTexture("card drop glow.png");
+    m_imgBoard->setColor(palette.getColor(10));
+    m_imgBgBoard->setVisible(false);
+}
+
+void CCard::drawNumberCard(const CTheme& palette, int kind, const FaceStyle& style) {
+    const int value = 1 << kind;
+    m_score = value * 10;
+    showNumber(std::to_string(value));
+    if (style.numberColor) {
+        if (const auto colour = style.numberColor(kind)) {
+            m_txtNum->setTextColor(*colour);
+        }
+    }
+    m_imgCardBg->loadTexture(style.numberBody(kind));
+    updateUndoOverlay(kind, style);
+    tintBoards(palette, bodyTint(palette, 13 + kind, style));
+}
+
+void CCard::drawFace2048(const CTheme& palette, const FaceStyle& style) {
+    m_score = kFace2048Score;
+    m_txtNum->setVisible(false);
+    if (style.faceColor2048) {
+        m_txtNum->setTextColor(*style.faceColor2048);
+    }
+    m_imgCardBg->loadTexture(style.faceBody2048);
+    tintBoards(palette, bodyTint(palette, 24, style));
+}
+
+void CCard::drawUndoCard(const CTheme& palette, const FaceStyle& style) {
+    m_score = kFace2048Score;
+    showNumber("2048");
+    m_imgCardBg->loadTexture(style.plainBody);
+    tintBoards(palette, bodyTint(palette, 24, style));
+}
+
+void CCard::drawWildCard(const CTheme& palette, const FaceStyle& style) {
+    m_score = 0;
+    m_txtNum->setVisible(false);
+    m_imgCardBg->loadTexture(style.wildBody);
+    tintBoards(palette, Color3B::WHITE);
+}
+
+void CCard::drawBombCard(const CTheme& palette, const FaceStyle& style) {
+    m_score = 0;
+    showNumber("16");
+    if (style.bombNumberColor) {
+        m_txtNum->setTextColor(*style.bombNumberColor);
+    }
+    m_imgCardBg->loadTexture(style.bombBody);
+    m_imgCardBg->removeChildByTag(kUndoOverlayTag);
+    addOverlay(style.bombPicture, kBombOverlayTag);
+    tintBoards(palette, bodyTint(palette, 17, style));
+}
+
+void CCard::updateUndoOverlay(int kind, const FaceStyle& style) {
+    constexpr int kLastUndoKind = 6;
+    if (kind <= kLastUndoKind) {
+        if (m_hasBackItem) {
+            addOverlay(style.undoPicture(kind), kUndoOverlayTag);
+        } else {
+            m_imgCardBg->removeChildByTag(kUndoOverlayTag);
+        }
+    } else if (kind == kLastUndoKind + 1) {
+        // A 128 never carries an undo item, whatever the flag says.
+        m_imgCardBg->removeChildByTag(kUndoOverlayTag);
+    }
+}
+
+void CCard::addOverlay(const std::string& file, int tag) {
+    m_imgCardBg->removeChildByTag(tag);
+    // A missing picture is logged by the sprite; the card then shows its body alone.
+    if (Sprite* overlay = Sprite::create(file)) {
+        const Size body = m_imgCardBg->getContentSize();
+        overlay->setPosition(body.width / 2.f, body.height / 2.f);
+        overlay->setTag(tag);
+        m_imgCardBg->addChild(overlay);
+    }
+    m_txtNum->setLocalZOrder(1);
+}
+
+void CCard::showNumber(const std::string& text) {
+    m_txtNum->setVisible(true);
+    m_txtNum->setString(text);
+    m_txtNum->setScale(text.size() >= 4 ? kLongNumberScale : 1.f);
+}
+
+void CCard::tintBoards(const CTheme& palette, Color3B bodyColour) {
+    m_imgCardBg->setColor(bodyColour);
+    m_imgBoard->setColor(palette.getColor(11));
+    m_imgBgBoard->setColor(palette.getColor(12));
+}
+
+Color3B CCard::bodyTint(const CTheme& palette, int colourIndex, const FaceStyle& style) {
+    return style.tintBodyFromPalette ? palette.getColor(colourIndex) : Color3B::WHITE;
+}

@@ -1,0 +1,134 @@
+#pragma once
+
+#include "card/CTheme.h"
+#include "card/CardNum.h"
+
+#include "engine/base/Color.h"
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace engine {
+class ImageView;
+class Text;
+} // namespace engine
+
+// One card on screen: shows a kind in a theme, knows its board column and slot, its points,
+// whether it carries an undo item and whether an animation the board relies on is running.
+class CCard : public engine::Node {
+public:
+    // Tag of the undo picture, a child of the body while the card carries an undo item.
+    static constexpr int kUndoOverlayTag = 1001;
+    // Tag of the bomb picture, a child of the body of a bomb card; every redraw replaces it.
+    static constexpr int kBombOverlayTag = 1002;
+
+    // Autoreleased; the caller adds it to a parent.
+    static CCard* create(CardTheme theme, CardNum num);
+    using engine::Node::init;
+    bool init(CardTheme theme, CardNum num);
+
+    virtual int getCol() const { return m_col; }
+    virtual void setCol(int col) { m_col = col; }
+    virtual int getRow() const { return m_row; }
+    virtual void setRow(int row) { m_row = row; }
+    virtual CardNum getNum() const { return m_num; }
+    // Stores the kind without redrawing (setCarNum redraws).
+    virtual void setNum(CardNum num) { m_num = num; }
+    virtual bool getInAction() const { return m_inAction; }
+    virtual void setInAction(bool inAction) { m_inAction = inAction; }
+    virtual int getScore() const { return m_score; }
+    virtual void setScore(int score) { m_score = score; }
+
+    CardTheme getTheme() const { return m_theme; }
+
+    // Draws the face with the theme's family (themes outside 0 … 9 draw as the colour family).
+    void setCarThemeAndNum(CardTheme theme, CardNum num);
+    void setCardTheme(CardTheme theme);
+    void setCarNum(CardNum num);
+
+    // The five face families; each stores theme and kind first.
+    void setColorThemeAndNum(CardTheme theme, CardNum num);
+    void setManadalaThemeAndNumk(CardTheme theme, CardNum num);
+    void setClassicThemeAndNumk(CardTheme theme, CardNum num);
+    void setRThemeAndNumk(CardTheme theme, CardNum num);
+    void setFloralThemeAndNumk(CardTheme theme, CardNum num);
+
+    // Moves the card (position in the parent's space) and recomputes its touch rectangle.
+    void placeCard(const engine::Vec2& position);
+    // Whether a dragged card at `point` (parent's space) hovers over this card; never while
+    // an animation runs on it.
+    bool isCardMoveIn(const engine::Vec2& point) const;
+    const engine::Rect& getTouchRect() const { return m_touchRect; }
+    void cardMoveIn();
+    void cardMoveOut();
+
+    // This card absorbs `other`, the card it lands on: undo items become undos, the slot and
+    // position are taken over, the kind rises by one and `other` leaves its parent.
+    void mergedCard(CCard* other);
+
+    void addBackItem();
+    void removeBackItem();
+    bool hasBackItem() const { return m_hasBackItem; }
+
+    // The 0.35 s landing bounce; the card is not targetable until it ends.
+    void placeAction();
+    // The game-over spin and fade of the body (3 s); the card stays on its parent.
+    void diedAction();
+    void died();
+
+    engine::ImageView* getCardBg() const { return m_imgCardBg; }
+    engine::ImageView* getBgBoard() const { return m_imgBgBoard; }
+    engine::ImageView* getBoard() const { return m_imgBoard; }
+    engine::Text* getTxtNum() const { return m_txtNum; }
+
+protected:
+    CCard() = default;
+
+private:
+    // What one face family draws; the drawing steps are shared by all five.
+    struct FaceStyle {
+        std::optional<engine::Color4B> baseNumberColor; // none: the family sets no base colour
+        bool tintBodyFromPalette = false;               // else every body tint is white
+        // Of the numbered kinds 1 … 11.
+        std::function<std::string(int kind)> numberBody;
+        std::function<std::optional<engine::Color4B>(int kind)> numberColor; // none: unchanged
+        std::function<std::string(int kind)> undoPicture;                    // kinds 1 … 6
+        std::string faceBody2048;
+        std::string plainBody;
+        std::string wildBody;
+        std::string bombBody;
+        std::string bombPicture;
+        std::optional<engine::Color4B> faceColor2048;
+        std::optional<engine::Color4B> bombNumberColor;
+    };
+
+    void drawFace(CardTheme theme, CardNum num, const FaceStyle& style);
+    void drawBaseCard(const CTheme& palette);
+    void drawNumberCard(const CTheme& palette, int kind, const FaceStyle& style);
+    void drawFace2048(const CTheme& palette, const FaceStyle& style);
+    void drawUndoCard(const CTheme& palette, const FaceStyle& style);
+    void drawWildCard(const CTheme& palette, const FaceStyle& style);
+    void drawBombCard(const CTheme& palette, const FaceStyle& style);
+    void updateUndoOverlay(int kind, const FaceStyle& style);
+    void addOverlay(const std::string& file, int tag);
+    void showNumber(const std::string& text);
+    void tintBoards(const CTheme& palette, engine::Color3B bodyTint);
+    static engine::Color3B bodyTint(const CTheme& palette, int colourIndex, const FaceStyle& style);
+
+    int m_col = 0;
+    int m_row = 0;
+    CardNum m_num = CARD_NUM_BASE;
+    bool m_inAction = false;
+    int m_score = 0;
+    CardTheme m_theme = 0;
+    // Non-owning: widgets of the card's own child tree.
+    engine::ImageView* m_imgCardBg = nullptr;
+    engine::ImageView* m_imgBgBoard = nullptr;
+    engine::ImageView* m_imgBoard = nullptr;
+    engine::Text* m_txtNum = nullptr;
+    engine::Rect m_touchRect;
+    bool m_hasBackItem = false;
+};

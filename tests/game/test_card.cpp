@@ -1,0 +1,169 @@
+// The card node: touch rectangle, landing bounce, merging, highlight, game-over spin, bad scene file.
+#include "test_card_scene.h"
+
+#include "KaCardGame.h"
+#include "card/CCard.h"
+
+#include "engine/base/Log.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+
+#include <fstream>
+#include <string>
+
+using engine::Vec2;
+
+namespace {
+
+class CardTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_scene = katest::freshScene(); }
+
+    CCard* makeCard(CardNum num, bool undoItem = false) {
+        CCard* card = CCard::create(0, num);
+        if (card != nullptr) {
+            if (undoItem) {
+                card->addBackItem();
+            }
+            m_scene->addChild(card);
+        }
+        return card;
+    }
+
+    engine::Scene* m_scene = nullptr;
+};
+
+TEST_F(CardTest, TouchRectangleLeansRightOfTheAnchorAndIncludesItsEdges) {
+    CCard* card = makeCard(CARD_NUM_8);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->getCardBg()->getContentSize(), engine::Size(150, 200));
+    card->placeCard(Vec2(100, 300));
+    EXPECT_EQ(card->getPosition(), Vec2(100, 300));
+    // From w/5 left of the anchor to 0.3 w − 10 right of it, the full height centred on it.
+    EXPECT_EQ(card->getTouchRect(), engine::Rect(70, 200, 65, 200));
+    struct Probe {
+        Vec2 point;
+        bool inside;
+    };
+    for (const Probe& probe : {Probe{{70, 200}, true}, Probe{{135, 400}, true}, Probe{{100, 300}, true},
+                               Probe{{69.9f, 300}, false}, Probe{{135.1f, 300}, false},
+                               Probe{{100, 400.1f}, false}, Probe{{100, 199.9f}, false}}) {
+        EXPECT_EQ(card->isCardMoveIn(probe.point), probe.inside) << probe.point.x << ", " << probe.point.y;
+    }
+    card->placeCard(Vec2(400, 0));
+    EXPECT_FALSE(card->isCardMoveIn(Vec2(100, 300))) << "the rectangle follows the card";
+    EXPECT_TRUE(card->isCardMoveIn(Vec2(400, -100)));
+}
+
+TEST_F(CardTest, NotTargetableDuringTheLandingBounce) {
+    CCard* card = makeCard(CARD_NUM_2);
+    ASSERT_NE(card, nullptr);
+    card->placeCard(Vec2(200, 200));
+    card->placeAction();
+    EXPECT_TRUE(card->getInAction());
+    EXPECT_FALSE(card->isCardMoveIn(Vec2(200, 200)));
+    katest::stepFrames(9); // 0.15 s: the card is squashed
+    EXPECT_NEAR(card->getScaleY(), 0.7f, 1e-3f);
+    EXPECT_FLOAT_EQ(card->getScaleX(), 1.f);
+    katest::stepFrames(11); // 0.333 s: still bouncing
+    EXPECT_FALSE(card->isCardMoveIn(Vec2(200, 200)));
+    katest::stepFrames(2); // past 0.35 s
+    EXPECT_FALSE(card->getInAction());
+    EXPECT_TRUE(card->isCardMoveIn(Vec2(200, 200)));
+    EXPECT_FLOAT_EQ(card->getScaleY(), 1.f);
+}
+
+TEST_F(CardTest, InActionFlagBlocksTargeting) {
+    CCard* card = makeCard(CARD_NUM_2);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->getInAction());
+    card->placeCard(Vec2(200, 200));
+    card->setInAction(true);
+    EXPECT_FALSE(card->isCardMoveIn(Vec2(200, 200)));
+    card->setInAction(false);
+    EXPECT_TRUE(card->isCardMoveIn(Vec2(200, 200)));
+}
+
+TEST_F(CardTest, MergingTurnsEveryUndoItemIntoAnUndo) {
+    struct Case {
+        bool moving, landedOn;
+        int undos;
+    };
+    for (const Case& c :
+         {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 2}}) {
+        SCOPED_TRACE(std::to_string(c.moving) + "/" + std::to_string(c.landedOn));
+        CCard* moving = makeCard(CARD_NUM_4, c.moving);
+        CCard* landedOn = makeCard(CARD_NUM_4, c.landedOn);
+        ASSERT_TRUE(moving && landedOn);
+        moving->setCol(2);
+        moving->setRow(7);
+        moving->placeCard(Vec2(500, 900));
+        landedOn->setCol(1);
+        landedOn->setRow(3);
+        landedOn->placeCard(Vec2(250, 600));
+        const int before = KaCardGame::getInstance()->getUndoNum();
+
+        moving->mergedCard(landedOn);
+
+        EXPECT_EQ(KaCardGame::getInstance()->getUndoNum() - before, c.undos);
+        EXPECT_FALSE(moving->hasBackItem());
+        EXPECT_FALSE(landedOn->hasBackItem());
+        EXPECT_EQ(moving->getCardBg()->getChildByTag(CCard::kUndoOverlayTag), nullptr);
+        EXPECT_EQ(moving->getCol(), 2) << "the column is not taken over";
+        EXPECT_EQ(moving->getRow(), 3);
+        EXPECT_EQ(moving->getPosition(), Vec2(250, 600));
+        EXPECT_TRUE(moving->isCardMoveIn(Vec2(250, 600)));
+        EXPECT_EQ(moving->getNum(), CARD_NUM_8);
+        EXPECT_EQ(moving->getTxtNum()->getString(), "8");
+        EXPECT_EQ(moving->getScore(), 80);
+        EXPECT_EQ(landedOn->getParent(), nullptr);
+        EXPECT_EQ(moving->getParent(), m_scene);
+    }
+}
+
+TEST_F(CardTest, HighlightShowsOnlyWhileHovered) {
+    CCard* card = makeCard(CARD_NUM_16);
+    ASSERT_NE(card, nullptr);
+    EXPECT_FALSE(card->getBoard()->isVisible());
+    card->cardMoveIn();
+    EXPECT_TRUE(card->getBoard()->isVisible());
+    card->setCardTheme(5);
+    EXPECT_TRUE(card->getBoard()->isVisible()) << "a redraw leaves the highlight as it was";
+    card->cardMoveOut();
+    EXPECT_FALSE(card->getBoard()->isVisible());
+}
+
+TEST_F(CardTest, GameOverSpinFadesTheBodyAndKeepsTheCard) {
+    CCard* card = makeCard(CARD_NUM_32);
+    ASSERT_NE(card, nullptr);
+    card->diedAction();
+    EXPECT_FALSE(card->getBgBoard()->isVisible());
+    katest::stepSeconds(1.5);
+    EXPECT_NEAR(card->getCardBg()->getRotation(), 180.f, 1.f);
+    katest::stepSeconds(1.6);
+    EXPECT_NEAR(card->getCardBg()->getRotation(), 360.f, 1e-3f);
+    EXPECT_EQ(card->getCardBg()->getOpacity(), 0);
+    EXPECT_EQ(card->getParent(), m_scene);
+    card->died();
+    EXPECT_EQ(card->getParent(), nullptr);
+}
+
+TEST_F(CardTest, ASceneFileWithoutTheCardWidgetsMakesNoCard) {
+    const std::string dir = katest::makeTempDir();
+    engine::FileUtils::createDirectory(dir + "/csb");
+    std::ofstream(dir + "/csb/CardNode.csb")
+        << R"({"name": "CardNode", "type": "node", "children": [{"name": "imgCardBg", "type": "image"}]})";
+    auto& files = engine::FileUtils::getInstance();
+    const auto paths = files.getSearchPaths();
+    files.addSearchPath(dir, true);
+    engine::setLogCaptureEnabled(true);
+    engine::takeLogCapture();
+
+    EXPECT_EQ(CCard::create(0, CARD_NUM_2), nullptr);
+    EXPECT_NE(engine::takeLogCapture().find("txtNum"), std::string::npos);
+
+    engine::setLogCaptureEnabled(false);
+    files.setSearchPaths(paths);
+}
+
+} // namespace
