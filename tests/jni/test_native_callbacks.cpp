@@ -1,0 +1,142 @@
+// The Java side's calls into the game (AppActivity's native methods, bound by their JNI names)
+// reach the service hub, and what the hub answers comes back to Java.
+#include "JavaTestVM.h"
+
+#include "GameUtils.h"
+#include "I18N.h"
+#include "ui/ExitLayer.h"
+
+#include "engine/app/RunOptions.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "support/Headless.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr const char* kAppActivity = "org/ka2048/game/AppActivity";
+
+std::string takeJavaCalls() {
+    return katest::callStaticString(kAppActivity, "takeCalls");
+}
+
+// A fresh hub, settings store and text table in the given language, with a JVM and a running
+// scene; the Java call record starts empty.
+class NativeCallbackTest : public testing::Test {
+protected:
+    void SetUp() override {
+        katest::startHeadless();
+        katest::javaVM();
+        useLanguage("en");
+        takeJavaCalls();
+        engine::setLogCaptureEnabled(true);
+        engine::takeLogCapture();
+    }
+    void TearDown() override { useLanguage("en"); }
+
+    static void useLanguage(const std::string& code) {
+        engine::currentRunOptions().language = code;
+        engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
+        engine::SettingsStore::destroyInstance();
+        I18N::destroyInstance();
+        GameUtils::resetForTests();
+    }
+
+    static GameUtils* hub() { return GameUtils::getInstance(); }
+};
+
+TEST_F(NativeCallbackTest, VideoAdSuccRunsThePendingContinuationOnce) {
+    int first = 0;
+    int second = 0;
+    hub()->showVideoAd([&first] { ++first; });
+    hub()->showVideoAd([&second] { ++second; });
+    EXPECT_EQ(takeJavaCalls(), "showVideoAd()\nshowVideoAd()");
+
+    katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+    EXPECT_EQ(first, 0) << "a later request replaces an unconsumed one";
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(takeJavaCalls(), "") << "a granted reward shows no notice";
+
+    // The slot was cleared: the next report falls through to the default notice.
+    katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(takeJavaCalls(), "showMsgStatic(Watch Video reward +3 energy)");
+}
+
+// Which device languages raise the "Chinese" flag is the language table's choice; the notice
+// follows the flag, and both notices are reached by some language.
+TEST_F(NativeCallbackTest, VideoAdSuccWithoutContinuationShowsTheNoticeOfTheLanguage) {
+    bool seenChinese = false;
+    bool seenEnglish = false;
+    for (const char* language : {"en", "zh", "es", "pt", "fr"}) {
+        useLanguage(language);
+        const bool chinese = hub()->isChinese();
+        (chinese ? seenChinese : seenEnglish) = true;
+        katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+        EXPECT_EQ(katest::getStaticStringUtf16(kAppActivity, "lastMessage"),
+                  chinese ? u"观看视频奖励+3能量" : u"Watch Video reward +3 energy")
+            << language;
+        EXPECT_EQ(hub()->getVideoReward(), 3);
+        EXPECT_EQ(takeJavaCalls().rfind("showMsgStatic(", 0), 0u) << language;
+    }
+    EXPECT_TRUE(seenChinese);
+    EXPECT_TRUE(seenEnglish);
+}
+
+TEST_F(NativeCallbackTest, ShowExitGameOpensTheExitLayerOnTheRunningScene) {
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    katest::stepFrames(1);
+    ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
+    engine::takeLogCapture();
+
+    katest::callStaticVoid(kAppActivity, "fireShowExitGame");
+    katest::callStaticVoid(kAppActivity, "fireShowExitGame");
+
+    int exitLayers = 0;
+    for (engine::Node* child : scene->getChildren()) {
+        if (dynamic_cast<ExitLayer*>(child)) {
+            ++exitLayers;
+            EXPECT_EQ(child->getLocalZOrder(), 9999);
+        }
+    }
+    EXPECT_EQ(exitLayers, 2) << "a second request adds a second layer on top";
+    const std::string log = engine::takeLogCapture();
+    EXPECT_NE(log.find("----exitGame here----"), std::string::npos) << log;
+    EXPECT_NE(log.find("----exitGame here-2---"), std::string::npos) << log;
+}
+
+TEST_F(NativeCallbackTest, AwardCallBackChangesNothing) {
+    int rewards = 0;
+    hub()->showVideoAd([&rewards] { ++rewards; });
+    takeJavaCalls();
+    katest::callStaticVoid(kAppActivity, "fireAwardCallBack", 3, -4);
+    EXPECT_EQ(takeJavaCalls(), "");
+    EXPECT_EQ(rewards, 0);
+    katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+    EXPECT_EQ(rewards, 1) << "the pending reward survived";
+}
+
+TEST_F(NativeCallbackTest, RateSuccThanksOnceAndOnlyWithPraiseEnabled) {
+    hub()->rateSucc();
+    EXPECT_EQ(takeJavaCalls(), "");
+    EXPECT_FALSE(engine::SettingsStore::getInstance()->getBoolForKey("_x_hasReating", false));
+
+    hub()->setPraiseEnabled(true);
+    hub()->rateSucc();
+    EXPECT_EQ(katest::getStaticStringUtf16(kAppActivity, "lastMessage"), u"感谢评论奖励10个能量。");
+    EXPECT_EQ(takeJavaCalls().rfind("showMsgStatic(", 0), 0u);
+    EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey("_x_hasReating", false));
+
+    hub()->rateSucc();
+    GameUtils::resetForTests(); // the next launch
+    hub()->setPraiseEnabled(true);
+    hub()->rateSucc();
+    EXPECT_EQ(takeJavaCalls(), "") << "the thanks come once per installation";
+}
+
+} // namespace
