@@ -21,6 +21,8 @@ public:
     void addAction(Action* action, Node* target, bool paused);
     void removeAction(Action* action);
     void removeAllActionsFromTarget(Node* target);
+    // Stops every action of every target (Director teardown).
+    void removeAllActions();
     void removeActionByTag(int tag, Node* target);
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;

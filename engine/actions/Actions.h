@@ -127,6 +127,8 @@ public:
     void stop() override;
     bool isDone() const override;
     double step(double dt) override;
+    // Driven by normalised time (inside an ease): steps forward to t · duration.
+    void update(float t) override;
     Sequence* clone() const override;
     Sequence* reverse() const override;
     ~Sequence() override;
@@ -145,6 +147,8 @@ public:
     void stop() override;
     bool isDone() const override;
     double step(double dt) override;
+    // Driven by normalised time (inside an ease): steps forward to t · duration.
+    void update(float t) override;
     Spawn* clone() const override;
     Spawn* reverse() const override;
     ~Spawn() override;
@@ -160,6 +164,8 @@ public:
     void stop() override;
     bool isDone() const override;
     double step(double dt) override;
+    // Driven by normalised time (inside an ease): steps forward to t · duration.
+    void update(float t) override;
     Repeat* clone() const override;
     ~Repeat() override;
 

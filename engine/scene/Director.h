@@ -30,6 +30,8 @@ public:
     static Director* getInstance();
     // Tears the singleton down (tests); the next getInstance() builds a fresh one.
     static void destroyInstance();
+    // The singleton if one exists, without making one (for destructors that run at teardown).
+    static Director* peekInstance();
 
     // The view (window or offscreen frame). Not owned: the platform owns it.
     View* getOpenGLView() const { return m_view; }
@@ -63,6 +65,8 @@ public:
     // 0.5 s cross-fade to `scene` (through black).
     void replaceSceneWithFade(Scene* scene, float duration = 0.5f);
     Scene* getRunningScene() const;
+    // True while a cross-fade runs (from replaceSceneWithFade until the new scene is fully shown).
+    bool isInTransition() const;
     // Ends the engine: the platform loop stops after this frame.
     void end();
     bool isEnded() const { return m_ended; }
@@ -85,6 +89,14 @@ public:
 private:
     Director();
     ~Director();
+    // The view's frame size, or the design size when there is no view.
+    Size getFrameSize() const;
+    void runQueuedFunctions();
+    // Applies a queued replaceScene or the midpoint/end of a cross-fade (end of frame).
+    void applySceneSwitch();
+    void switchTo(Scene* scene);
+    // Leaves the running scene and drops every action and schedule (destroyInstance).
+    void tearDown();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<Scheduler> m_scheduler;

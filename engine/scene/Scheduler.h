@@ -26,6 +26,8 @@ public:
                   float delay, const std::string& key);
     void unschedule(const std::string& key, Node* target);
     void unscheduleAllForTarget(Node* target);
+    // Everything, every target (Director teardown).
+    void unscheduleAll();
     // Paused targets are skipped (used while a node is off the running tree).
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);

@@ -1,0 +1,96 @@
+#include "engine/actions/Action.h"
+
+#include "engine/base/Log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// Absorbs float rounding of durations and frame times: twelve float(1/60) frames finish a
+// 0.2 s action. Far below one frame, so it never moves an ending to an earlier frame.
+constexpr double kTimeEpsilon = 1e-6;
+
+} // namespace
+
+Action* Action::reverse() const {
+    return clone();
+}
+
+void Action::startWithTarget(Node* target) {
+    m_originalTarget = target;
+    m_target = target;
+}
+
+void Action::stop() {
+    m_target = nullptr;
+}
+
+bool Action::isDone() const {
+    return true;
+}
+
+void Action::update(float /*t*/) {}
+
+FiniteTimeAction* FiniteTimeAction::reverse() const {
+    return clone();
+}
+
+bool ActionInterval::initWithDuration(float duration) {
+    if (!(duration >= 0.f)) {
+        log("ActionInterval: invalid duration %f, using 0", static_cast<double>(duration));
+        m_duration = 0.f;
+        return false;
+    }
+    m_duration = duration;
+    return true;
+}
+
+void ActionInterval::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_elapsed = 0.0;
+    m_firstTick = true;
+}
+
+bool ActionInterval::isDone() const {
+    return !m_firstTick && m_elapsed >= m_duration;
+}
+
+double ActionInterval::step(double dt) {
+    m_firstTick = false;
+    const double duration = m_duration;
+    m_elapsed += dt;
+    if (m_elapsed + kTimeEpsilon >= duration) {
+        const double unused = std::max(0.0, m_elapsed - duration);
+        m_elapsed = duration;
+        update(1.f);
+        return unused;
+    }
+    update(static_cast<float>(std::min(1.0, m_elapsed / duration)));
+    return 0.0;
+}
+
+ActionInterval* ActionInterval::reverse() const {
+    return clone();
+}
+
+void ActionInstant::startWithTarget(Node* target) {
+    FiniteTimeAction::startWithTarget(target);
+    m_done = false;
+}
+
+double ActionInstant::step(double dt) {
+    if (!m_done) {
+        m_done = true;
+        update(1.f);
+    }
+    return dt;
+}
+
+ActionInstant* ActionInstant::reverse() const {
+    return clone();
+}
+
+} // namespace engine
