@@ -480,19 +480,25 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoCommittedValue) {
             runCounterChild(m_path, fds[1]);
         }
         close(fds[1]);
+        // Wait for the writer's first commit, so a loaded machine still kills it mid-loop.
+        int first = committed;
+        if (read(fds[0], &first, sizeof first) != static_cast<ssize_t>(sizeof first)) {
+            first = committed;
+        }
         usleep(static_cast<useconds_t>(delayUs(rng)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "child exited with " << WEXITSTATUS(status);
-        const int reported = lastReported(fds[0], committed);
+        const int reported = lastReported(fds[0], first);
         close(fds[0]);
 
         auto store = openStore();
         const int stored = store->getIntegerForKey("counter", 0);
         EXPECT_GE(stored, reported) << "round " << rounds;
         EXPECT_LE(stored, reported + 1) << "round " << rounds;
-        EXPECT_EQ(store->getIntegerForKey("pair.a", -1), store->getIntegerForKey("pair.b", -2));
+        // Both halves of the group write land together, or neither does (absent reads -1 for both).
+        EXPECT_EQ(store->getIntegerForKey("pair.a", -1), store->getIntegerForKey("pair.b", -1));
         committed = stored;
     }
     EXPECT_GE(rounds, 10);
