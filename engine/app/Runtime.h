@@ -3,6 +3,7 @@
 #include "engine/app/RunOptions.h"
 #include "engine/base/Geometry.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,15 +43,31 @@ public:
     void touchMove(const Vec2& designPoint);
     void touchUp(const Vec2& designPoint);
 
-    // Minimise / restore of the window, as the app's background / foreground calls.
+    // A key press and release as from the keyboard: "escape", "return", "a"…"z", "0"…"9".
+    // Queued as an SDL event and handled with the next frame's events.
+    void sendKey(const std::string& keyName);
+    // Escape (or the Android back key) pressed: the game sets this to raise its exit request.
+    std::function<void()> onBackKey;
+    // Every key press, by lower-case SDL key name ("return", "a", "1"); optional.
+    std::function<void(const std::string& keyName)> onKey;
+
+    // Minimise / restore of the window, as the app's background / foreground calls (each only
+    // once per change; needs the app given to run() or setApplication()).
     void enterBackground();
     void enterForeground();
+    // The app whose lifecycle calls the Runtime makes (run() sets it; tests may set it).
+    void setApplication(Application* app);
+    // The resource root and writable directory chosen by init().
+    const RunOptions& getOptions() const;
 
     void shutdown();
     ~Runtime();
 
 private:
     Runtime();
+    void pollEvents();
+    void handleEvent(const void* sdlEvent);
+    int loop();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "engine/base/Geometry.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+class Node;
 
 // Runs a script of input and commands against the running game, one command per line, '#'
 // comments, coordinates in design units (y up):
@@ -12,7 +16,10 @@ namespace engine {
 //   tap-node PATH | drag-node FROM TO [DX DY] [STEPS] | key NAME | screenshot FILE | quit
 // A PATH is widget names joined by '/', each found at any depth below the previous one,
 // searching the running scene from its topmost child down (hidden nodes included).
-// The runner is polled once per frame and feeds input to the Runtime.
+// The runner is polled once per frame and feeds input to the Runtime. Every input event
+// (down, move, up, each half of a tap, each drag step) takes a frame of its own; `wait`
+// takes as many frames as its seconds need; the other commands take none.
+// Errors read "script:LINE: message".
 class ScriptRunner {
 public:
     struct Command {
@@ -31,15 +38,26 @@ public:
     bool tick(float dt);
     bool failed() const { return m_failed; }
     bool quitRequested() const { return m_quit; }
+    bool isFinished() const { return m_next >= m_commands.size() && idle(); }
+
+    // The node a PATH names in the running scene (see above); null when none matches.
+    static Node* findNodeByPath(const std::string& path);
+    // The middle of the node's content rectangle, in world design units.
+    static Vec2 nodeCentre(const Node& node);
 
 private:
     bool fail(int line, const std::string& message);
     bool execute(const Command& command);
+    bool parseLine(int line, const std::string& text);
+    bool idle() const { return m_pendingMoves.empty() && !m_pendingUp && m_waitLeft <= 0.0; }
+    bool startDrag(Vec2 from, Vec2 to, int steps);
+    bool executeTapNode(const Command& command);
+    bool executeDragNode(const Command& command);
 
     std::vector<Command> m_commands;
     std::size_t m_next = 0;
     double m_waitLeft = 0.0;
-    std::vector<std::pair<float, float>> m_pendingMoves; // drag steps, one per frame
+    std::vector<std::pair<float, float>> m_pendingMoves; // drag steps, one per frame, last first
     bool m_pendingUp = false;
     float m_upX = 0.f, m_upY = 0.f;
     std::string m_error;

@@ -355,7 +355,7 @@ Node* reportError(const std::string& message) {
 }
 
 // "[json.exception.parse_error.101] parse error at line 2, …" → "parse error at line 2, …".
-std::string parseErrorText(const Json::parse_error& e) {
+std::string parseErrorText(const Json::exception& e) {
     const std::string what = e.what();
     const auto pos = what.find("] ");
     return pos == std::string::npos ? what : what.substr(pos + 2);
@@ -379,7 +379,7 @@ Node* SceneLoader::createNodeFromString(const std::string& json, const std::stri
     Json document;
     try {
         document = Json::parse(json);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) { // parse_error, or out_of_range for a number like 1e400
         return reportError(nameForErrors + ": " + parseErrorText(e));
     }
     try {

@@ -15,6 +15,9 @@ namespace engine {
 
 class Texture;
 
+// How drawn pixels combine with the frame: straight alpha, or added light (particles).
+enum class BlendMode { ALPHA, ADDITIVE };
+
 // Draws textured triangles with per-vertex colour in world design units; maps them to frame
 // pixels through the Director's design resolution. Everything visible goes through
 // drawTriangles, which batches consecutive calls with the same texture into one
@@ -31,6 +34,10 @@ public:
     int getFrameWidth() const { return m_frameWidth; }
     int getFrameHeight() const { return m_frameHeight; }
 
+    // Changes the output size (the frame was resized); takes effect with the next beginFrame.
+    void setFrameSize(int frameWidth, int frameHeight);
+
+    // Clears the frame and starts counting draw calls afresh.
     void beginFrame(const Color3B& clearColor);
     void endFrame(); // flushes; does not present
 
@@ -42,6 +49,10 @@ public:
     // texture's sub-rectangle `uv` (0…1, v down).
     void drawQuad(Texture* texture, const AffineTransform& transform, const Rect& rect, const Rect& uv,
                   const Color4B& color);
+    // Blend mode of the following draws (flushes the batch when it changes); ALPHA by default
+    // and again at every beginFrame.
+    void setBlendMode(BlendMode mode);
+    BlendMode getBlendMode() const { return m_blendMode; }
     // Clipping in world design units; nested clips intersect.
     void pushClip(const Rect& worldRect);
     void popClip();
@@ -55,15 +66,22 @@ public:
 
 private:
     void flush();
+    void updateDesignMapping();
+    void applyClip();
+    void appendVertex(float designX, float designY, const Color4B& color, float u, float v);
 
     SDL_Renderer* m_sdl = nullptr;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
-    std::vector<Rect> m_clips;
-    Texture* m_batchTexture = nullptr;
+    std::vector<Rect> m_clips;         // frame pixels (x, y top-left, w, h), already intersected
+    Texture* m_batchTexture = nullptr; // retained while it is the batch texture
     std::vector<float> m_batchXY;
     std::vector<int> m_batchColor; // packed per vertex, see Renderer.cpp
+    std::vector<float> m_batchUV;
     std::vector<int> m_batchIndices;
+    BlendMode m_blendMode = BlendMode::ALPHA;
+    // Design unit -> frame pixel: pixel = offset + design * scale (scale y negative: y flips).
+    float m_scaleX = 1.f, m_scaleY = -1.f, m_offsetX = 0.f, m_offsetY = 0.f;
     std::size_t m_drawCalls = 0;
     std::size_t m_triangles = 0;
 };

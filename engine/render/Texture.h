@@ -29,9 +29,12 @@ public:
     SDL_Surface* getSurface() const { return m_surface; }
     // The GPU copy for `renderer`, made (or remade after a renderer change) on demand.
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
+    // Drops the GPU copies of every live texture (before their renderer is destroyed).
+    static void releaseAllGpuTextures();
 
 private:
     Texture() = default;
+    void releaseGpuTexture();
     SDL_Surface* m_surface = nullptr;
     SDL_Texture* m_sdlTexture = nullptr;
     SDL_Renderer* m_owner = nullptr;

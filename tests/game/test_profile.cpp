@@ -373,7 +373,7 @@ TEST_F(ProfileTest, TaskProgressFollowsTheCounterOfTheTaskKind) {
 
 TEST_F(ProfileTest, VideoRewardAddsAnUndoAndShowsTheNoticeOnTheRegisteredScreen) {
     KaCardGame* game = profile();
-    m_scene.init();
+    m_scene.engine::Layer::init(); // an empty layer: only the notice lands on it
     game->setGameScene(&m_scene);
     game->notifyVideoAdSucc();
     EXPECT_EQ(game->getUndoNum(), 1);

@@ -1,0 +1,67 @@
+#include "AppDelegate.h"
+
+#include "GameUtils.h"
+#include "ui/MenuScene.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/app/View.h"
+#include "engine/io/FileUtils.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+// Frames narrower than this (width / height) get the tall layout.
+constexpr float kTallRatio = 0.52f;
+
+} // namespace
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::View* view = director->getOpenGLView();
+    if (view == nullptr) {
+        view = engine::View::createWithRect("Ka2048", engine::Rect(0, 0, 750, 1334), 1.0f);
+        director->setOpenGLView(view);
+    }
+
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    for (const char* path : {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card"}) {
+        files.addSearchPath(path);
+    }
+
+    const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size(750, 1334);
+    // Computed in double, compared in single precision: exactly 0.52f counts as normal.
+    const auto ratio = static_cast<float>(frame.width * 1.0 / frame.height);
+    if (ratio < kTallRatio) {
+        GameUtils::getInstance()->setIsIphoneX(true);
+        director->setDesignResolutionSize(750, 1564, engine::ResolutionPolicy::EXACT_FIT);
+    } else {
+        GameUtils::getInstance()->setIsIphoneX(false);
+        director->setDesignResolutionSize(750, 1334, engine::ResolutionPolicy::FIXED_HEIGHT);
+    }
+
+    director->setDisplayStats(false);
+    director->setAnimationInterval(1.0 / 60);
+
+    // Before the delayed more-games call below, so a cached configuration already counts for it.
+    GameUtils::getInstance()->checkGameInfo();
+    engine::Scene* menuScene = MenuScene::createScene();
+    director->runWithScene(menuScene);
+    if (menuScene != nullptr) {
+        menuScene->runAction(
+            engine::Sequence::create({engine::DelayTime::create(1.0f), engine::CallFunc::create([menuScene] {
+                                          GameUtils::getInstance()->autoShowMoreGame(menuScene);
+                                      })}));
+    }
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::Director::getInstance()->stopAnimation();
+    GameUtils::getInstance()->enterBackground();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::Director::getInstance()->startAnimation();
+    GameUtils::getInstance()->enterForeground();
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "engine/app/Application.h"
+
+// The game's entry object: picks the design resolution and the tall-screen flag, adds the
+// resource search paths, shows the menu, and forwards background / foreground to the hub.
+class AppDelegate : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+};

@@ -1,0 +1,84 @@
+#include "engine/app/RunOptions.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+
+// "1080x2160" -> (1080, 2160); both positive and below a sane limit.
+bool parseFrameSize(const std::string& text, int& width, int& height) {
+    const auto cross = text.find_first_of("xX");
+    if (cross == std::string::npos) {
+        return false;
+    }
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [wEnd, wErr] = std::from_chars(begin, begin + cross, width);
+    auto [hEnd, hErr] = std::from_chars(begin + cross + 1, end, height);
+    constexpr int largest = 16384;
+    return wErr == std::errc() && hErr == std::errc() && wEnd == begin + cross && hEnd == end && width > 0 &&
+           height > 0 && width <= largest && height <= largest;
+}
+
+} // namespace
+
+std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options) {
+    CLI::App app{"Ka2048: a card puzzle of solitaire and 2048.", "ka2048"};
+    std::string frameSize;
+    float zoom = 0.f;
+    unsigned seed = 0;
+    app.add_option("--data-dir", options.dataDir, "Writable directory (settings.db, downloads)")
+        ->type_name("DIR");
+    app.add_option("--res", options.resDir, "Resource root (default: res/ beside the binary)")
+        ->type_name("DIR");
+    app.add_flag("--headless", options.headless, "No window; fixed 1/60 s frames as fast as possible");
+    auto* frameOption = app.add_option("--frame-size", frameSize, "Frame size in pixels (default 750x1334)")
+                            ->type_name("WxH");
+    auto* zoomOption =
+        app.add_option("--zoom", zoom, "Window zoom (default: fit the display)")->type_name("F");
+    app.add_option("--script", options.scriptFile, "Run a script of input and commands")->type_name("FILE");
+    app.add_option("--record", options.recordFile, "Write this session's touches as a script")
+        ->type_name("FILE");
+    auto* seedOption = app.add_option("--seed", seed, "Seed the deal instead of the clock")->type_name("N");
+    app.add_option("--language", options.language, "Device language override (en, pt, es, zh, ...)")
+        ->type_name("CODE");
+    app.add_option("--server", options.serverUrl, "The game server's base address")->type_name("URL");
+    app.add_option("--log", options.logFile, "Also write the engine log to a file")->type_name("FILE");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        // --help prints and ends with 0; every usage error ends with 2.
+        return app.exit(error) == 0 ? 0 : 2;
+    }
+    if (!frameOption->empty()) {
+        if (!parseFrameSize(frameSize, options.frameWidth, options.frameHeight)) {
+            std::cerr << "--frame-size: expected WIDTHxHEIGHT in pixels, e.g. 1080x2160, got \"" << frameSize
+                      << "\"\nRun with --help for more information.\n";
+            return 2;
+        }
+        options.frameSizeGiven = true;
+    }
+    if (!zoomOption->empty()) {
+        if (!(zoom > 0.f && zoom <= 16.f)) {
+            std::cerr << "--zoom: expected a factor above 0 and at most 16, got " << zoom
+                      << "\nRun with --help for more information.\n";
+            return 2;
+        }
+        options.zoom = zoom;
+    }
+    if (!seedOption->empty()) {
+        options.seed = seed;
+    }
+    return std::nullopt;
+}
+
+RunOptions& currentRunOptions() {
+    static RunOptions options;
+    return options;
+}
+
+} // namespace engine

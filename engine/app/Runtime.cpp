@@ -1,0 +1,437 @@
+#include "engine/app/Runtime.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/ScriptRunner.h"
+#include "engine/app/SdlView.h"
+#include "engine/app/TouchRecorder.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/TouchDispatcher.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kHeadlessStep = 1.f / 60.f;
+// A long stall (a dragged window, a debugger) must not jump the game ahead.
+constexpr float kLongestWindowStep = 1.f / 20.f;
+// Room left on the display for the window's title bar and borders.
+constexpr int kWindowDecorationMargin = 80;
+
+fs::path executableDir() {
+    std::error_code error;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path(error) : exe.parent_path();
+}
+
+std::string defaultResourceRoot() {
+    const fs::path dir = executableDir();
+    std::error_code error;
+    for (const fs::path& candidate : {dir / "res", dir.parent_path() / "share" / "ka2048" / "res"}) {
+        if (fs::is_directory(candidate, error)) {
+            return candidate.string();
+        }
+    }
+    log("Runtime: no res/ beside %s nor in the share folder; use --res DIR", dir.c_str());
+    return (dir / "res").string();
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+        return (fs::path(xdg) / "ka2048").string();
+    }
+    const char* home = std::getenv("HOME");
+    return (fs::path(home != nullptr ? home : "/tmp") / ".local" / "share" / "ka2048").string();
+}
+
+bool startSdl(bool headless) {
+    if (headless) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        if (!headless) {
+            log("Runtime: cannot start video: %s", SDL_GetError());
+            return false;
+        }
+        log("Runtime: offscreen video unavailable (%s); trying the dummy driver", SDL_GetError());
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+            log("Runtime: cannot start video: %s", SDL_GetError());
+            return false;
+        }
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("Runtime: no audio (%s); the game runs silent", SDL_GetError());
+    }
+    if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+        log("Runtime: PNG support missing: %s", IMG_GetError());
+    }
+    return true;
+}
+
+float fitZoom(int frameWidth, int frameHeight, float wanted) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return wanted;
+    }
+    const float fitWidth =
+        static_cast<float>(usable.w - kWindowDecorationMargin) / static_cast<float>(frameWidth);
+    const float fitHeight =
+        static_cast<float>(usable.h - kWindowDecorationMargin) / static_cast<float>(frameHeight);
+    return std::max(0.1f, std::min({wanted, fitWidth, fitHeight}));
+}
+
+std::string lowerKeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return name;
+}
+
+} // namespace
+
+struct Runtime::Impl {
+    RunOptions options;
+    bool sdlStarted = false;
+    std::unique_ptr<SdlView> view;
+    Application* app = nullptr;
+    ScriptRunner script;
+    bool scriptRunning = false;
+    std::unique_ptr<TouchRecorder> recorder;
+    bool background = false;
+    bool quit = false;
+    bool mouseDown = false;
+};
+
+Runtime::Runtime() : m_impl(std::make_unique<Impl>()) {}
+
+Runtime::~Runtime() = default;
+
+Runtime& Runtime::getInstance() {
+    // Never destroyed: shutdown() is the orderly end; static destruction order is not.
+    static auto* runtime = new Runtime();
+    return *runtime;
+}
+
+bool Runtime::init(const RunOptions& options) {
+    Impl& m = *m_impl;
+    m.options = options;
+    if (!options.logFile.empty()) {
+        setLogFile(options.logFile);
+    }
+    if (!m.sdlStarted) {
+        if (!startSdl(options.headless)) {
+            return false;
+        }
+        m.sdlStarted = true;
+    }
+    m.options.resDir = options.resDir.empty() ? defaultResourceRoot() : options.resDir;
+    m.options.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    std::error_code error;
+    fs::create_directories(m.options.dataDir, error);
+    if (!fs::is_directory(m.options.dataDir, error)) {
+        log("Runtime: cannot create the data directory %s", m.options.dataDir.c_str());
+        return false;
+    }
+    FileUtils& files = FileUtils::getInstance();
+    files.setResourceRoot(m.options.resDir);
+    files.setWritablePath(m.options.dataDir);
+    currentRunOptions() = m.options;
+    return true;
+}
+
+const RunOptions& Runtime::getOptions() const {
+    return m_impl->options;
+}
+
+View* Runtime::createView(const std::string& title, const Rect& rect, float zoom) {
+    Impl& m = *m_impl;
+    const RunOptions& options = m.options;
+    const int width = options.frameSizeGiven ? options.frameWidth : static_cast<int>(rect.size.width);
+    const int height = options.frameSizeGiven ? options.frameHeight : static_cast<int>(rect.size.height);
+    if (width <= 0 || height <= 0) {
+        log("Runtime: bad frame size %dx%d", width, height);
+        return nullptr;
+    }
+    if (m.view) {
+        m.view->setFrameSize(width, height);
+        return m.view.get();
+    }
+    const float windowZoom = options.zoom ? *options.zoom : fitZoom(width, height, zoom > 0.f ? zoom : 1.f);
+    m.view = SdlView::create(title, width, height, windowZoom, options.headless);
+    return m.view.get();
+}
+
+View* Runtime::getView() const {
+    return m_impl->view.get();
+}
+
+Renderer* Runtime::getRenderer() const {
+    return m_impl->view ? &m_impl->view->getRenderer() : nullptr;
+}
+
+void Runtime::setApplication(Application* app) {
+    m_impl->app = app;
+}
+
+int Runtime::run(Application& app) {
+    Impl& m = *m_impl;
+    if (!m.options.scriptFile.empty()) {
+        if (!m.script.loadFile(m.options.scriptFile)) {
+            std::cerr << m.script.getError() << "\n";
+            return 2;
+        }
+        m.scriptRunning = true;
+    } else if (m.options.headless) {
+        std::cerr << "ka2048: --headless needs --script FILE: nothing else would end the run "
+                     "(e.g. ka2048 --headless --script play.txt)\n";
+        return 2;
+    }
+    if (!m.options.recordFile.empty()) {
+        m.recorder = std::make_unique<TouchRecorder>(m.options.recordFile);
+    }
+    m.app = &app;
+    if (!app.applicationDidFinishLaunching()) {
+        log("Runtime: the application did not start");
+        return 1;
+    }
+    if (!m.view) {
+        std::cerr << "ka2048: no view could be made (see the log above)\n";
+        return 1;
+    }
+    const int code = loop();
+    if (m.recorder) {
+        m.recorder->save();
+    }
+    return code;
+}
+
+int Runtime::loop() {
+    Impl& m = *m_impl;
+    Director* director = Director::getInstance();
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    while (!m.quit && !director->isEnded()) {
+        float dt = kHeadlessStep;
+        if (!m.options.headless) {
+            const Uint64 now = SDL_GetPerformanceCounter();
+            dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond), 0.f,
+                            kLongestWindowStep);
+            last = now;
+        }
+        if (m.scriptRunning && !m.script.tick(dt)) {
+            m.scriptRunning = false;
+            if (m.script.failed()) {
+                std::cerr << m.script.getError() << "\n";
+                return 2;
+            }
+            if (m.script.quitRequested() || m.options.headless) {
+                return 0;
+            }
+        }
+        stepFrame(dt);
+        if (!m.options.headless) {
+            // Without vsync (some X servers) keep to the frame interval instead of spinning.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+            const double interval = director->getAnimationInterval();
+            if (spent < interval) {
+                SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
+            }
+        }
+    }
+    return 0;
+}
+
+void Runtime::stepFrame(float dt) {
+    Impl& m = *m_impl;
+    pollEvents();
+    Director* director = Director::getInstance();
+    if (!m.view) {
+        director->mainLoop(dt, nullptr);
+        return;
+    }
+    // The Director clears and draws the frame; while it is stopped the last frame stays.
+    m.view->beginDraw();
+    director->mainLoop(dt, &m.view->getRenderer());
+    m.view->present();
+}
+
+bool Runtime::screenshot(const std::string& path) {
+    Impl& m = *m_impl;
+    if (!m.view) {
+        log("Runtime: screenshot %s: no view", path.c_str());
+        return false;
+    }
+    Renderer& renderer = m.view->getRenderer();
+    m.view->beginDraw();
+    Director::getInstance()->drawScene(renderer);
+    const bool ok = renderer.saveScreenshot(path);
+    if (ok) {
+        log("Runtime: screenshot %s (%dx%d)", path.c_str(), renderer.getFrameWidth(),
+            renderer.getFrameHeight());
+    }
+    return ok;
+}
+
+void Runtime::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        handleEvent(&event);
+    }
+}
+
+void Runtime::handleEvent(const void* sdlEvent) {
+    Impl& m = *m_impl;
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
+    auto designPoint = [&m](int x, int y) {
+        return Director::getInstance()->convertToDesign(
+            m.view ? m.view->windowToFrame(x, y) : Vec2(static_cast<float>(x), static_cast<float>(y)));
+    };
+    switch (event.type) {
+    case SDL_QUIT:
+        m.quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            enterBackground();
+        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            enterForeground();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !m.mouseDown) {
+            m.mouseDown = true;
+            touchDown(designPoint(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m.mouseDown) {
+            touchMove(designPoint(event.motion.x, event.motion.y));
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m.mouseDown) {
+            m.mouseDown = false;
+            touchUp(designPoint(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat == 0) {
+            const SDL_Keycode key = event.key.keysym.sym;
+            if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && onBackKey) {
+                onBackKey();
+            }
+            if (onKey) {
+                onKey(lowerKeyName(key));
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Runtime::sendKey(const std::string& keyName) {
+    const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
+    if (key == SDLK_UNKNOWN) {
+        log("Runtime: unknown key %s", keyName.c_str());
+        return;
+    }
+    for (const Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        SDL_PushEvent(&event);
+    }
+}
+
+void Runtime::touchDown(const Vec2& designPoint) {
+    Director* director = Director::getInstance();
+    if (m_impl->recorder) {
+        m_impl->recorder->down(designPoint, director->getTotalTime());
+    }
+    director->getTouchDispatcher()->touchBegan(designPoint);
+}
+
+void Runtime::touchMove(const Vec2& designPoint) {
+    Director* director = Director::getInstance();
+    if (m_impl->recorder) {
+        m_impl->recorder->move(designPoint, director->getTotalTime());
+    }
+    director->getTouchDispatcher()->touchMoved(designPoint);
+}
+
+void Runtime::touchUp(const Vec2& designPoint) {
+    Director* director = Director::getInstance();
+    if (m_impl->recorder) {
+        m_impl->recorder->up(designPoint, director->getTotalTime());
+    }
+    director->getTouchDispatcher()->touchEnded(designPoint);
+}
+
+void Runtime::enterBackground() {
+    Impl& m = *m_impl;
+    if (m.background) {
+        return;
+    }
+    m.background = true;
+    if (m.app != nullptr) {
+        m.app->applicationDidEnterBackground();
+    }
+}
+
+void Runtime::enterForeground() {
+    Impl& m = *m_impl;
+    if (!m.background) {
+        return;
+    }
+    m.background = false;
+    if (m.app != nullptr) {
+        m.app->applicationWillEnterForeground();
+    }
+}
+
+void Runtime::shutdown() {
+    Impl& m = *m_impl;
+    if (m.recorder) {
+        m.recorder->save();
+        m.recorder.reset();
+    }
+    SettingsStore::destroyInstance();
+    AudioEngine::destroyInstance();
+    m.view.reset(); // drops every GPU texture first
+    Texture::releaseAllGpuTextures();
+    font::clearCache();
+    if (TTF_WasInit() != 0) {
+        TTF_Quit();
+    }
+    if (m.sdlStarted) {
+        IMG_Quit();
+        SDL_Quit();
+        m.sdlStarted = false;
+    }
+    m.app = nullptr;
+}
+
+} // namespace engine

@@ -1,0 +1,338 @@
+#include "engine/app/ScriptRunner.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+struct Syntax {
+    const char* name;
+    std::size_t minArgs;
+    std::size_t maxArgs;
+    const char* usage;
+};
+
+constexpr Syntax kSyntax[] = {
+    {"wait", 1, 1, "wait SECONDS"},
+    {"down", 2, 2, "down X Y"},
+    {"move", 2, 2, "move X Y"},
+    {"up", 2, 2, "up X Y"},
+    {"tap", 2, 2, "tap X Y"},
+    {"drag", 4, 5, "drag X1 Y1 X2 Y2 [STEPS]"},
+    {"tap-node", 1, 1, "tap-node PATH"},
+    {"drag-node", 2, 5, "drag-node FROM TO [DX DY] [STEPS]"},
+    {"key", 1, 1, "key NAME"},
+    {"screenshot", 1, 1, "screenshot FILE"},
+    {"quit", 0, 0, "quit"},
+};
+
+constexpr int kDefaultDragSteps = 10;
+
+const Syntax* findSyntax(const std::string& name) {
+    for (const Syntax& syntax : kSyntax) {
+        if (name == syntax.name) {
+            return &syntax;
+        }
+    }
+    return nullptr;
+}
+
+bool parseNumber(const std::string& text, float& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    return error == std::errc() && ptr == end && std::isfinite(value);
+}
+
+bool parseSteps(const std::string& text, int& steps) {
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, steps);
+    return error == std::errc() && ptr == end && steps >= 1 && steps <= 100000;
+}
+
+float number(const std::string& text) {
+    float value = 0.f;
+    parseNumber(text, value); // validated at load time
+    return value;
+}
+
+std::string quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+bool isKeyName(const std::string& name) {
+    if (name == "escape" || name == "return") {
+        return true;
+    }
+    return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
+}
+
+// Children in reverse drawing order: the topmost first (higher z, then later arrivals).
+std::vector<Node*> topmostFirst(const Node& node) {
+    std::vector<Node*> children = node.getChildren();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    std::reverse(children.begin(), children.end());
+    return children;
+}
+
+// The first node named `name` strictly below `root`, in reverse painting order: what is drawn
+// on top is found first (a node's own subtree is painted above it).
+Node* findBelow(const Node& root, const std::string& name) {
+    for (Node* child : topmostFirst(root)) {
+        if (Node* found = findBelow(*child, name)) {
+            return found;
+        }
+        if (child->getName() == name) {
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string> splitPath(const std::string& path) {
+    std::vector<std::string> names;
+    std::stringstream stream(path);
+    std::string name;
+    while (std::getline(stream, name, '/')) {
+        if (!name.empty()) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
+
+} // namespace
+
+bool ScriptRunner::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        m_failed = true;
+        m_error = "script: cannot read " + path;
+        return false;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return loadString(text.str());
+}
+
+bool ScriptRunner::loadString(const std::string& text) {
+    *this = ScriptRunner();
+    std::stringstream stream(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(stream, line)) {
+        ++number;
+        if (!parseLine(number, line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ScriptRunner::parseLine(int line, const std::string& text) {
+    std::string content = text.substr(0, text.find('#'));
+    std::stringstream words(content);
+    Command command;
+    command.line = line;
+    if (!(words >> command.name)) {
+        return true; // blank or comment
+    }
+    const Syntax* syntax = findSyntax(command.name);
+    if (syntax == nullptr) {
+        return fail(line, "unknown command " + quoted(command.name));
+    }
+    if (command.name == "screenshot") {
+        // The file name is the rest of the line, spaces included.
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        rest.erase(rest.find_last_not_of(" \t\r") + 1);
+        if (!rest.empty()) {
+            command.args.push_back(rest);
+        }
+    } else {
+        for (std::string word; words >> word;) {
+            command.args.push_back(word);
+        }
+    }
+    if (command.args.size() < syntax->minArgs || command.args.size() > syntax->maxArgs ||
+        (command.name == "drag-node" && command.args.size() == 3)) {
+        return fail(line, std::string("usage: ") + syntax->usage);
+    }
+    // Which arguments are numbers: all but the paths, the key name and the file.
+    std::size_t firstNumber = 0;
+    if (command.name == "tap-node" || command.name == "key" || command.name == "screenshot") {
+        firstNumber = command.args.size();
+    } else if (command.name == "drag-node") {
+        firstNumber = 2;
+    }
+    const bool hasSteps = (command.name == "drag" && command.args.size() == 5) ||
+                          (command.name == "drag-node" && command.args.size() == 5);
+    for (std::size_t i = firstNumber; i < command.args.size(); ++i) {
+        int steps = 0;
+        float value = 0.f;
+        const bool isSteps = hasSteps && i + 1 == command.args.size();
+        if (isSteps ? !parseSteps(command.args[i], steps) : !parseNumber(command.args[i], value)) {
+            return fail(line, "bad number " + quoted(command.args[i]));
+        }
+        if (command.name == "wait" && value < 0.f) {
+            return fail(line, "bad number " + quoted(command.args[i]) + " (seconds cannot be negative)");
+        }
+    }
+    if (command.name == "key" && !isKeyName(command.args[0])) {
+        return fail(line, "unknown key " + quoted(command.args[0]) + " (escape, return, a-z, 0-9)");
+    }
+    m_commands.push_back(std::move(command));
+    return true;
+}
+
+bool ScriptRunner::fail(int line, const std::string& message) {
+    m_failed = true;
+    m_error = "script:" + std::to_string(line) + ": " + message;
+    return false;
+}
+
+bool ScriptRunner::tick(float dt) {
+    if (m_failed || m_quit) {
+        return false;
+    }
+    Runtime& runtime = Runtime::getInstance();
+    if (!m_pendingMoves.empty()) {
+        const auto [x, y] = m_pendingMoves.back();
+        m_pendingMoves.pop_back();
+        runtime.touchMove({x, y});
+        return true;
+    }
+    if (m_pendingUp) {
+        m_pendingUp = false;
+        runtime.touchUp({m_upX, m_upY});
+        return true;
+    }
+    while (true) {
+        if (m_waitLeft > 0.0) {
+            m_waitLeft -= dt;
+            // Frames are stepped in float: a few ulps short still counts as the full wait.
+            if (m_waitLeft <= 1e-6) {
+                m_waitLeft = 0.0;
+            }
+            return true;
+        }
+        if (m_next >= m_commands.size()) {
+            return false;
+        }
+        const Command& command = m_commands[m_next++];
+        const bool isInput = command.name != "wait" && command.name != "key" && command.name != "screenshot";
+        if (!execute(command)) {
+            return false;
+        }
+        if (isInput) {
+            return true;
+        }
+    }
+}
+
+bool ScriptRunner::execute(const Command& command) {
+    Runtime& runtime = Runtime::getInstance();
+    const auto& args = command.args;
+    const std::string& name = command.name;
+    if (name == "wait") {
+        m_waitLeft = number(args[0]);
+    } else if (name == "down") {
+        runtime.touchDown({number(args[0]), number(args[1])});
+    } else if (name == "move") {
+        runtime.touchMove({number(args[0]), number(args[1])});
+    } else if (name == "up") {
+        runtime.touchUp({number(args[0]), number(args[1])});
+    } else if (name == "tap") {
+        const Vec2 point(number(args[0]), number(args[1]));
+        return startDrag(point, point, 0);
+    } else if (name == "drag") {
+        const int steps = args.size() == 5 ? std::stoi(args[4]) : kDefaultDragSteps;
+        return startDrag({number(args[0]), number(args[1])}, {number(args[2]), number(args[3])}, steps);
+    } else if (name == "tap-node") {
+        return executeTapNode(command);
+    } else if (name == "drag-node") {
+        return executeDragNode(command);
+    } else if (name == "key") {
+        runtime.sendKey(args[0]);
+    } else if (name == "screenshot") {
+        if (!runtime.screenshot(args[0])) {
+            return fail(command.line, "cannot write screenshot " + quoted(args[0]));
+        }
+    } else if (name == "quit") {
+        m_quit = true;
+        return false;
+    }
+    return true;
+}
+
+bool ScriptRunner::startDrag(Vec2 from, Vec2 to, int steps) {
+    Runtime::getInstance().touchDown(from);
+    m_pendingMoves.clear();
+    for (int i = steps; i >= 1; --i) {
+        const float t = static_cast<float>(i) / static_cast<float>(steps);
+        m_pendingMoves.emplace_back(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t);
+    }
+    m_pendingUp = true;
+    m_upX = to.x;
+    m_upY = to.y;
+    return true;
+}
+
+bool ScriptRunner::executeTapNode(const Command& command) {
+    Node* node = findNodeByPath(command.args[0]);
+    if (node == nullptr) {
+        return fail(command.line, "no node matches " + quoted(command.args[0]));
+    }
+    const Vec2 centre = nodeCentre(*node);
+    return startDrag(centre, centre, 0);
+}
+
+bool ScriptRunner::executeDragNode(const Command& command) {
+    const auto& args = command.args;
+    Node* from = findNodeByPath(args[0]);
+    if (from == nullptr) {
+        return fail(command.line, "no node matches " + quoted(args[0]));
+    }
+    Node* to = findNodeByPath(args[1]);
+    if (to == nullptr) {
+        return fail(command.line, "no node matches " + quoted(args[1]));
+    }
+    Vec2 target = to->getParent() != nullptr ? to->getParent()->convertToWorldSpace(to->getPosition())
+                                             : to->getPosition();
+    if (args.size() >= 4) {
+        target += Vec2(number(args[2]), number(args[3]));
+    }
+    const int steps = args.size() == 5 ? std::stoi(args[4]) : kDefaultDragSteps;
+    return startDrag(nodeCentre(*from), target, steps);
+}
+
+Node* ScriptRunner::findNodeByPath(const std::string& path) {
+    Node* node = Director::getInstance()->getRunningScene();
+    const std::vector<std::string> names = splitPath(path);
+    if (names.empty()) {
+        return nullptr;
+    }
+    for (const std::string& name : names) {
+        if (node == nullptr) {
+            return nullptr;
+        }
+        node = findBelow(*node, name);
+    }
+    return node;
+}
+
+Vec2 ScriptRunner::nodeCentre(const Node& node) {
+    const Size& size = node.getContentSize();
+    return node.convertToWorldSpace({size.width / 2.f, size.height / 2.f});
+}
+
+} // namespace engine

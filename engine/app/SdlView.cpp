@@ -1,0 +1,159 @@
+#include "engine/app/SdlView.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+
+#include <cmath>
+
+namespace engine {
+
+std::unique_ptr<SdlView> SdlView::create(const std::string& title, int frameWidth, int frameHeight,
+                                         float zoom, bool headless) {
+    std::unique_ptr<SdlView> view(new SdlView());
+    view->m_title = title;
+    view->m_headless = headless;
+    view->m_frameWidth = frameWidth;
+    view->m_frameHeight = frameHeight;
+    view->m_zoom = headless ? 1.f : zoom;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // Mouse presses on an unfocused window should act at once, like a touch.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (!view->makeRenderer() || !view->makeFrameTexture()) {
+        return nullptr;
+    }
+    view->m_renderer = std::make_unique<Renderer>(view->m_sdlRenderer, frameWidth, frameHeight);
+    log("View: %dx%d frame, %s, renderer %s", frameWidth, frameHeight, headless ? "headless" : "window",
+        view->getRendererName().c_str());
+    return view;
+}
+
+bool SdlView::makeRenderer() {
+    const int windowWidth =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(m_frameWidth) * m_zoom)));
+    const int windowHeight =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(m_frameHeight) * m_zoom)));
+    const Uint32 flags = m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                windowHeight, flags);
+    if (m_window != nullptr) {
+        const Uint32 vsync = m_headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
+        m_sdlRenderer =
+            SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | vsync);
+        if (m_sdlRenderer == nullptr && !m_headless) {
+            m_sdlRenderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        }
+    }
+    if (m_sdlRenderer != nullptr) {
+        return true;
+    }
+    if (!m_headless) {
+        log("View: cannot open a window: %s", SDL_GetError());
+        return false;
+    }
+    // No usable window renderer (no GL here): draw in software into a plain surface.
+    log("View: no accelerated offscreen renderer (%s); using the software renderer", SDL_GetError());
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+    m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    m_sdlRenderer = m_surface != nullptr ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
+    if (m_sdlRenderer == nullptr) {
+        log("View: cannot make a software renderer: %s", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlView::makeFrameTexture() {
+    if (m_frame != nullptr) {
+        SDL_DestroyTexture(m_frame);
+    }
+    m_frame = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_frameWidth,
+                                m_frameHeight);
+    if (m_frame == nullptr) {
+        log("View: cannot make a %dx%d frame: %s", m_frameWidth, m_frameHeight, SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureScaleMode(m_frame, SDL_ScaleModeLinear);
+    return true;
+}
+
+SdlView::~SdlView() {
+    m_renderer.reset();
+    // Textures die with their renderer; drop our pointers to them first.
+    Texture::releaseAllGpuTextures();
+    if (m_frame != nullptr) {
+        SDL_DestroyTexture(m_frame);
+    }
+    if (m_sdlRenderer != nullptr) {
+        SDL_DestroyRenderer(m_sdlRenderer);
+    }
+    if (m_surface != nullptr) {
+        SDL_FreeSurface(m_surface);
+    }
+    if (m_window != nullptr) {
+        SDL_DestroyWindow(m_window);
+    }
+}
+
+Size SdlView::getFrameSize() const {
+    return {static_cast<float>(m_frameWidth), static_cast<float>(m_frameHeight)};
+}
+
+void SdlView::beginDraw() {
+    SDL_SetRenderTarget(m_sdlRenderer, m_frame);
+}
+
+void SdlView::present() {
+    m_renderer->endFrame();
+    if (m_window == nullptr || m_headless) {
+        // Nothing to show; hand the queued commands to the driver so they do not pile up.
+        SDL_RenderFlush(m_sdlRenderer);
+        return;
+    }
+    SDL_SetRenderTarget(m_sdlRenderer, nullptr);
+    SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
+    SDL_SetRenderDrawColor(m_sdlRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_sdlRenderer);
+    SDL_RenderCopy(m_sdlRenderer, m_frame, nullptr, nullptr);
+    SDL_RenderPresent(m_sdlRenderer);
+}
+
+bool SdlView::setFrameSize(int frameWidth, int frameHeight) {
+    if (frameWidth == m_frameWidth && frameHeight == m_frameHeight) {
+        return true;
+    }
+    m_frameWidth = frameWidth;
+    m_frameHeight = frameHeight;
+    if (m_window != nullptr) {
+        SDL_SetWindowSize(m_window, static_cast<int>(std::lround(static_cast<float>(frameWidth) * m_zoom)),
+                          static_cast<int>(std::lround(static_cast<float>(frameHeight) * m_zoom)));
+    }
+    m_renderer->setFrameSize(frameWidth, frameHeight);
+    return makeFrameTexture();
+}
+
+Vec2 SdlView::windowToFrame(int x, int y) const {
+    int width = m_frameWidth;
+    int height = m_frameHeight;
+    if (m_window != nullptr) {
+        SDL_GetWindowSize(m_window, &width, &height);
+    }
+    return {static_cast<float>(x) * static_cast<float>(m_frameWidth) / static_cast<float>(std::max(1, width)),
+            static_cast<float>(y) * static_cast<float>(m_frameHeight) /
+                static_cast<float>(std::max(1, height))};
+}
+
+std::string SdlView::getRendererName() const {
+    SDL_RendererInfo info{};
+    if (m_sdlRenderer == nullptr || SDL_GetRendererInfo(m_sdlRenderer, &info) != 0 || info.name == nullptr) {
+        return "none";
+    }
+    return info.name;
+}
+
+} // namespace engine

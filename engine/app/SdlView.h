@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/app/View.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace engine {
+
+class Renderer;
+
+// The View the Runtime makes: an SDL window (shown, or hidden on the offscreen driver when
+// headless) or, where no window renderer can be had, a software renderer on a surface.
+// Every frame is drawn into a render-target texture of exactly the frame size, so
+// screenshots are frame-size pictures whatever the window's zoom; a window shows that texture
+// scaled by the zoom.
+class SdlView : public View {
+public:
+    // Null (logged) when no renderer at all can be made.
+    static std::unique_ptr<SdlView> create(const std::string& title, int frameWidth, int frameHeight,
+                                           float zoom, bool headless);
+    ~SdlView() override;
+    SdlView(const SdlView&) = delete;
+    SdlView& operator=(const SdlView&) = delete;
+
+    Size getFrameSize() const override;
+    bool isHeadless() const override { return m_headless; }
+    const std::string& getTitle() const override { return m_title; }
+
+    // Drawing goes to the frame texture between these two calls; present() shows it.
+    void beginDraw();
+    void present();
+    // A new frame size (tests); the window keeps its zoom.
+    bool setFrameSize(int frameWidth, int frameHeight);
+    float getZoom() const { return m_zoom; }
+    Renderer& getRenderer() const { return *m_renderer; }
+    SDL_Window* getWindow() const { return m_window; }
+    // Window pixel (mouse) -> frame pixel.
+    Vec2 windowToFrame(int x, int y) const;
+    // "opengl", "opengles2", "software", … for the log and the benchmarks.
+    std::string getRendererName() const;
+
+private:
+    SdlView() = default;
+    bool makeRenderer();
+    bool makeFrameTexture();
+
+    std::string m_title;
+    bool m_headless = false;
+    int m_frameWidth = 0;
+    int m_frameHeight = 0;
+    float m_zoom = 1.f;
+    SDL_Window* m_window = nullptr;
+    SDL_Surface* m_surface = nullptr; // the software fallback's target
+    SDL_Renderer* m_sdlRenderer = nullptr;
+    SDL_Texture* m_frame = nullptr;
+    std::unique_ptr<Renderer> m_renderer;
+};
+
+} // namespace engine

@@ -1,0 +1,106 @@
+// Text measuring and rendering with the build's fonts: sizes, wrapping, line alignment and
+// the fallbacks for empty text and unusable fonts.
+#include "support/Headless.h"
+
+#include "engine/base/Log.h"
+#include "engine/render/Font.h"
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using engine::Size;
+namespace font = engine::font;
+
+namespace {
+
+constexpr const char* kFont = "fonts/DejaVuSans.ttf";
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override { katest::startHeadless(); }
+};
+
+// The first and last columns with any coverage in the picture's top `rows` rows.
+std::pair<int, int> inkColumns(const engine::Texture& texture, int rows) {
+    SDL_Surface* surface = texture.getSurface();
+    int first = surface->w;
+    int last = -1;
+    for (int y = 0; y < rows && y < surface->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[x * 4 + 3] > 128) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+        }
+    }
+    return {first, last};
+}
+
+TEST_F(FontTest, MeasuresOneLineByTextAndSize) {
+    const Size one = font::measureText("2", kFont, 40);
+    const Size four = font::measureText("2048", kFont, 40);
+    const Size big = font::measureText("2048", kFont, 80);
+    EXPECT_GT(one.width, 0.f);
+    EXPECT_NEAR(four.width, 4 * one.width, 2.f) << "digits have one advance";
+    EXPECT_NEAR(big.width, 2 * four.width, 4.f);
+    EXPECT_NEAR(big.height, 2 * four.height, 3.f);
+    const Size empty = font::measureText("", kFont, 40);
+    EXPECT_EQ(empty.width, 0.f);
+    EXPECT_EQ(empty.height, four.height) << "an empty line is still a line high";
+}
+
+TEST_F(FontTest, WrapsAtWordsWithinTheWidthAndBreaksLines) {
+    const std::string text = "Place the card on a column with the same number to merge them";
+    const Size line = font::measureText(text, kFont, 30);
+    const Size wrapped = font::measureText(text, kFont, 30, 300);
+    EXPECT_GT(line.width, 300.f);
+    EXPECT_LE(wrapped.width, 300.f);
+    EXPECT_GE(wrapped.height, 3 * line.height);
+    const Size twoLines = font::measureText("one\ntwo", kFont, 30);
+    EXPECT_NEAR(twoLines.height, 2 * line.height, 4.f);
+
+    engine::Texture* texture = font::renderText(text, kFont, 30, 300, 0);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), wrapped) << "measuring and rendering agree";
+}
+
+TEST_F(FontTest, AlignsWrappedLines) {
+    // A short first line over a long second one: its ink starts left, in the middle or right.
+    const std::string text = "ab\nabcdefghijklmnop";
+    const int rows = static_cast<int>(font::measureText("ab", kFont, 30).height);
+    engine::Texture* left = font::renderText(text, kFont, 30, 0, 0);
+    engine::Texture* centre = font::renderText(text, kFont, 30, 0, 1);
+    engine::Texture* right = font::renderText(text, kFont, 30, 0, 2);
+    ASSERT_TRUE(left && centre && right);
+    const int width = left->getPixelsWide();
+    EXPECT_LT(inkColumns(*left, rows).first, width / 10);
+    const auto [centreFirst, centreLast] = inkColumns(*centre, rows);
+    EXPECT_NEAR((centreFirst + centreLast) / 2, width / 2, width / 10);
+    EXPECT_GT(inkColumns(*right, rows).second, width * 9 / 10);
+}
+
+TEST_F(FontTest, RendersWhiteCoverageAndRefusesWhatCannotBeDrawn) {
+    engine::Texture* texture = font::renderText("8", kFont, 60, 0, 0);
+    ASSERT_NE(texture, nullptr);
+    SDL_Surface* surface = texture->getSurface();
+    bool opaqueWhite = false;
+    for (int i = 0; i < surface->w * surface->h && !opaqueWhite; ++i) {
+        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + (i / surface->w) * surface->pitch +
+                         (i % surface->w) * 4;
+        opaqueWhite = p[3] == 255 && p[0] == 255 && p[1] == 255 && p[2] == 255;
+    }
+    EXPECT_TRUE(opaqueWhite);
+    EXPECT_EQ(font::renderText("", kFont, 60, 0, 0), nullptr);
+
+    engine::setLogCaptureEnabled(true);
+    EXPECT_EQ(font::measureText("x", "fonts/Missing.ttf", 20), Size::ZERO);
+    EXPECT_EQ(font::renderText("x", "fonts/Missing.ttf", 20, 0, 0), nullptr);
+    const std::string logged = engine::takeLogCapture();
+    EXPECT_NE(logged.find("fonts/Missing.ttf"), std::string::npos);
+    EXPECT_EQ(logged.find("fonts/Missing.ttf"), logged.rfind("fonts/Missing.ttf")) << "logged once per file";
+    engine::setLogCaptureEnabled(false);
+}
+
+} // namespace

@@ -1,0 +1,120 @@
+// Particle emitters read from property-list files: emission within the limits of the file,
+// the duration, removal when finished, drawing, and unreadable files.
+#include "support/Headless.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using engine::Director;
+using engine::ParticleSystem;
+
+namespace {
+
+// A burst: 40 particles at most, emitted for 0.2 s, each living 0.5 s; added light.
+const char* kBurst = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+  <key>maxParticles</key><integer>40</integer>
+  <key>duration</key><real>0.2</real>
+  <key>particleLifespan</key><real>0.5</real>
+  <key>particleLifespanVariance</key><real>0</real>
+  <key>angle</key><real>90</real><key>angleVariance</key><real>180</real>
+  <key>speed</key><real>200</real><key>speedVariance</key><real>50</real>
+  <key>gravityx</key><real>0</real><key>gravityy</key><real>-300</real>
+  <key>startParticleSize</key><real>40</real><key>finishParticleSize</key><real>10</real>
+  <key>startColorRed</key><real>1</real><key>startColorGreen</key><real>0.8</real>
+  <key>startColorBlue</key><real>0.2</real><key>startColorAlpha</key><real>1</real>
+  <key>finishColorRed</key><real>1</real><key>finishColorAlpha</key><real>0</real>
+  <key>emitterType</key><integer>0</integer>
+  <key>blendFuncSource</key><integer>770</integer>
+  <key>blendFuncDestination</key><integer>1</integer>
+  <key>textureFileName</key><string>particle_spark.png</string>
+</dict></plist>
+)";
+
+class ParticleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Director::destroyInstance();
+        katest::startHeadless();
+        m_scene = engine::Scene::create();
+        Director::getInstance()->runWithScene(m_scene);
+        m_file = katest::makeTempDir() + "/burst.plist";
+        ASSERT_TRUE(engine::FileUtils::writeStringToFile(kBurst, m_file));
+    }
+    engine::Scene* m_scene = nullptr;
+    std::string m_file;
+};
+
+TEST_F(ParticleTest, EmitsUpToTheLimitForTheDurationThenDiesOut) {
+    ParticleSystem* burst = ParticleSystem::create(m_file);
+    ASSERT_NE(burst, nullptr);
+    burst->setPosition(375, 667);
+    m_scene->addChild(burst);
+    EXPECT_TRUE(burst->isActive());
+    katest::stepSeconds(0.1);
+    // 40 per 0.5 s: about 8 in 0.1 s.
+    EXPECT_GE(burst->getParticleCount(), 6u);
+    EXPECT_LE(burst->getParticleCount(), 10u);
+    katest::stepSeconds(0.15);
+    EXPECT_FALSE(burst->isActive()) << "0.2 s duration";
+    const std::size_t atStop = burst->getParticleCount();
+    katest::stepSeconds(0.1);
+    EXPECT_LE(burst->getParticleCount(), atStop) << "nothing new after the duration";
+    katest::stepSeconds(0.5);
+    EXPECT_EQ(burst->getParticleCount(), 0u);
+    EXPECT_EQ(burst->getParent(), m_scene) << "stays without auto-remove";
+
+    burst->resetSystem();
+    EXPECT_TRUE(burst->isActive());
+    katest::stepSeconds(0.1);
+    EXPECT_GT(burst->getParticleCount(), 0u);
+}
+
+TEST_F(ParticleTest, AutoRemoveTakesTheFinishedEmitterOutOfTheTree) {
+    ParticleSystem* burst = ParticleSystem::create(m_file);
+    ASSERT_NE(burst, nullptr);
+    burst->setAutoRemoveOnFinish(true);
+    m_scene->addChild(burst);
+    katest::stepSeconds(0.1);
+    burst->stopSystem();
+    EXPECT_FALSE(burst->isActive());
+    EXPECT_EQ(m_scene->getChildrenCount(), 1u) << "live particles keep it";
+    katest::stepSeconds(0.6);
+    EXPECT_EQ(m_scene->getChildrenCount(), 0u);
+}
+
+TEST_F(ParticleTest, DrawsItsParticlesInOneAdditiveCall) {
+    ParticleSystem* burst = ParticleSystem::create(m_file);
+    ASSERT_NE(burst, nullptr);
+    m_scene->addChild(burst);
+    katest::stepSeconds(0.1);
+    const std::size_t particles = burst->getParticleCount();
+    ASSERT_GT(particles, 0u);
+    engine::Renderer* renderer = engine::Runtime::getInstance().getRenderer();
+    EXPECT_EQ(renderer->getDrawCallCount(), 1u);
+    EXPECT_EQ(renderer->getTriangleCount(), 2 * particles);
+    EXPECT_EQ(renderer->getBlendMode(), engine::BlendMode::ALPHA) << "the blend mode is put back";
+}
+
+TEST_F(ParticleTest, UnreadableFilesGiveNoEmitter) {
+    engine::setLogCaptureEnabled(true);
+    EXPECT_EQ(ParticleSystem::create("no_such.plist"), nullptr);
+    const std::string broken = katest::makeTempDir() + "/broken.plist";
+    ASSERT_TRUE(engine::FileUtils::writeStringToFile("<plist><dict><key>max", broken));
+    EXPECT_EQ(ParticleSystem::create(broken), nullptr);
+    const std::string logged = engine::takeLogCapture();
+    EXPECT_NE(logged.find("no_such.plist"), std::string::npos);
+    EXPECT_NE(logged.find("broken.plist"), std::string::npos);
+    engine::setLogCaptureEnabled(false);
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+// The renderer through the headless frame: design units to frame pixels (y up) for both
+// layouts, batching, clipping, blending and pictures, checked on the screenshot's pixels.
+#include "support/Headless.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+using engine::Color4B;
+using engine::Director;
+using engine::Rect;
+using engine::Renderer;
+
+namespace {
+
+// A node whose draw() is the test's own drawing code.
+class DrawProbe : public engine::Node {
+public:
+    static DrawProbe* create(std::function<void(Renderer&)> draw) {
+        auto* probe = new DrawProbe();
+        probe->m_draw = std::move(draw);
+        probe->autorelease();
+        return probe;
+    }
+    void draw(Renderer& renderer, const engine::DrawState&) override { m_draw(renderer); }
+
+private:
+    std::function<void(Renderer&)> m_draw;
+};
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// The screenshot of the current scene, read back from its PNG.
+class Picture {
+public:
+    Picture() {
+        const std::string path = katest::makeTempDir() + "/frame.png";
+        EXPECT_TRUE(engine::Runtime::getInstance().screenshot(path));
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        m_surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        SDL_FreeSurface(loaded);
+    }
+    ~Picture() { SDL_FreeSurface(m_surface); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+
+    int width() const { return m_surface != nullptr ? m_surface->w : 0; }
+    int height() const { return m_surface != nullptr ? m_surface->h : 0; }
+    // Frame pixel, origin top-left.
+    Rgba at(int x, int y) const {
+        if (m_surface == nullptr || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) {
+            return {-1, -1, -1, -1};
+        }
+        const auto* row = static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch;
+        const Uint8* p = row + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    bool isRed(int x, int y) const {
+        const Rgba c = at(x, y);
+        return c.r > 240 && c.g < 15 && c.b < 15;
+    }
+    bool isBlack(int x, int y) const {
+        const Rgba c = at(x, y);
+        return c.r < 15 && c.g < 15 && c.b < 15;
+    }
+
+private:
+    SDL_Surface* m_surface = nullptr;
+};
+
+const Color4B kRed(255, 0, 0, 255);
+const Rect kWholePicture(0, 0, 1, 1);
+
+void fill(Renderer& renderer, const Rect& rect, const Color4B& color) {
+    renderer.drawQuad(nullptr, engine::AffineTransform::IDENTITY, rect, kWholePicture, color);
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    void show(int frameWidth, int frameHeight, std::function<void(Renderer&)> draw) {
+        Director::destroyInstance();
+        katest::startHeadless(frameWidth, frameHeight);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(DrawProbe::create(std::move(draw)));
+        Director::getInstance()->runWithScene(scene);
+    }
+    static Renderer& renderer() { return *engine::Runtime::getInstance().getRenderer(); }
+};
+
+struct LayoutCase {
+    int frameWidth, frameHeight;
+    float designHeight; // what the launch picks for this frame
+};
+
+TEST_F(RendererTest, DesignUnitsMapToFramePixelsWithYUp) {
+    const LayoutCase cases[] = {{750, 1334, 1334}, {1080, 2160, 1564}, {1080, 1920, 1334}};
+    for (const LayoutCase& layout : cases) {
+        SCOPED_TRACE(testing::Message() << layout.frameWidth << "x" << layout.frameHeight);
+        // The lower-left quarter of the design area (375 units wide is half the 750 design width).
+        show(layout.frameWidth, layout.frameHeight,
+             [&](Renderer& r) { fill(r, Rect(0, 0, 375, layout.designHeight / 2), kRed); });
+        const Picture picture;
+        ASSERT_EQ(picture.width(), layout.frameWidth);
+        ASSERT_EQ(picture.height(), layout.frameHeight);
+        const int w = layout.frameWidth;
+        const int h = layout.frameHeight;
+        EXPECT_TRUE(picture.isRed(w / 4, h * 3 / 4));
+        EXPECT_TRUE(picture.isRed(2, h - 2));
+        EXPECT_TRUE(picture.isBlack(w / 4, h / 4)) << "y must point up";
+        EXPECT_TRUE(picture.isBlack(w * 3 / 4, h * 3 / 4));
+    }
+}
+
+TEST_F(RendererTest, ConsecutiveDrawsWithOnePictureShareOneCall) {
+    engine::Texture* other = nullptr;
+    show(750, 1334, [&other](Renderer& r) {
+        other = engine::TextureCache::getInstance().addImage("card_body.png");
+        fill(r, Rect(0, 0, 10, 10), kRed);
+        fill(r, Rect(20, 0, 10, 10), kRed);
+        r.drawQuad(other, engine::AffineTransform::IDENTITY, Rect(40, 0, 10, 10), kWholePicture, kRed);
+        r.drawQuad(other, engine::AffineTransform::IDENTITY, Rect(60, 0, 10, 10), kWholePicture, kRed);
+        fill(r, Rect(80, 0, 10, 10), kRed);
+    });
+    katest::stepFrames(1);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(renderer().getDrawCallCount(), 3u);
+    EXPECT_EQ(renderer().getTriangleCount(), 10u);
+}
+
+TEST_F(RendererTest, ClipsNestAndEndWithPop) {
+    show(750, 1334, [](Renderer& r) {
+        r.pushClip(Rect(100, 100, 200, 200));
+        fill(r, Rect(0, 0, 750, 1334), kRed);
+        r.pushClip(Rect(200, 200, 300, 300)); // intersects to 200…300
+        fill(r, Rect(0, 0, 750, 1334), Color4B(0, 255, 0, 255));
+        r.popClip();
+        r.popClip();
+        fill(r, Rect(600, 1200, 50, 50), kRed);
+    });
+    const Picture picture;
+    const int h = 1334;
+    EXPECT_TRUE(picture.isRed(150, h - 150));
+    EXPECT_TRUE(picture.isBlack(50, h - 50));
+    EXPECT_TRUE(picture.isBlack(350, h - 350));
+    const Rgba green = picture.at(250, h - 250);
+    EXPECT_EQ(green.g, 255);
+    EXPECT_TRUE(picture.isBlack(450, h - 450)) << "the inner clip must stay inside the outer one";
+    EXPECT_TRUE(picture.isRed(625, h - 1225)) << "popping the last clip draws everywhere again";
+}
+
+TEST_F(RendererTest, AlphaBlendsAndAdditiveAdds) {
+    show(750, 1334, [](Renderer& r) {
+        fill(r, Rect(0, 0, 100, 100), Color4B(255, 255, 255, 128));
+        r.setBlendMode(engine::BlendMode::ADDITIVE);
+        fill(r, Rect(200, 0, 100, 100), Color4B(100, 0, 0, 255));
+        fill(r, Rect(200, 0, 100, 100), Color4B(100, 0, 0, 255));
+        r.setBlendMode(engine::BlendMode::ALPHA);
+        fill(r, Rect(400, 0, 100, 100), Color4B(100, 0, 0, 255));
+        fill(r, Rect(400, 0, 100, 100), Color4B(100, 0, 0, 255));
+    });
+    const Picture picture;
+    EXPECT_NEAR(picture.at(50, 1334 - 50).r, 128, 3);
+    EXPECT_NEAR(picture.at(250, 1334 - 50).r, 200, 3);
+    EXPECT_NEAR(picture.at(450, 1334 - 50).r, 100, 3);
+}
+
+TEST_F(RendererTest, PicturesComeFromTheSearchPathsOnceAndMissingOnesAreLogged) {
+    show(750, 1334, [](Renderer&) {});
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    engine::Texture* body = cache.addImage("card_body.png");
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->getPixelsWide(), 0);
+    EXPECT_EQ(cache.addImage("card_body.png"), body);
+    engine::setLogCaptureEnabled(true);
+    EXPECT_EQ(cache.addImage("no_such_picture.png"), nullptr);
+    EXPECT_NE(engine::takeLogCapture().find("no_such_picture.png"), std::string::npos);
+    engine::setLogCaptureEnabled(false);
+}
+
+TEST_F(RendererTest, TextureTintAndCornersFollowUv) {
+    // A 2x1 picture, left red and right blue, drawn across the whole frame, tinted by half.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 1, 32, SDL_PIXELFORMAT_RGBA32);
+    auto* pixels = static_cast<Uint32*>(surface->pixels);
+    pixels[0] = SDL_MapRGBA(surface->format, 255, 0, 0, 255);
+    pixels[1] = SDL_MapRGBA(surface->format, 0, 0, 255, 255);
+    engine::RefPtr<engine::Texture> texture = engine::Texture::createWithSurface(surface, "two");
+    show(750, 1334, [texture](Renderer& r) {
+        r.drawQuad(texture.get(), engine::AffineTransform::IDENTITY, Rect(0, 0, 750, 1334), kWholePicture,
+                   Color4B(128, 255, 255, 255));
+    });
+    const Picture picture;
+    EXPECT_NEAR(picture.at(10, 600).r, 128, 3);
+    EXPECT_NEAR(picture.at(740, 600).b, 255, 3);
+}
+
+TEST_F(RendererTest, AnIndexOutOfRangeDropsTheCall) {
+    show(750, 1334, [](Renderer& r) {
+        const engine::Vertex vertices[3] = {
+            {{0, 0}, kRed, 0, 0}, {{100, 0}, kRed, 1, 0}, {{0, 100}, kRed, 0, 1}};
+        const std::uint16_t indices[3] = {0, 1, 7};
+        r.drawTriangles(nullptr, vertices, 3, indices, 3);
+    });
+    engine::setLogCaptureEnabled(true);
+    const Picture picture;
+    EXPECT_TRUE(picture.isBlack(10, 1334 - 10));
+    EXPECT_NE(engine::takeLogCapture().find("out of range"), std::string::npos);
+    engine::setLogCaptureEnabled(false);
+}
+
+} // namespace
