@@ -1,0 +1,250 @@
+#pragma once
+
+#include "card/CTheme.h"
+#include "card/CardNum.h"
+#include "ui/WidgetFinder.h"
+
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace engine {
+class FiniteTimeAction;
+class ImageView;
+class Layout;
+class LoadingBar;
+class SettingsStore;
+class Text;
+} // namespace engine
+
+class CCard;
+class KaCardGame;
+
+// The play screen: four columns of cards dealt one at a time, merging, discard and undo, the
+// saved game and the heads-up display. Built once from "csb/game.csb" (or "csb/gameX.csb")
+// and kept until the process ends. Card and widget pointers are non-owning: the screen's node
+// tree owns them (the last placed card and the pop template are the two references it holds).
+//
+// The implementation is split by concern: GameScene.cpp (screen and HUD), GameSceneBoard.cpp
+// (board and deal), GameScenePlace.cpp (placing and merging), GameSceneDiscard.cpp (discard
+// and undo), GameSceneLifecycle.cpp (game lifecycle and saved game).
+class GameScene : public engine::Layer {
+public:
+    static constexpr int kColumns = 4;
+    static constexpr int kSlots = 11; // slot 0 holds the base card, 1 … 10 the played cards
+    static constexpr int kMaxSlot = kSlots - 1;
+    static constexpr float kSlotStep = 60.f; // design units between two slots of a column
+    static constexpr float kVideoCheckInterval = 10.f;
+    static constexpr float kResultDelay = 3.f; // from the end of a game to the result screen
+
+    static engine::Scene* createScene();
+    // Null when init fails.
+    static GameScene* create();
+    // The one live play screen, or null.
+    static GameScene* getInstance();
+    ~GameScene() override;
+
+    bool init() override;
+    void update(float dt) override;
+    void videoStatusCheck(float dt);
+
+    // Screen and HUD
+    void updateLvStatus();
+    void updateKa2048Count();
+    void setUiTheme(CardTheme theme);
+    virtual void setTheme(CardTheme theme);
+    void btnPauseTouched(engine::Ref* sender, engine::TouchEventType type);
+    void btnHelpTouched(engine::Ref* sender, engine::TouchEventType type);
+    virtual void upgradeLv();
+    virtual void showUnlockCard(int num);
+    virtual void showUnlockTheme(int theme);
+    // "%d" up to 10000, "%.2fk" of value / 1000 above.
+    static std::string scoreText(int value);
+
+    // Board and deal
+    void initMoveCard();
+    void nextCard();
+    void showCard(CardNum kind);
+
+    // Placing and merging
+    void panCurrentTouched(engine::Ref* sender, engine::TouchEventType type);
+    bool checkCanPlace(int column, int slot) const;
+    void placeCard(int column, int slot);
+    void mergedCard(int column);
+    void merged2048(int column);
+
+    // Discard and undo
+    bool isMoveInDrop(const engine::Vec2& point) const;
+    void moveInDrop();
+    void moveOutDrop();
+    void dropCard();
+    void btnDropTouched(engine::Ref* sender, engine::TouchEventType type);
+    void btnUndoTouched(engine::Ref* sender, engine::TouchEventType type);
+    void updateDropStatus();
+    virtual void updateUndoStatus();
+
+    // Game lifecycle and saved game
+    void startGame();
+    void newGame();
+    void loadGame();
+    void saveGame();
+    bool checkGameOver() const;
+    void endGame();
+    void cleanGame();
+    virtual void restartGame();
+
+    // Reads for tests and tools.
+    CCard* getBoardCard(int column, int slot) const;
+    CCard* getTopCard(int column) const;
+    CCard* getCurrentCard() const { return m_currentCard; }
+    CCard* getNextCard() const { return m_nextCard; }
+    CCard* getLastPlacedCard() const { return m_lastPlacedCard.get(); }
+    engine::Vec2 getSlotPosition(int column, int slot) const;
+    int getChainCount(int column) const;
+    const engine::Vec2& getDragOffset() const { return m_dragOffset; }
+    const engine::Vec2& getCurrentPanelHome() const { return m_currentPanelHome; }
+    const engine::Rect& getDropArea() const { return m_dropArea; }
+    int getShownScore() const { return m_shownScore; }
+    int getShownTopScore() const { return m_shownTopScore; }
+    // True from the end of a game (endGame) until the next game starts.
+    bool isGameEnded() const { return m_gameEnded; }
+    engine::Widget* getPanGame() const { return m_mPanGame; }
+    engine::Widget* getPanCurrent() const { return m_mPanCurrent; }
+    engine::Widget* getPanNext() const { return m_mPanNext; }
+
+    // The level colours, indexed by level mod 10, and the chain colours, by chain count − 1.
+    static engine::Color3B levelColor(int level);
+    static engine::Color3B chainColor(int chainCount);
+
+protected:
+    // Out of line: the members hold a card reference, and CCard is only declared here.
+    GameScene();
+
+private:
+    // Action tags: the board's own timers (stopped when the board is cleared) and the wait for
+    // the result screen.
+    static constexpr int kBoardTimerTag = 7001;
+    static constexpr int kResultTag = 7002;
+
+    // Screen and HUD (GameScene.cpp)
+    void findTitleWidgets(engine::Node* panGame);
+    void findDropWidgets(engine::Node* panGame);
+    void findUndoWidgets(engine::Node* panGame);
+    void findBoardWidgets(engine::Node* panGame);
+    void computeDragOffset();
+    void showShownScores();
+    template <class T>
+    T* bind(engine::Node* parent, const std::string& name,
+            void (GameScene::*handler)(engine::Ref*, engine::TouchEventType));
+    // Every sound of the screen: one shot, pitch 1, pan 0, gain 1, through the sound switch.
+    static void playEffect(const char* file);
+
+    // Board and deal (GameSceneBoard.cpp)
+    CCard* makeCard(CardNum kind) const;
+    // Puts `card` at the centre of `panel`, detaching it from its old parent first.
+    static void moveCardToPanel(CCard* card, engine::Widget* panel);
+    void resetColumn(int column);
+    void giveUndoItemMaybe(CCard* card);
+
+    // Placing and merging (GameScenePlace.cpp)
+    void dragMoved(const engine::Vec2& point);
+    void dragEnded(const engine::Vec2& point);
+    void returnCurrentHome();
+    void cardMoveOutAll();
+    void explodeColumn(int column, int fromSlot);
+    void finishLink(int column, CCard* card, CCard* lower, int slot);
+    void showChainPop(const CCard* card, int chainCount);
+    void run2048Counter(CCard* base);
+    void endGameIfOver();
+    // Runs `action` on the screen as one of the board's timers, stopped when the board is cleared.
+    void runBoardTimer(engine::FiniteTimeAction* action);
+
+    // Discard and undo (GameSceneDiscard.cpp)
+    // The last placed card still stands in its slot (not removed by a bomb or a 2048).
+    bool hasLastPlacedCard() const;
+    // ... and rests there: no bounce, chain link, bomb or clear runs on it or its column.
+    bool canTakeBack() const;
+    void performUndo();
+    void offerUndoVideo();
+
+    // Game lifecycle and saved game (GameSceneLifecycle.cpp)
+    // The saved board as 44 kinds, or an empty list (with the reason) when it is damaged.
+    std::vector<int> readSavedBoard(std::string& damage) const;
+    void buildSavedBoard(const std::vector<int>& kinds, CardNum current, CardNum next);
+    void clearBoardSlots();
+    void showResultScreen();
+
+    // Widgets (found in init; owned by the node tree)
+    WidgetFinder m_finder;
+    engine::Layout* m_mPanBg = nullptr;
+    engine::Widget* m_mPanGame = nullptr;
+    engine::Node* m_mPanTitle = nullptr;
+    engine::ImageView* m_mImgPause = nullptr;
+    engine::ImageView* m_imgHightScore = nullptr;
+    engine::Text* m_txtTopScore = nullptr;
+    engine::Text* m_txtScore = nullptr;
+    engine::ImageView* m_mImgBarBg = nullptr;
+    engine::LoadingBar* m_lbExp = nullptr;
+    engine::ImageView* m_imgLvNowBg = nullptr;
+    engine::Text* m_txtLvNow = nullptr;
+    engine::ImageView* m_imgLvNextBg = nullptr;
+    engine::Text* m_txtLvNext = nullptr;
+    engine::Widget* m_panKa2048 = nullptr;
+    engine::ImageView* m_imgMergedNumBg = nullptr;
+    engine::Text* m_txtMergedNum = nullptr;
+    std::vector<engine::ImageView*> m_dangerLines;
+    engine::Widget* m_panDrop = nullptr;
+    engine::ImageView* m_imgHalfUsed0 = nullptr;
+    engine::ImageView* m_imgHalfUsed1 = nullptr;
+    engine::ImageView* m_imgDropBoard = nullptr;
+    engine::ImageView* m_dropVideo1 = nullptr;
+    engine::ImageView* m_dropVideo2 = nullptr;
+    engine::ImageView* m_imgBgBoard = nullptr;
+    engine::ImageView* m_imgX0 = nullptr;
+    engine::ImageView* m_imgX1 = nullptr;
+    engine::Text* m_txtDrop = nullptr;
+    engine::Rect m_dropArea;
+    engine::ImageView* m_imgUndoBg = nullptr;
+    engine::ImageView* m_imgFree = nullptr;
+    engine::ImageView* m_imgUndo = nullptr;
+    engine::Text* m_txtUndoNum = nullptr;
+    engine::ImageView* m_imgLogoBg = nullptr;
+    engine::ImageView* m_imgLogo = nullptr;
+    engine::Widget* m_mPanNext = nullptr;
+    engine::Widget* m_mPanCurrent = nullptr;
+
+    // Board
+    std::array<engine::Vec2, kColumns> m_anchors{};
+    CCard* m_currentCard = nullptr;
+    CCard* m_nextCard = nullptr;
+    // Held so that a card removed by a bomb or a 2048 clear is never read after it is gone.
+    engine::RefPtr<CCard> m_lastPlacedCard;
+    std::array<std::array<CCard*, kSlots>, kColumns> m_board{};
+    std::array<std::array<engine::Vec2, kSlots>, kColumns> m_positions{};
+    std::array<CCard*, kColumns> m_topCards{};
+    std::array<int, kColumns> m_chainCounts{};
+    int m_selectedColumn = -1;
+    CardTheme m_cardTheme = 0;
+    int m_shownScore = 0;
+    int m_shownTopScore = 0;
+    KaCardGame* m_game = nullptr;
+    engine::SettingsStore* m_store = nullptr;
+
+    // Placing and merging
+    engine::Vec2 m_dragOffset;
+    engine::Vec2 m_currentPanelHome;
+    engine::RefPtr<engine::Widget> m_popTemplate;
+    engine::Vec2 m_counterPanelHome;
+
+    // Guards: one end per game, no drag while the result screen comes or covers the board, no
+    // second drag of a card that is flying into the discard area.
+    bool m_gameEnded = false;
+    bool m_discarding = false;
+    bool m_dragging = false;
+    bool m_registered = false;
+};

@@ -1,0 +1,183 @@
+// Discard and undo: the discard area with its two discards per game and video refills, and
+// the undo button that takes the last placed card back into the hand.
+#include "game/GameScene.h"
+
+#include "GameUtils.h"
+#include "KaCardGame.h"
+#include "card/CCard.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kDropsPerGame = 2;
+constexpr int kVideoMarkZOrder = 100;
+constexpr float kDiscardFlight = 0.2f;
+
+} // namespace
+
+bool GameScene::isMoveInDrop(const Vec2& point) const {
+    return m_game->getDropCapacity() >= 1 && m_dropArea.containsPoint(point);
+}
+
+void GameScene::moveInDrop() {
+    m_imgDropBoard->setVisible(true);
+}
+
+void GameScene::moveOutDrop() {
+    m_imgDropBoard->setVisible(false);
+}
+
+void GameScene::dropCard() {
+    playEffect("DiscardWoosh.wav");
+    cardMoveOutAll();
+    m_game->setDropCapacity(m_game->getDropCapacity() - 1);
+    updateDropStatus();
+    moveOutDrop();
+    m_discarding = true;
+    m_mPanCurrent->runAction(Sequence::create({
+        MoveTo::create(kDiscardFlight, m_panDrop->getPosition()),
+        CallFunc::create([this] {
+            if (m_currentCard != nullptr) {
+                m_currentCard->removeFromParent();
+            }
+            m_currentCard = nullptr;
+            m_mPanCurrent->setPosition(m_currentPanelHome);
+            m_discarding = false;
+            nextCard();
+            endGameIfOver();
+        }),
+    }));
+}
+
+// A tap on the discard area offers a video for one more discard while fewer than two are left.
+void GameScene::btnDropTouched(Ref* /*sender*/, TouchEventType type) {
+    if (type != TouchEventType::ENDED || m_gameEnded || m_game->getDropCapacity() >= kDropsPerGame) {
+        return;
+    }
+    GameUtils* utils = GameUtils::getInstance();
+    if (!utils->isVideoAdEnable()) {
+        return;
+    }
+    playEffect("button.mp3");
+    // The reward may come long after the tap; it goes to whichever play screen is alive then.
+    utils->showVideoAd([] {
+        KaCardGame* game = KaCardGame::getInstance();
+        game->setDropCapacity(game->getDropCapacity() + 1);
+        if (GameScene* screen = GameScene::getInstance()) {
+            screen->videoStatusCheck(0.f);
+        }
+    });
+}
+
+void GameScene::updateDropStatus() {
+    const int capacity = m_game->getDropCapacity();
+    const bool video = GameUtils::getInstance()->isVideoAdEnable();
+    if (capacity >= kDropsPerGame) {
+        for (ImageView* mark : {m_imgHalfUsed0, m_imgHalfUsed1, m_dropVideo1, m_dropVideo2}) {
+            mark->setVisible(false);
+        }
+    } else if (capacity == 1) {
+        m_imgHalfUsed0->setVisible(true);
+        m_imgHalfUsed1->setVisible(false);
+        if (video) {
+            m_dropVideo1->setVisible(true);
+            m_dropVideo1->setLocalZOrder(kVideoMarkZOrder);
+            m_dropVideo2->setVisible(false);
+        }
+    } else {
+        m_imgHalfUsed0->setVisible(true);
+        m_imgHalfUsed1->setVisible(true);
+        if (video) {
+            for (ImageView* mark : {m_dropVideo1, m_dropVideo2}) {
+                mark->setVisible(true);
+                mark->setLocalZOrder(kVideoMarkZOrder);
+            }
+        }
+    }
+}
+
+bool GameScene::hasLastPlacedCard() const {
+    const CCard* card = m_lastPlacedCard.get();
+    return card != nullptr && card->getParent() == m_mPanGame &&
+           getBoardCard(card->getCol(), card->getRow()) == card;
+}
+
+bool GameScene::canTakeBack() const {
+    if (!hasLastPlacedCard() || m_gameEnded || m_discarding) {
+        return false;
+    }
+    const CCard* card = m_lastPlacedCard.get();
+    return getTopCard(card->getCol()) == card && !card->getInAction();
+}
+
+void GameScene::btnUndoTouched(Ref* sender, TouchEventType type) {
+    if (type != TouchEventType::ENDED) {
+        return;
+    }
+    if (auto* button = dynamic_cast<Node*>(sender)) {
+        button->setScale(1.f);
+    }
+    playEffect("button.mp3");
+    if (m_game->getUndoNum() >= 1) {
+        if (canTakeBack()) {
+            m_game->useUndo();
+            performUndo();
+        }
+    } else if (canTakeBack() && GameUtils::getInstance()->isVideoAdEnable()) {
+        offerUndoVideo();
+    }
+    updateUndoStatus();
+}
+
+// A watched video stands in for an undo; by then the card may have merged or gone.
+void GameScene::offerUndoVideo() {
+    GameUtils::getInstance()->showVideoAd([] {
+        GameScene* screen = GameScene::getInstance();
+        if (screen == nullptr) {
+            return;
+        }
+        screen->videoStatusCheck(0.f);
+        if (screen->canTakeBack()) {
+            screen->m_game->useUndo();
+            screen->performUndo();
+            screen->updateUndoStatus();
+        }
+    });
+}
+
+// The last placed card goes back into the hand, the hand to the next panel, and the dealt next
+// card is thrown away. Score, undos collected and merged kinds stay as they are.
+void GameScene::performUndo() {
+    if (m_nextCard != nullptr) {
+        m_nextCard->removeFromParent();
+    }
+    moveCardToPanel(m_currentCard, m_mPanNext);
+    m_nextCard = m_currentCard;
+
+    CCard* card = m_lastPlacedCard.get();
+    const auto c = static_cast<std::size_t>(card->getCol());
+    const auto s = static_cast<std::size_t>(card->getRow());
+    m_topCards[c] = m_board[c][s - 1];
+    m_board[c][s] = nullptr;
+    moveCardToPanel(card, m_mPanCurrent);
+    m_currentCard = card;
+    m_lastPlacedCard.reset();
+}
+
+void GameScene::updateUndoStatus() {
+    const int undos = m_game->getUndoNum();
+    const bool offerVideo = undos < 1 && GameUtils::getInstance()->isVideoAdEnable() && hasLastPlacedCard();
+    m_imgFree->setVisible(offerVideo);
+    m_imgUndo->setVisible(!offerVideo);
+    m_txtUndoNum->setVisible(!offerVideo);
+    if (!offerVideo) {
+        m_txtUndoNum->setString(std::to_string(undos));
+    }
+}

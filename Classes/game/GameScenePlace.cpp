@@ -1,0 +1,387 @@
+// Placing and merging: the drag of the current card, placing it on a column, the chain of
+// merges down the column, the bomb and the 2048 clear.
+#include "game/GameScene.h"
+
+#include "KaCardGame.h"
+#include "card/CCard.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+
+#include <cstdio>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kCardZOrder = 100; // a card in slot s sits at 100 + s
+constexpr int kPopZOrder = 2000;
+constexpr float kEarlyOverTest = 0.5f; // the game-over test after a placement that merges
+
+// One chain link: slide onto the lower card, shrink (the merge), grow back.
+constexpr float kLinkSlide = 0.2f;
+constexpr float kLinkShrink = 0.18f;
+constexpr float kLinkScaleDown = 0.01f;
+
+// The bomb: one card every 0.2 s from the top down, each turning for 0.5 s before it goes.
+constexpr float kBombStep = 0.2f;
+constexpr float kBombTurn = 0.5f;
+
+// The 2048: the card flies to the middle for 1.2 s while the counter shows itself.
+constexpr float kClearSeconds = 1.2f;
+const Vec2 kClearTarget(375.f, 705.f);
+const Vec2 kCounterShowAt(375.f, -440.f);
+constexpr float kCounterDelay = 1.3f;
+constexpr float kCounterGrow = 0.5f;
+constexpr float kCounterPause = 0.1f;
+constexpr float kCounterBack = 0.5f;
+
+constexpr float kPopRise = 60.f;
+constexpr float kPopSeconds = 1.5f;
+
+bool isSpecial(CardNum kind) {
+    return kind == CARD_NUM_BOMB || kind == CARD_NUM_WILD;
+}
+
+} // namespace
+
+void GameScene::runBoardTimer(FiniteTimeAction* action) {
+    action->setTag(kBoardTimerTag);
+    runAction(action);
+}
+
+void GameScene::panCurrentTouched(Ref* sender, TouchEventType type) {
+    auto* panel = dynamic_cast<Widget*>(sender);
+    if (panel == nullptr) {
+        return;
+    }
+    switch (type) {
+    case TouchEventType::BEGAN:
+        // No drag once the game is over, nor of a card that is flying into the discard area.
+        m_dragging = !m_gameEnded && !m_discarding && m_currentCard != nullptr;
+        if (m_dragging) {
+            m_selectedColumn = -1;
+            playEffect("Outerglow3.wav");
+            m_mPanCurrent->setPosition(panel->getTouchBeganPosition() + m_dragOffset);
+        }
+        break;
+    case TouchEventType::MOVED:
+        if (m_dragging && m_gameEnded) {
+            m_dragging = false;
+            returnCurrentHome();
+        } else if (m_dragging) {
+            dragMoved(panel->getTouchMovePosition() + m_dragOffset);
+        }
+        break;
+    case TouchEventType::ENDED:
+    case TouchEventType::CANCELED:
+        if (m_dragging) {
+            m_dragging = false;
+            if (m_gameEnded) {
+                returnCurrentHome();
+            } else {
+                dragEnded(panel->getTouchEndPosition() + m_dragOffset);
+            }
+        }
+        break;
+    }
+}
+
+void GameScene::dragMoved(const Vec2& point) {
+    m_mPanCurrent->setPosition(point);
+    for (CCard* top : m_topCards) {
+        if (top != nullptr && top->isCardMoveIn(point)) {
+            top->cardMoveIn();
+        } else if (top != nullptr) {
+            top->cardMoveOut();
+        }
+    }
+    if (isMoveInDrop(point)) {
+        moveInDrop();
+    } else {
+        moveOutDrop();
+    }
+}
+
+void GameScene::dragEnded(const Vec2& point) {
+    // When hit areas overlap, the higher-numbered column wins.
+    for (int c = 0; c < kColumns; ++c) {
+        CCard* top = m_topCards[static_cast<std::size_t>(c)];
+        if (top == nullptr) {
+            continue;
+        }
+        if (top->isCardMoveIn(point)) {
+            m_selectedColumn = c;
+        } else {
+            top->cardMoveOut();
+        }
+    }
+    if (m_selectedColumn < 0) {
+        if (isMoveInDrop(point)) {
+            dropCard();
+        } else {
+            m_mPanCurrent->setPosition(m_currentPanelHome);
+            moveOutDrop();
+        }
+        return;
+    }
+    const int column = m_selectedColumn;
+    const int slot = m_topCards[static_cast<std::size_t>(column)]->getRow() + 1;
+    if (checkCanPlace(column, slot)) {
+        placeCard(column, slot);
+    } else {
+        m_mPanCurrent->setPosition(m_currentPanelHome);
+        cardMoveOutAll();
+    }
+}
+
+void GameScene::returnCurrentHome() {
+    m_mPanCurrent->setPosition(m_currentPanelHome);
+    cardMoveOutAll();
+    moveOutDrop();
+}
+
+void GameScene::cardMoveOutAll() {
+    for (CCard* top : m_topCards) {
+        if (top != nullptr) {
+            top->cardMoveOut();
+        }
+    }
+}
+
+// Slot 10 only takes a card that merges at once, a wild or a bomb; there is no slot 11.
+bool GameScene::checkCanPlace(int column, int slot) const {
+    if (slot <= kMaxSlot - 1) {
+        return true;
+    }
+    if (slot > kMaxSlot || m_currentCard == nullptr) {
+        return false;
+    }
+    const CCard* top = getTopCard(column);
+    if (top != nullptr && top->getNum() == m_currentCard->getNum()) {
+        return true;
+    }
+    return isSpecial(m_currentCard->getNum());
+}
+
+void GameScene::placeCard(int column, int slot) {
+    const auto c = static_cast<std::size_t>(column);
+    const auto s = static_cast<std::size_t>(slot);
+    cardMoveOutAll();
+    CCard* landedOn = m_topCards[c];
+
+    const RefPtr<CCard> card(m_currentCard);
+    card->removeFromParent();
+    m_mPanGame->addChild(card.get(), kCardZOrder + slot);
+    card->placeCard(m_positions[c][s]);
+    card->setCol(column);
+    card->setRow(slot);
+    m_board[c][s] = card.get();
+    m_topCards[c] = card.get();
+    m_lastPlacedCard = card;
+    m_currentCard = nullptr;
+
+    m_mPanCurrent->setPosition(m_currentPanelHome);
+    nextCard();
+    updateUndoStatus();
+
+    if (card->getNum() == CARD_NUM_BOMB) {
+        explodeColumn(column, slot);
+        return;
+    }
+    playEffect("Outerglow4.wav");
+    if (card->getNum() == CARD_NUM_WILD) {
+        if (landedOn->getNum() == CARD_NUM_BASE) {
+            card->setCarNum(CARD_NUM_64);
+        } else {
+            card->setNum(landedOn->getNum()); // the face changes with the merge
+            playEffect("WildCardMerge.wav");
+        }
+    }
+    if (card->getNum() == landedOn->getNum()) {
+        mergedCard(column);
+        runBoardTimer(Sequence::create(
+            {DelayTime::create(kEarlyOverTest), CallFunc::create([this] { endGameIfOver(); })}));
+    } else {
+        card->placeAction();
+        m_chainCounts[c] = 0;
+        endGameIfOver();
+    }
+}
+
+// The bomb takes itself and every card below it, one every 0.2 s; it scores nothing.
+void GameScene::explodeColumn(int column, int fromSlot) {
+    const auto c = static_cast<std::size_t>(column);
+    playEffect("BombCardExplosion.wav");
+    CCard* base = m_board[c][0];
+    m_topCards[c] = base;
+    base->setInAction(true);
+    float delay = 0.f;
+    for (int slot = fromSlot; slot >= 1; --slot) {
+        CCard* card = m_board[c][static_cast<std::size_t>(slot)];
+        if (card == nullptr) {
+            continue;
+        }
+        ParticleSystem* burst = ParticleSystem::create("bomb.plist");
+        if (burst != nullptr) {
+            card->addChild(burst);
+            burst->setPosition(card->getContentSize().width / 2.f, card->getContentSize().height / 2.f);
+            burst->stopSystem(); // it bursts when its card's turn comes
+        }
+        card->runAction(Sequence::create({
+            DelayTime::create(delay),
+            CallFunc::create([burst] {
+                if (burst != nullptr) {
+                    burst->resetSystem();
+                }
+            }),
+            OrbitCamera::create(kBombTurn, 1.f, 0.f, -180.f, 180.f, 0.f, 0.f),
+            CallFunc::create([this, card, c, slot] {
+                card->died();
+                m_board[c][static_cast<std::size_t>(slot)] = nullptr;
+            }),
+        }));
+        delay += kBombStep;
+    }
+    const RefPtr<CCard> keepBase(base);
+    runBoardTimer(Sequence::create({
+        DelayTime::create(delay + kBombTurn),
+        CallFunc::create([keepBase] { keepBase->setInAction(false); }),
+    }));
+}
+
+void GameScene::endGameIfOver() {
+    if (checkGameOver()) {
+        endGame();
+    }
+}
+
+// One link of a chain at the top of `column`; each link starts the next when it ends.
+void GameScene::mergedCard(int column) {
+    const auto c = static_cast<std::size_t>(column);
+    CCard* top = m_topCards[c];
+    const int slot = top->getRow();
+    if (slot < 2) {
+        m_chainCounts[c] = 0;
+        top->setInAction(false);
+        return;
+    }
+    CCard* lower = m_board[c][static_cast<std::size_t>(slot - 1)];
+    if (lower == nullptr || lower->getNum() != top->getNum()) {
+        m_chainCounts[c] = 0;
+        top->setInAction(false);
+        endGameIfOver();
+        return;
+    }
+    top->setInAction(true);
+    const int chain = ++m_chainCounts[c];
+    m_game->addScore(lower->getScore() * chain * 2);
+    top->runAction(Sequence::create({
+        EaseSineIn::create(MoveTo::create(kLinkSlide, m_positions[c][static_cast<std::size_t>(slot - 1)])),
+        EaseSineIn::create(ScaleTo::create(kLinkShrink, kLinkScaleDown)),
+        CallFunc::create([this, column, top, lower, slot] { finishLink(column, top, lower, slot); }),
+        EaseSineOut::create(ScaleTo::create(kLinkShrink, 1.f)),
+        CallFunc::create([this, column, top] {
+            playEffect("MergeCards4.wav");
+            const int count = m_chainCounts[static_cast<std::size_t>(column)];
+            if (count > 1) {
+                showChainPop(top, count);
+            }
+            if (top->getNum() == CARD_NUM_2048) {
+                merged2048(column);
+            } else {
+                mergedCard(column);
+            }
+        }),
+    }));
+}
+
+// The middle of a link (0.38 s): the upper card absorbs the lower one and takes its slot.
+void GameScene::finishLink(int column, CCard* card, CCard* lower, int slot) {
+    const auto c = static_cast<std::size_t>(column);
+    card->mergedCard(lower);
+    card->setLocalZOrder(kCardZOrder - 1 + slot);
+    m_board[c][static_cast<std::size_t>(slot - 1)] = card;
+    m_board[c][static_cast<std::size_t>(slot)] = nullptr;
+}
+
+void GameScene::showChainPop(const CCard* card, int chainCount) {
+    if (!m_popTemplate) {
+        return;
+    }
+    auto* pop = dynamic_cast<Widget*>(m_popTemplate->clone());
+    if (pop == nullptr) {
+        return;
+    }
+    if (Node* background = pop->getChildByName("mPanMergedBg")) {
+        background->setColor(chainColor(chainCount));
+    }
+    m_mPanGame->addChild(pop, kPopZOrder);
+    pop->setOpacity(255);
+    if (auto* number = dynamic_cast<Text*>(pop->getChildByName("txtMergedPopNum"))) {
+        char text[16];
+        std::snprintf(text, sizeof text, "x%d", chainCount);
+        number->setString(text);
+        number->setTextColor(Color4B::WHITE);
+    }
+    pop->setPosition(card->getPosition());
+    pop->runAction(Sequence::create({
+        Spawn::create({MoveTo::create(kPopSeconds, card->getPosition() + Vec2(0.f, kPopRise)),
+                       FadeOut::create(kPopSeconds)}),
+        RemoveSelf::create(),
+    }));
+}
+
+// The column's 2048 flies off and takes the whole column with it; the discards are refilled.
+void GameScene::merged2048(int column) {
+    const auto c = static_cast<std::size_t>(column);
+    playEffect("2048Success2.wav");
+    const int slot = m_topCards[c]->getRow();
+
+    CCard* card = m_board[c][static_cast<std::size_t>(slot)];
+    card->runAction(Sequence::create({
+        Spawn::create({
+            OrbitCamera::create(kClearSeconds, 1.f, 0.f, 0.f, 721.f, 0.f, 0.f),
+            MoveTo::create(kClearSeconds, kClearTarget),
+            ScaleTo::create(kClearSeconds, 2.f),
+            FadeOut::create(kClearSeconds),
+        }),
+        CallFunc::create([this, c, slot] {
+            for (int s = slot; s >= 1; --s) {
+                if (CCard* gone = m_board[c][static_cast<std::size_t>(s)]) {
+                    gone->died();
+                    m_board[c][static_cast<std::size_t>(s)] = nullptr;
+                }
+            }
+        }),
+    }));
+    CCard* base = m_board[c][0];
+    m_topCards[c] = base;
+    base->setInAction(true);
+    run2048Counter(base);
+}
+
+// The counter shows itself in the middle, counts the new 2048 at 1.9 s, reopens the column
+// and goes home. The base card is held in case the board was cleared meanwhile.
+void GameScene::run2048Counter(CCard* base) {
+    m_panKa2048->setVisible(true);
+    m_panKa2048->setPosition(kCounterShowAt);
+    m_panKa2048->setOpacity(0);
+    const RefPtr<CCard> keepBase(base);
+    m_panKa2048->runAction(Sequence::create({
+        DelayTime::create(kCounterDelay),
+        Spawn::create({FadeIn::create(kCounterGrow), ScaleTo::create(kCounterGrow, 2.f)}),
+        DelayTime::create(kCounterPause),
+        CallFunc::create([this, keepBase] {
+            m_game->addKa2048Count(1);
+            updateKa2048Count();
+            keepBase->setInAction(false);
+            m_panKa2048->setOpacity(255);
+            m_game->setDropCapacity(2);
+            videoStatusCheck(0.f);
+        }),
+        DelayTime::create(kCounterPause),
+        Spawn::create({MoveTo::create(kCounterBack, m_counterPanelHome), ScaleTo::create(kCounterBack, 1.f)}),
+    }));
+}

@@ -1,0 +1,45 @@
+#include "ui/ExitLayer.h"
+
+#include "ui/DialogFrame.h"
+
+#include "engine/scene/Director.h"
+#include "engine/ui/Widget.h"
+
+ExitLayer* ExitLayer::create() {
+    return createDialog<ExitLayer>();
+}
+
+ExitLayer::~ExitLayer() = default;
+
+bool ExitLayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    engine::Node* root = m_finder.load("msg/msgLayer.csb");
+    root->setPositionX((engine::Director::getInstance()->getVisibleSize().width - kLayoutWidth) / 2.f);
+    addChild(root);
+
+    auto* pan = m_finder.find<engine::Widget>(root, "mPan");
+    m_finder.find<engine::Widget>(pan, "btnGame1")->setVisible(false);
+    m_finder.find<engine::Widget>(pan, "btnGame2")->setVisible(false);
+
+    const auto closeLayer = [this](engine::Ref*, engine::TouchEventType type) {
+        if (type == engine::TouchEventType::ENDED) {
+            removeFromParent();
+        }
+    };
+    const auto endEngine = [](engine::Ref*, engine::TouchEventType type) {
+        if (type == engine::TouchEventType::ENDED) {
+            engine::Director::getInstance()->end();
+        }
+    };
+    for (const char* name : {"btnClose", "btnNo"}) {
+        auto* button = m_finder.find<engine::Widget>(pan, name);
+        button->setTouchEnabled(true);
+        button->addTouchEventListener(closeLayer);
+    }
+    auto* yes = m_finder.find<engine::Widget>(pan, "btnYes");
+    yes->setTouchEnabled(true);
+    yes->addTouchEventListener(endEngine);
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "ui/WidgetFinder.h"
+
+#include "engine/scene/Scene.h"
+
+// The confirmation the app side's exit request opens on the running scene: yes ends the
+// engine, no and close remove the layer. Its scene file is 640 wide and has no theme colours.
+class ExitLayer : public engine::Layer {
+public:
+    // Width of the message folder's layouts (the game's own are 750).
+    static constexpr float kLayoutWidth = 640.f;
+
+    // Null when init fails.
+    static ExitLayer* create();
+    bool init() override;
+    ~ExitLayer() override;
+
+private:
+    WidgetFinder m_finder;
+};

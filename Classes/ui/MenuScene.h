@@ -1,0 +1,47 @@
+#pragma once
+
+#include "card/CTheme.h"
+#include "ui/WidgetFinder.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+namespace engine {
+class ImageView;
+class Layout;
+} // namespace engine
+
+// The title screen, the first scene: play, skins, rate and the sound switch, coloured by the
+// current theme. Registered with the profile from init until play is pressed.
+class MenuScene : public engine::Layer {
+public:
+    static constexpr int kPlayTag = 1000;
+    static constexpr int kSkinTag = 1001;
+    static constexpr int kRateTag = 1002;
+    static constexpr int kSoundTag = 1003;
+    // The cross-fade from the menu to the play screen, seconds.
+    static constexpr float kFadeSeconds = 0.5f;
+
+    // A new scene holding a new MenuScene.
+    static engine::Scene* createScene();
+    static MenuScene* create();
+    bool init() override;
+    ~MenuScene() override;
+
+    void btnTouched(engine::Ref* sender, engine::TouchEventType type);
+    void btnSoundTouched(engine::Ref* sender, engine::TouchEventType type);
+    // Also called by the profile while the menu is registered.
+    virtual void setTheme(CardTheme theme);
+    void updateSoundStatus();
+
+private:
+    void registerWithProfile(bool registered);
+    engine::Widget* bindButton(engine::Node* parent, const char* name, int tag);
+
+    WidgetFinder m_finder;
+    engine::Layout* m_mPanBg = nullptr;
+    engine::ImageView* m_mImgPlayBg = nullptr;
+    engine::ImageView* m_mImgSkinBg = nullptr;
+    engine::ImageView* m_mImgRestartBg = nullptr;
+    engine::ImageView* m_imgSound = nullptr;
+};

@@ -1,0 +1,130 @@
+#include "ui/MgLayer.h"
+
+#include "GameUtils.h"
+#include "XSoundEngine.h"
+#include "net/SafeFileName.h"
+#include "ui/WidgetFinder.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/scene/Director.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/ScrollView.h"
+
+namespace {
+
+constexpr const char* kSceneFile = "mg/mgLayer2.csb";
+constexpr const char* kBackground = "mg/mgPanShu.png";
+// Space between two cells, and below the last one.
+constexpr float kCellGap = 20.f;
+constexpr float kBottomMargin = 10.f;
+constexpr float kCellX = 10.f;
+constexpr float kClosePressedScale = 1.3f;
+constexpr float kCloseScale = 1.2f;
+// The layout is made for the normal screen height; taller screens centre it.
+constexpr float kLayoutHeight = 1334.f;
+
+engine::SettingsStore& store() {
+    return *engine::SettingsStore::getInstance();
+}
+
+} // namespace
+
+MgLayer* MgLayer::create() {
+    auto* layer = new MgLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+std::string MgLayer::storePageLink() {
+    return store().getStringForKey(kStoreUrlKey, kDefaultStoreUrl);
+}
+
+bool MgLayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    WidgetFinder finder;
+    engine::Node* root = finder.load(kSceneFile);
+    GameUtils::getInstance()->turnToCenter(root);
+    root->setPositionY((engine::Director::getInstance()->getVisibleSize().height - kLayoutHeight) / 2.f);
+    addChild(root);
+
+    auto* background = finder.find<engine::ImageView>(root, "mImgBg");
+    background->loadTexture(kBackground);
+    auto* list = finder.find<engine::ScrollView>(background, "mScContent");
+    // The template leaves the tree but stays alive while the cells are cloned from it.
+    const engine::RefPtr<engine::Widget> cell(
+        finder.find<engine::Widget>(list->getInnerContainer(), "mPanCell"));
+    cell->removeFromParent();
+    fillList(list, cell.get());
+    bindCloseButton(finder.find<engine::Widget>(background, "mBtnClose"));
+    return true;
+}
+
+void MgLayer::fillList(engine::ScrollView* list, engine::Widget* cell) {
+    const int count = store().getIntegerForKey("vtMgNum", 1);
+    const float step = cell->getContentSize().height + kCellGap;
+    const float innerHeight = step * static_cast<float>(count) + kBottomMargin;
+    list->setInnerContainerSize(engine::Size(list->getContentSize().width, innerHeight));
+    for (int i = 0; i < count; ++i) {
+        addEntry(list, cell, i, engine::Vec2(kCellX, innerHeight - step * static_cast<float>(i + 1)));
+    }
+}
+
+void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index, engine::Vec2 position) {
+    auto* entry = static_cast<engine::Widget*>(cell->clone());
+    list->addChild(entry);
+    entry->setPosition(position);
+
+    const std::string id = store().getStringForKey("vtMgId" + std::to_string(index), "f1");
+    const std::string link = store().getStringForKey("vtMgUrl" + id, storePageLink());
+    const std::string picture = store().getStringForKey("vtMgFile" + id, "");
+    const std::string directory = engine::FileUtils::getInstance().getWritablePath();
+    if (!picture.empty() && !SafeFileName::staysInside(directory, picture)) {
+        engine::log("MgLayer: picture \"%s\" of \"%s\" is not inside the data folder; not shown",
+                    SafeFileName::printable(picture).c_str(), SafeFileName::printable(id).c_str());
+    } else if (!picture.empty() && engine::FileUtils::fileExistsAtPath(directory + picture)) {
+        if (auto* image = dynamic_cast<engine::ImageView*>(entry->getChildByName("mImgGame"))) {
+            image->loadTexture(directory + picture);
+        } else {
+            engine::log("%s: widget \"mImgGame\" under \"mPanCell\" is missing", kSceneFile);
+        }
+    }
+    entry->setTouchEnabled(true);
+    entry->addTouchEventListener([link](engine::Ref*, engine::TouchEventType type) {
+        if (type == engine::TouchEventType::ENDED) {
+            GameUtils::getInstance()->jumpToUrl(link);
+        }
+    });
+}
+
+void MgLayer::bindCloseButton(engine::Widget* button) {
+    button->setTouchEnabled(true);
+    button->addTouchEventListener([this](engine::Ref* sender, engine::TouchEventType type) {
+        auto* node = dynamic_cast<engine::Node*>(sender);
+        if (node == nullptr) {
+            return;
+        }
+        switch (type) {
+        case engine::TouchEventType::BEGAN:
+            node->setScale(kClosePressedScale);
+            XSoundEngine::getInstance()->playEffect("button.mp3", false, 1.f, 0.f, 1.f);
+            break;
+        case engine::TouchEventType::ENDED:
+            node->setScale(kCloseScale);
+            removeFromParent();
+            break;
+        case engine::TouchEventType::CANCELED:
+            node->setScale(kCloseScale);
+            break;
+        case engine::TouchEventType::MOVED:
+            break;
+        }
+    });
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/scene/Scene.h"
+
+#include <string>
+
+namespace engine {
+class ScrollView;
+class Widget;
+} // namespace engine
+
+// The more-games promotion: a scrolling list of other games, one cell per stored list entry
+// with the picture unpacked from the archive, each opening its link when touched. Everything
+// it shows comes from the settings store and the writable directory, read once in init().
+//
+// The link of an entry without one is the store page link: the setting "KA_STORE_URL", by
+// default "market://details?id=org.ka2048.game" (this game's own page).
+class MgLayer : public engine::Layer {
+public:
+    static constexpr const char* kStoreUrlKey = "KA_STORE_URL";
+    static constexpr const char* kDefaultStoreUrl = "market://details?id=org.ka2048.game";
+
+    // Null when init fails.
+    static MgLayer* create();
+    bool init() override;
+    static std::string storePageLink();
+
+private:
+    MgLayer() = default;
+    // Fills the list from the stored entries, cloning `cell` for each.
+    void fillList(engine::ScrollView* list, engine::Widget* cell);
+    void addEntry(engine::ScrollView* list, engine::Widget* cell, int index, engine::Vec2 position);
+    void bindCloseButton(engine::Widget* button);
+};

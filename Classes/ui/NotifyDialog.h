@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/DialogFrame.h"
+
+// Tells the player that an undo card has been earned (a video reward outside play).
+class NotifyDialog : public DialogFrame {
+public:
+    // Autoreleased; the caller adds it to a parent. Null when init fails.
+    static NotifyDialog* create();
+    bool init() override;
+    ~NotifyDialog() override;
+
+protected:
+    engine::ImageView* m_imgCard = nullptr;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "card/CTheme.h"
+#include "ui/WidgetFinder.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace engine {
+class ImageView;
+class Layout;
+class Text;
+} // namespace engine
+
+// The pause screen over the play screen and, after gameOver(), the result screen: scores,
+// play / skins / restart and the sound switch. Registered with the profile from init until
+// play or restart removes it, so a theme chosen meanwhile recolours it.
+class PauseLayer : public engine::Layer {
+public:
+    static constexpr int kPlayTag = 1000;
+    static constexpr int kSkinTag = 1001;
+    static constexpr int kRestartTag = 1002;
+    static constexpr int kSoundTag = 1003;
+
+    // Null when init fails.
+    static PauseLayer* create();
+    bool init() override;
+    ~PauseLayer() override;
+
+    // Turns the pause screen into the result screen (shows the level line); no way back.
+    void gameOver();
+    bool isGameOver() const { return m_gameOver; }
+    void btnTouched(engine::Ref* sender, engine::TouchEventType type);
+    void btnSoundTouched(engine::Ref* sender, engine::TouchEventType type);
+    // Also called by the profile while the layer is registered.
+    virtual void setTheme(CardTheme theme);
+    void updateSoundStatus();
+
+    // Both numbers in the form the top score picks: "%.2fk" of value / 1000 above 1000, else "%d".
+    static std::string scoreText(int value, int topScore);
+
+private:
+    void registerWithProfile(bool registered);
+    engine::Widget* bindButton(engine::Node* parent, const char* name, int tag);
+    // Unregisters and removes the layer (play and restart).
+    void close();
+
+    WidgetFinder m_finder;
+    engine::Layout* m_mPanBg = nullptr;
+    engine::ImageView* m_mImgPlayBg = nullptr;
+    engine::ImageView* m_mImgSkinBg = nullptr;
+    engine::ImageView* m_mImgRestartBg = nullptr;
+    engine::ImageView* m_imgSound = nullptr;
+    engine::ImageView* m_imgNewHight = nullptr;
+    engine::Text* m_txtTopScore = nullptr;
+    engine::Text* m_txtScore = nullptr;
+    engine::Widget* m_panLvProgress = nullptr;
+    engine::ImageView* m_imgLvProgress = nullptr;
+    engine::Text* m_txtDesc = nullptr;
+    engine::Text* m_mTxtLv = nullptr;
+    bool m_gameOver = false;
+};

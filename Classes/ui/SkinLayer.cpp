@@ -1,0 +1,158 @@
+#include "ui/SkinLayer.h"
+
+#include "GameUtils.h"
+#include "KaCardGame.h"
+#include "card/CSkinTask.h"
+#include "ui/ButtonPress.h"
+#include "ui/DialogFrame.h"
+#include "ui/SkinDescDialog.h"
+
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+
+#include <cstdio>
+
+SkinLayer* SkinLayer::create() {
+    return createDialog<SkinLayer>();
+}
+
+SkinLayer::~SkinLayer() {
+    m_cells.clear();
+    m_cellBackings.clear();
+    m_cellPictures.clear();
+    m_cellMarks.clear();
+    m_cellLocks.clear();
+}
+
+bool SkinLayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    GameUtils* utils = GameUtils::getInstance();
+    engine::Node* root = m_finder.load(utils->isIphoneX() ? "csb/skinX.csb" : "csb/skin.csb");
+    utils->turnToCenter(root);
+    addChild(root);
+
+    m_mPanBg = m_finder.find<engine::Layout>(root, "mPanBg");
+    auto* panSkin = m_finder.find<engine::Widget>(root, "mPanSkin");
+    m_imgContentBoard = m_finder.find<engine::ImageView>(panSkin, "imgContentBoard");
+    m_txtTitle = m_finder.find<engine::Text>(panSkin, "txtTitle");
+    m_txtTitle->setString(utils->i18N("Card Decks"));
+    m_txtUnlockNum = m_finder.find<engine::Text>(panSkin, "txtUnlockNum");
+    m_imgUnLock = m_finder.find<engine::ImageView>(panSkin, "imgUnLock");
+    m_scContent = m_finder.find<engine::ScrollView>(panSkin, "scContent");
+    // Only a template: kept alive here while it is out of the tree.
+    engine::RefPtr<engine::Widget> cellTemplate(m_finder.find<engine::Widget>(panSkin, "panCell"));
+    cellTemplate->removeFromParent();
+    layoutCells(cellTemplate.get());
+    cellTemplate.reset();
+
+    m_panClose = m_finder.find<engine::Widget>(panSkin, "mPanClose");
+    m_panClose->setTouchEnabled(true);
+    m_panClose->addTouchEventListener(
+        [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); });
+    m_imgCloseRing = m_finder.find<engine::ImageView>(m_panClose, "imgCloseRing");
+    m_imgCloseBg = m_finder.find<engine::ImageView>(m_panClose, "imgCloseBg");
+    m_imgClose = m_finder.find<engine::ImageView>(m_panClose, "imgClose");
+
+    updateDesc();
+    setTheme(KaCardGame::getInstance()->getCardTheme());
+    return true;
+}
+
+void SkinLayer::layoutCells(engine::Widget* cellTemplate) {
+    const engine::Size cell = cellTemplate->getContentSize();
+    const float width = m_scContent->getContentSize().width;
+    const float gap = (width - kColumns * cell.width) / kColumns;
+    const float innerHeight = kRowSpacing + (cell.height + kRowSpacing) * kRows;
+    m_scContent->setInnerContainerSize(engine::Size(width, innerHeight));
+
+    for (int i = 0; i < kThemeCount; ++i) {
+        const int row = i / kColumns;
+        const int column = i % kColumns;
+        auto* clone = dynamic_cast<engine::Widget*>(cellTemplate->clone());
+        if (clone == nullptr) {
+            continue;
+        }
+        m_scContent->addChild(clone);
+        clone->setPosition(gap / 2.f + (cell.width + gap) * static_cast<float>(column),
+                           innerHeight - (cell.height + kRowSpacing) * static_cast<float>(row + 1));
+        clone->setTouchEnabled(true);
+        clone->addTouchEventListener(
+            [this, i](engine::Ref*, engine::TouchEventType type) { cellTouched(i, type); });
+        m_cells.emplace_back(clone);
+        m_cellBackings.emplace_back(m_finder.find<engine::ImageView>(clone, "imgBgBoard"));
+        m_cellPictures.emplace_back(m_finder.find<engine::ImageView>(clone, "imgCardBg"));
+        m_cellMarks.emplace_back(m_finder.find<engine::ImageView>(clone, "imgBoard"));
+        m_cellLocks.emplace_back(m_finder.find<engine::ImageView>(clone, "imgLock"));
+    }
+}
+
+engine::Widget* SkinLayer::getCell(int theme) const {
+    if (theme < 0 || static_cast<std::size_t>(theme) >= m_cells.size()) {
+        return nullptr;
+    }
+    return m_cells[static_cast<std::size_t>(theme)].get();
+}
+
+void SkinLayer::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
+    if (ButtonPress::feedback(sender, type)) {
+        removeFromParent();
+    }
+}
+
+void SkinLayer::cellTouched(int theme, engine::TouchEventType type) {
+    if (type != engine::TouchEventType::ENDED) {
+        return;
+    }
+    ButtonPress::playClick();
+    KaCardGame* profile = KaCardGame::getInstance();
+    if (profile->ownedTheme(theme)) {
+        profile->setCardTheme(theme);
+        updateDesc();
+        setTheme(profile->getCardTheme());
+        return;
+    }
+    if (SkinDescDialog* dialog = SkinDescDialog::create()) {
+        addChild(dialog, kDescZOrder);
+        dialog->setSkinId(theme);
+    }
+}
+
+void SkinLayer::updateDesc() {
+    KaCardGame* profile = KaCardGame::getInstance();
+    char counter[32];
+    std::snprintf(counter, sizeof counter, "%d / %d", profile->getOwnedThemeCount(), kThemeCount);
+    m_txtUnlockNum->setString(counter);
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        const int theme = static_cast<int>(i);
+        const bool owned = profile->ownedTheme(theme);
+        m_cellLocks[i]->setVisible(!owned);
+        m_cellPictures[i]->setVisible(owned);
+        if (owned) {
+            m_cellPictures[i]->loadTexture(CSkinTask::get(theme).picture);
+        }
+        m_cellMarks[i]->setVisible(false);
+    }
+    const auto current = static_cast<std::size_t>(profile->getCardTheme());
+    if (current < m_cellMarks.size()) {
+        m_cellMarks[current]->setVisible(true);
+    }
+}
+
+void SkinLayer::setTheme(CardTheme theme) {
+    const CTheme& palette = CTheme::get(theme);
+    m_mPanBg->setColor(palette.getColor(0));
+    m_imgContentBoard->setColor(palette.getColor(1));
+    m_imgUnLock->setColor(palette.getColor(1));
+    m_txtTitle->setTextColor(palette.getColor4B(1));
+    m_txtUnlockNum->setTextColor(palette.getColor4B(1));
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        m_cellLocks[i]->setColor(palette.getColor(1));
+        m_cellBackings[i]->setColor(palette.getColor(1));
+        m_cellMarks[i]->setColor(palette.getColor(11));
+    }
+    m_imgCloseRing->setColor(palette.getColor(0));
+}

@@ -1,0 +1,109 @@
+#include "ui/UnlockThemeDialog.h"
+
+#include "KaCardGame.h"
+#include "card/CSkinTask.h"
+#include "ui/ButtonPress.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/LoadingBar.h"
+#include "engine/ui/Text.h"
+
+UnlockThemeDialog* UnlockThemeDialog::create() {
+    return createDialog<UnlockThemeDialog>();
+}
+
+UnlockThemeDialog::~UnlockThemeDialog() = default;
+
+bool UnlockThemeDialog::init() {
+    if (!initFrame("csb/unlockTheme.csb")) {
+        return false;
+    }
+    m_pan = find<engine::Widget>(m_root, "mPan");
+    m_imgDialogBg = find<engine::ImageView>(m_pan, "imgDialogBg");
+    m_imgDialogBoard = find<engine::ImageView>(m_pan, "imgDialogBoard");
+    m_imgTheme = find<engine::ImageView>(m_pan, "imgTheme");
+    m_mBtnPlay = find<engine::Widget>(m_pan, "mBtnPlay");
+    m_mImgPlayBg = find<engine::ImageView>(m_mBtnPlay, "mImgPlayBg");
+    m_imgBarBg = find<engine::ImageView>(m_pan, "imgBarBg");
+    m_imgLock = find<engine::ImageView>(m_pan, "imgLock");
+    m_imgUnLock = find<engine::ImageView>(m_pan, "imgUnLock");
+    m_lbUnlock = find<engine::LoadingBar>(m_pan, "lbUnlock");
+    m_txtTitle = find<engine::Text>(m_pan, "txtTitle");
+    m_txtDesc = find<engine::Text>(m_pan, "txtDesc");
+    m_mBtnPlay->setTag(kPlayTag);
+    bindButton(m_mBtnPlay);
+    bindClose(m_pan);
+    m_panClose->setTag(kCloseTag);
+    setTheme(KaCardGame::getInstance()->getCardTheme());
+    return true;
+}
+
+void UnlockThemeDialog::setTheme(CardTheme theme) {
+    const CTheme& palette = CTheme::get(theme);
+    m_imgDialogBg->setColor(palette.getColor(0));
+    m_imgCloseRing->setColor(palette.getColor(0));
+    m_imgDialogBoard->setColor(palette.getColor(1));
+    m_lbUnlock->setColor(palette.getColor(1));
+    m_imgLock->setColor(palette.getColor(1));
+    m_imgUnLock->setColor(palette.getColor(1));
+    m_txtTitle->setTextColor(palette.getColor4B(1));
+    m_txtDesc->setTextColor(palette.getColor4B(1));
+    m_mImgPlayBg->setColor(palette.getColor(2));
+}
+
+void UnlockThemeDialog::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
+    if (!ButtonPress::feedback(sender, type)) {
+        return;
+    }
+    auto* widget = dynamic_cast<engine::Widget*>(sender);
+    if (widget == nullptr) {
+        return;
+    }
+    if (widget->getTag() == kPlayTag) {
+        KaCardGame::getInstance()->setCardTheme(m_unlockTheme);
+        removeFromParent();
+    } else if (widget->getTag() == kCloseTag) {
+        removeFromParent();
+    }
+}
+
+void UnlockThemeDialog::setUnlockId(int theme) {
+    m_unlockTheme = theme;
+    const CSkinTask task = CSkinTask::get(theme);
+    m_imgTheme->loadTexture(task.picture);
+    m_txtTitle->setString(task.getDesc());
+    const int progress = KaCardGame::getInstance()->getTaskCompleteCount(theme);
+    m_txtDesc->setString(CSkinTask::progressText(progress, task.threshold));
+    m_imgUnLock->setVisible(false);
+    m_imgLock->setVisible(true);
+    m_progress = 0;
+    m_lbUnlock->setPercent(0.f);
+    scheduleUpdate();
+}
+
+void UnlockThemeDialog::update(float /*dt*/) {
+    if (m_progress < 100) {
+        m_progress += kFillPerFrame;
+        m_lbUnlock->setPercent(static_cast<float>(m_progress));
+        return;
+    }
+    unscheduleUpdate();
+    shakeLock();
+}
+
+void UnlockThemeDialog::shakeLock() {
+    engine::ImageView* lock = m_imgLock;
+    engine::ImageView* openLock = m_imgUnLock;
+    m_imgLock->runAction(engine::Sequence::create({
+        engine::RotateTo::create(0.2f, 15.f),
+        engine::RotateTo::create(0.3f, -15.f),
+        engine::RotateTo::create(0.3f, 10.f),
+        engine::RotateTo::create(0.3f, -10.f),
+        engine::RotateTo::create(0.15f, 0.f),
+        engine::CallFunc::create([lock, openLock] {
+            lock->setVisible(false);
+            openLock->setVisible(true);
+        }),
+    }));
+}
