@@ -4,7 +4,9 @@
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "jniInteraction.h"
+#include "net/HttpCheckNode.h"
 #include "ui/ExitLayer.h"
+#include "ui/MgLayer.h"
 
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
@@ -12,18 +14,62 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <climits>
 #include <cstdio>
+#include <exception>
+#include <map>
 
 namespace {
 
 constexpr const char* kHasRatingKey = "_x_hasReating";
 constexpr const char* kMoreStatusKey = "_xx_moreStatus";
 constexpr const char* kMoreGameCountKey = "_vt_mg_ct";
+// Remote configuration and the more-games list.
+constexpr const char* kGameInfoTimeKey = "vtgameReqT";
+constexpr const char* kGameInfoKey = "vtgameInfo";
+constexpr const char* kMgCodeKey = "vtMgMc";
+constexpr const char* kMgVersionKey = "vtMgVer";
+constexpr const char* kMgCountKey = "vtMgNum";
+constexpr const char* kMgPicturesKey = "vtMgPicDown";
+constexpr const char* kDefaultMoreGameCode = "a002";
+// Seconds between two game-info requests.
+constexpr float kGameInfoWindow = 300.f;
+// Above the screens and their notices, below the exit confirmation.
+constexpr int kMoreGamesZOrder = 2100;
 
 // Root width of every screen's scene file.
 constexpr float kDesignWidth = 750.f;
 
 GameUtils* s_instance = nullptr;
+
+// A configuration switch: false for "", "0" and "false", true for anything else.
+bool boolText(const std::string& value) {
+    return !(value.empty() || value == "0" || value == "false");
+}
+
+// Leading white space, an optional sign, then digits up to the first other character;
+// 0 without digits. Clamped to int.
+int intText(const std::string& value) {
+    std::size_t i = 0;
+    while (i < value.size() && std::isspace(static_cast<unsigned char>(value[i]))) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < value.size() && (value[i] == '+' || value[i] == '-')) {
+        negative = value[i] == '-';
+        ++i;
+    }
+    long long number = 0;
+    for (; i < value.size() && std::isdigit(static_cast<unsigned char>(value[i])); ++i) {
+        number = std::min(number * 10 + (value[i] - '0'), static_cast<long long>(INT_MAX) + 1);
+    }
+    number = negative ? -number : number;
+    return static_cast<int>(
+        std::clamp(number, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
 
 } // namespace
 
@@ -197,7 +243,15 @@ void GameUtils::autoShowMoreGame(engine::Node* node) {
     store().setIntegerForKey(kMoreGameCountKey, count);
 }
 
-void GameUtils::showMoreGame(engine::Node* /*node*/) {}
+void GameUtils::showMoreGame(engine::Node* /*node*/) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        return;
+    }
+    if (MgLayer* layer = MgLayer::create()) {
+        scene->addChild(layer, kMoreGamesZOrder);
+    }
+}
 
 int GameUtils::moreGameStatus() {
     return moreGameStatus(KaCardGame::randomInt(0, 9));
@@ -236,4 +290,142 @@ void GameUtils::pauseGameSound() {
 
 void GameUtils::resumGameSound() {
     XSoundEngine::getInstance()->resume();
+}
+
+void GameUtils::checkGameInfo() {
+    const auto now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch());
+    checkGameInfo(now.count());
+}
+
+// The times are kept as 32-bit floats (whole minutes apart at today's dates), so the window is
+// about 300 s rather than exactly.
+void GameUtils::checkGameInfo(double now) {
+    HttpCheckNode* check = HttpCheckNode::getInstance();
+    if (!check->hasServer()) {
+        return;
+    }
+    const float nextRequest = store().getFloatForKey(kGameInfoTimeKey, 0.f);
+    const auto current = static_cast<float>(now);
+    if (current > nextRequest) {
+        check->getGameInfo();
+        store().setFloatForKey(kGameInfoTimeKey, current + kGameInfoWindow);
+        store().flush();
+        return;
+    }
+    const std::string cached = store().getStringForKey(kGameInfoKey, "");
+    if (!cached.empty()) {
+        setGameInfo(cached);
+    }
+}
+
+void GameUtils::setGameInfo(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    store().setStringForKey(kGameInfoKey, text);
+    try {
+        applyGameInfoItems(text);
+    } catch (const std::exception& error) {
+        engine::log("GameUtils: game info not applied: %s", error.what());
+        m_praiseEnabled = false;
+    }
+    checkMoreGameFiles();
+}
+
+void GameUtils::applyGameInfoItems(const std::string& text) {
+    std::vector<std::string> pieces;
+    split(text, "&", pieces);
+    std::map<std::string, std::string> items;
+    for (const std::string& piece : pieces) {
+        const std::size_t equals = piece.find('=');
+        if (equals == 0) {
+            continue;
+        }
+        if (equals == std::string::npos) {
+            items.emplace(piece, piece);
+        } else {
+            items.emplace(piece.substr(0, equals), piece.substr(equals + 1)); // the first one stays
+        }
+    }
+    const auto valueOf = [&items](const char* key) -> const std::string* {
+        const auto found = items.find(key);
+        return found != items.end() && !found->second.empty() ? &found->second : nullptr;
+    };
+    if (const std::string* praise = valueOf("praise")) {
+        m_praiseEnabled = boolText(*praise);
+    }
+    if (const std::string* moreGames = valueOf("mg")) {
+        m_moreGameEnabled = boolText(*moreGames);
+    }
+    if (const std::string* version = valueOf("mgv")) {
+        m_moreGameVersion = intText(*version);
+    }
+    if (const auto code = items.find("mc"); code != items.end()) {
+        m_moreGameCode = code->second.empty() ? kDefaultMoreGameCode : code->second;
+    }
+}
+
+void GameUtils::checkMoreGameFiles() {
+    if (m_moreGameCode.empty()) {
+        return;
+    }
+    HttpCheckNode* check = HttpCheckNode::getInstance();
+    const std::string storedCode = store().getStringForKey(kMgCodeKey, "");
+    const bool sameList = !storedCode.empty() && storedCode == m_moreGameCode;
+    if (!sameList || store().getIntegerForKey(kMgVersionKey, 0) < m_moreGameVersion) {
+        check->getMgInfo(m_moreGameCode);
+        return;
+    }
+    if (!store().getBoolForKey(kMgPicturesKey, true)) {
+        check->getMgFile(m_moreGameCode);
+    }
+}
+
+void GameUtils::setMgInfo(const std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    try {
+        std::vector<std::string> records;
+        split(text, "#", records);
+        std::vector<std::pair<std::string, engine::SettingsStore::Value>> values;
+        int count = 0;
+        for (const std::string& record : records) {
+            if (record.empty()) {
+                break; // only the piece after a trailing "#" can be empty
+            }
+            std::vector<std::string> fields;
+            split(record, "@", fields);
+            if (fields.size() != 3) {
+                continue;
+            }
+            const std::string& id = fields[0];
+            values.emplace_back("vtMgId" + std::to_string(count), id);
+            values.emplace_back("vtMgFile" + id, fields[1]);
+            values.emplace_back("vtMgUrl" + id, fields[2]);
+            ++count;
+        }
+        values.emplace_back(kMgCodeKey, m_moreGameCode);
+        values.emplace_back(kMgCountKey, count);
+        values.emplace_back(kMgVersionKey, m_moreGameVersion);
+        store().setValues(values);
+    } catch (const std::exception& error) {
+        engine::log("GameUtils: more-games list not stored: %s", error.what());
+    }
+}
+
+void GameUtils::split(const std::string& text, const std::string& separator,
+                      std::vector<std::string>& pieces) {
+    if (separator.empty()) {
+        pieces.push_back(text);
+        return;
+    }
+    std::size_t start = 0;
+    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        if (at > start) {
+            pieces.push_back(text.substr(start, at - start));
+        }
+        start = at + separator.size();
+    }
+    pieces.push_back(text.substr(start));
 }

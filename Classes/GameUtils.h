@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Node;
@@ -70,11 +71,27 @@ public:
     void uploadScores(const std::string& board, int score);
     // Every 5th call while more games are enabled (counted across launches) shows the promotion.
     void autoShowMoreGame(engine::Node* node);
+    // Opens the more-games layer on the running scene (`node` is not used).
     void showMoreGame(engine::Node* node);
     int moreGameStatus();
     // The same with the random draw given (its value modulo 10 decides).
     int moreGameStatus(int draw);
     void jumpToUrl(const std::string& url);
+
+    // Remote configuration: asks the server for the game info at most once per 300 s and
+    // otherwise applies the cached reply. Does nothing while no game server is configured.
+    void checkGameInfo();
+    // The same at `now` (seconds since the epoch).
+    void checkGameInfo(double now);
+    // Applies (and caches) a configuration reply "key=value&key=value…"; the first occurrence
+    // of a key wins. Then requests the more-games list and pictures when they are out of date.
+    void setGameInfo(const std::string& text);
+    // Stores a more-games list reply: records "id@picture@link" separated by "#".
+    void setMgInfo(const std::string& text);
+    // Appends the pieces of `text` between `separator`s to `pieces`: empty pieces are dropped,
+    // except the one after the last separator, which is always kept.
+    static void split(const std::string& text, const std::string& separator,
+                      std::vector<std::string>& pieces);
 
     // Other fixed answers
     bool isAppChannel() const { return false; }
@@ -102,6 +119,10 @@ private:
     // between cases, and a kept pointer would dangle.
     static engine::SettingsStore& store();
     static I18N& texts();
+    // Applies the items of a configuration reply to the switches.
+    void applyGameInfoItems(const std::string& text);
+    // Requests the more-games list and pictures when the stored ones are out of date.
+    void checkMoreGameFiles();
 
     Continuation m_interstitialContinuation;
     Continuation m_videoContinuation;

@@ -1,0 +1,145 @@
+#include "net/HTTPManager.h"
+
+#include "net/HTTPManagerDelegate.h"
+#include "net/RnZipArchive.h"
+
+#include "engine/app/RunOptions.h"
+#include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpResponse.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kServerUrlKey = "KA_SERVER_URL";
+constexpr const char* kPicturesDownloadedKey = "vtMgPicDown";
+constexpr const char* kDownloadTag = "mgFile";
+constexpr const char* kDownloadFile = "mg.zip";
+
+// Writes all of `data` to a new file at `path`; an existing symbolic link there is not followed.
+bool writeWholeFile(const std::string& path, const std::vector<char>& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        engine::log("HTTPManager: cannot write %s", path.c_str());
+        return false;
+    }
+    std::size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n <= 0) {
+            engine::log("HTTPManager: writing %s failed", path.c_str());
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return done == data.size();
+}
+
+} // namespace
+
+HTTPManager* HTTPManager::create(const std::string& serverUrl) {
+    auto* manager = new HTTPManager(serverUrl);
+    manager->autorelease();
+    return manager;
+}
+
+std::string HTTPManager::configuredServerUrl() {
+    const std::string& option = engine::currentRunOptions().serverUrl;
+    if (!option.empty()) {
+        return option;
+    }
+    return engine::SettingsStore::getInstance()->getStringForKey(kServerUrlKey, "");
+}
+
+// The bases are plain prefixes: paths are appended without a separator, so the server address
+// gets its trailing "/" here once.
+HTTPManager::HTTPManager(const std::string& serverUrl) {
+    if (serverUrl.empty()) {
+        return;
+    }
+    const std::string server = serverUrl.back() == '/' ? serverUrl : serverUrl + "/";
+    m_requestBase = server + "f12/";
+    m_downloadBase = server + "download/";
+}
+
+HTTPManager::~HTTPManager() = default;
+
+void HTTPManager::sendGetRequest(const std::string& url, const std::string& tag) {
+    send(engine::HttpRequest::Type::GET, url, "", tag);
+}
+
+void HTTPManager::sendPostRequest(const std::string& path, const std::string& body) {
+    if (!hasServer()) {
+        engine::log("HTTPManager: no game server set, %s not requested", path.c_str());
+        return;
+    }
+    // The body goes out as C text: anything after a zero byte is not sent.
+    send(engine::HttpRequest::Type::POST, m_requestBase + path, std::string(body.c_str()), path);
+}
+
+void HTTPManager::downLoadRequest(const std::string& tag, const std::string& file) {
+    if (!hasServer()) {
+        engine::log("HTTPManager: no game server set, %s not requested", file.c_str());
+        return;
+    }
+    send(engine::HttpRequest::Type::POST, m_downloadBase + file, "", tag);
+}
+
+void HTTPManager::send(engine::HttpRequest::Type type, const std::string& url, const std::string& body,
+                       const std::string& tag) {
+    auto* request = new engine::HttpRequest();
+    request->setRequestType(type);
+    request->setUrl(url);
+    if (type == engine::HttpRequest::Type::POST && !body.empty()) {
+        request->setRequestData(body.data(), body.size());
+    }
+    // The request keeps the manager alive until its reply has been handled.
+    request->setResponseCallback([self = engine::RefPtr<HTTPManager>(this)](engine::HttpClient* client,
+                                                                            engine::HttpResponse* response) {
+        self->onHttpRequestCompleted(client, response);
+    });
+    request->setTag(tag);
+    engine::HttpClient::getInstance()->send(request);
+    request->release();
+}
+
+void HTTPManager::onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response) {
+    if (response == nullptr) {
+        return;
+    }
+    const std::string& tag = response->getHttpRequest()->getTag();
+    if (!tag.empty()) {
+        engine::log("%s compeled", tag.c_str());
+    }
+    if (tag == kDownloadTag) {
+        // Marked as downloaded even when the transfer failed: the next configuration reply
+        // that asks for the pictures starts the next download.
+        writeFileFromRequest(response, kDownloadFile);
+        engine::SettingsStore::getInstance()->setBoolForKey(kPicturesDownloadedKey, true);
+        return;
+    }
+    if (m_delegate != nullptr) {
+        m_delegate->onHttpManagerRequestCompleted(client, response);
+    }
+}
+
+void HTTPManager::writeFileFromRequest(engine::HttpResponse* response, const std::string& name) {
+    const std::vector<char>& data = response->getResponseDataRef();
+    std::puts("Http Test,dump data:");
+    const std::string directory = engine::FileUtils::getInstance().getWritablePath();
+    const std::string path = directory + name;
+    if (!writeWholeFile(path, data)) {
+        return;
+    }
+    RnZipArchive archive;
+    if (archive.unzipOpenFile(path)) {
+        archive.unzipFileToAndOverWrite(directory, true);
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "net/HTTPManagerDelegate.h"
+
+#include "engine/base/Ref.h"
+#include "engine/scene/Node.h"
+
+#include <string>
+
+class HTTPManager;
+
+// The network side of the remote configuration: sends the game-info, user-id and more-games
+// requests through its HTTPManager and routes the replies by tag. A process-wide node that is
+// never added to a scene; replies arrive on the main thread.
+class HttpCheckNode : public engine::Node, public HTTPManagerDelegate {
+public:
+    static constexpr const char* kGameInfo = "gameInfo";
+    static constexpr const char* kUserId = "getUserId";
+    static constexpr const char* kMgInfo = "mgInfo";
+    static constexpr const char* kMgFile = "mgFile";
+
+    static HttpCheckNode* getInstance();
+    // Tests: forgets the node (a new server address is read by the next getInstance()).
+    static void resetForTests();
+
+    bool init() override;
+    // True when a server address is configured (otherwise every request is dropped).
+    bool hasServer() const;
+
+    void getGameInfo();
+    void getUserId();
+    void getMgInfo(const std::string& code);
+    void getMgFile(const std::string& code);
+
+    // Reply handlers.
+    void setUserId(const std::string& text);
+    void setGameInfo(const std::string& text);
+    void setMgInfo(const std::string& text);
+    const std::string& getUserIdText() const { return m_userId; }
+
+    void onHttpManagerRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response) override;
+    HTTPManager* getManager() const { return m_manager.get(); }
+
+private:
+    HttpCheckNode() = default;
+
+    engine::RefPtr<HTTPManager> m_manager;
+    std::string m_userId;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "TestServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace nettest {
+
+// Steps engine frames (responses reach the game only there) until `done` holds; false when
+// it still does not after a generous bound.
+bool pumpUntil(const std::function<bool()>& done);
+// Steps frames until every request sent so far has been answered on the main thread.
+bool pumpUntilIdle();
+
+// A headless engine with a fresh data directory and settings store, a fresh service hub and
+// configuration node pointed at the test server, and the log captured.
+class NetFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    TestServer& server() { return TestServer::instance(); }
+    // The log lines written since the last call.
+    std::string takeLog();
+    // The writable directory, ending with "/".
+    const std::string& dataDir() const { return m_dataDir; }
+
+private:
+    std::string m_dataDir;
+};
+
+} // namespace nettest

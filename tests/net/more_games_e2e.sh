@@ -1,0 +1,3 @@
+#!/usr/bin/env bash
+# placeholder, written below
+exit 0

@@ -1,0 +1,147 @@
+// HTTPManager and the configuration node's four requests, seen from the server and the log.
+#include "NetFixture.h"
+#include "ZipMaker.h"
+
+#include "net/HTTPManager.h"
+#include "net/HTTPManagerDelegate.h"
+#include "net/HttpCheckNode.h"
+
+#include "engine/app/RunOptions.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/net/HttpResponse.h"
+
+#include <filesystem>
+
+namespace {
+
+using nettest::TestServer;
+
+struct Recorder : HTTPManagerDelegate {
+    std::vector<std::string> tags;
+    void onHttpManagerRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) override {
+        tags.push_back(response->getHttpRequest()->getTag());
+    }
+};
+
+class HttpManagerTest : public nettest::NetFixture {
+protected:
+    engine::RefPtr<HTTPManager> makeManager() { return HTTPManager::create(server().url()); }
+    engine::SettingsStore& store() { return *engine::SettingsStore::getInstance(); }
+};
+
+TEST_F(HttpManagerTest, TheFourRequestsGoToTheirPathsWithTheirBodiesAndTags) {
+    server().setReply("/f12/gameInfo", {200, "", false, false, ""});
+    server().setReply("/f12/getUserId", {200, "", false, false, ""});
+    server().setReply("/f12/mgInfo", {200, "", false, false, ""});
+    server().setReply("/download/a007.zip", {200, "", false, false, ""});
+    HttpCheckNode* check = HttpCheckNode::getInstance();
+    check->getGameInfo();
+    check->getUserId();
+    check->getMgInfo("a007");
+    EXPECT_FALSE(store().getBoolForKey("vtMgPicDown", true)) << "marked as not downloaded when asked for";
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+
+    const auto requests = server().requests();
+    ASSERT_EQ(requests.size(), 4u);
+    const std::vector<TestServer::Request> expected = {{"POST", "/f12/gameInfo", "p1=3&ga=f1&ver=2"},
+                                                       {"POST", "/f12/getUserId", "p1=3&ga=f1"},
+                                                       {"POST", "/f12/mgInfo", "ga=f1&ver=2&mc=a007"},
+                                                       {"POST", "/download/a007.zip", ""}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(requests[i].method, expected[i].method) << i;
+        EXPECT_EQ(requests[i].path, expected[i].path) << i;
+        EXPECT_EQ(requests[i].body, expected[i].body) << i;
+    }
+    const std::string log = takeLog();
+    for (const char* tag : {"gameInfo", "getUserId", "mgInfo"}) {
+        EXPECT_NE(log.find(std::string(tag) + " compeled"), std::string::npos) << tag;
+        EXPECT_NE(log.find(std::string("response code:HTTP Status Code:200 , tag = ") + tag),
+                  std::string::npos)
+            << tag;
+    }
+    EXPECT_NE(log.find("mgFile compeled"), std::string::npos);
+    EXPECT_TRUE(store().getBoolForKey("vtMgPicDown", false));
+}
+
+TEST_F(HttpManagerTest, APostUsesTheRequestBaseAndItsPathAsTagAndStopsAtAZeroByte) {
+    server().setReply("/f12/gameInfo", {200, "", false, false, ""});
+    const auto manager = makeManager();
+    EXPECT_EQ(manager->getRequestBase(), server().url() + "/f12/");
+    EXPECT_EQ(manager->getDownloadBase(), server().url() + "/download/");
+    Recorder recorder;
+    manager->setHttpDelegate(&recorder);
+    manager->sendPostRequest("gameInfo", std::string("p1=3\0hidden", 11));
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_EQ(recorder.tags, std::vector<std::string>{"gameInfo"});
+    ASSERT_EQ(server().requests().size(), 1u);
+    EXPECT_EQ(server().requests()[0].path, "/f12/gameInfo");
+    EXPECT_EQ(server().requests()[0].body, "p1=3");
+}
+
+TEST_F(HttpManagerTest, AnEmptyTagReachesTheDelegateWithoutTheCompletionLine) {
+    server().setReply("/plain", {200, "x", false, false, ""});
+    const auto manager = makeManager();
+    Recorder recorder;
+    manager->setHttpDelegate(&recorder);
+    manager->sendGetRequest(server().url() + "/plain", "");
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_EQ(recorder.tags, std::vector<std::string>{""});
+    EXPECT_EQ(takeLog().find("compeled"), std::string::npos);
+}
+
+TEST_F(HttpManagerTest, WithoutADelegateRepliesAreDropped) {
+    server().setReply("/f12/gameInfo", {200, "mg=1", false, false, ""});
+    const auto manager = makeManager();
+    manager->sendPostRequest("gameInfo", "p1=3");
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_EQ(server().requestCount("/f12/gameInfo"), 1u);
+    EXPECT_NE(takeLog().find("gameInfo compeled"), std::string::npos);
+}
+
+// Whether the download worked or not, it is written, unpacked as far as it goes, and marked.
+TEST_F(HttpManagerTest, AnEmptyArchiveReplyLeavesAnEmptyFileAndMarksThePicturesDownloaded) {
+    for (const int status : {200, 500}) {
+        store().setBoolForKey("vtMgPicDown", false);
+        nettest::writeFile(dataDir() + "mg.zip", "old archive");
+        server().setReply("/download/a002.zip", {status, "", false, false, ""});
+        const auto manager = makeManager();
+        Recorder recorder;
+        manager->setHttpDelegate(&recorder);
+        manager->downLoadRequest("mgFile", "a002.zip");
+        ASSERT_TRUE(nettest::pumpUntilIdle());
+        EXPECT_TRUE(recorder.tags.empty()) << "the download is not the delegate's";
+        EXPECT_TRUE(std::filesystem::exists(dataDir() + "mg.zip"));
+        EXPECT_EQ(std::filesystem::file_size(dataDir() + "mg.zip"), 0u) << status;
+        EXPECT_TRUE(store().getBoolForKey("vtMgPicDown", false)) << status;
+    }
+}
+
+TEST_F(HttpManagerTest, TheDownloadIsUnpackedIntoTheWritableDirectory) {
+    const std::string zip = dataDir() + "source.zip";
+    ASSERT_TRUE(nettest::writeZip(zip, {{"pics/g1.png", "picture one"}, {"g2.png", "picture two"}}));
+    server().setReply("/download/a002.zip", {200, nettest::readFile(zip), false, false, ""});
+    makeManager()->downLoadRequest("mgFile", "a002.zip");
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_EQ(nettest::readFile(dataDir() + "pics/g1.png"), "picture one");
+    EXPECT_EQ(nettest::readFile(dataDir() + "g2.png"), "picture two");
+}
+
+TEST_F(HttpManagerTest, WithoutAServerNothingIsSent) {
+    engine::currentRunOptions().serverUrl.clear();
+    HttpCheckNode::resetForTests();
+    EXPECT_FALSE(HttpCheckNode::getInstance()->hasServer());
+    HttpCheckNode::getInstance()->getGameInfo();
+    HttpCheckNode::getInstance()->getMgInfo("a002");
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_TRUE(server().requests().empty());
+
+    // The settings key is the second source of the address.
+    store().setStringForKey("KA_SERVER_URL", server().url() + "/");
+    HttpCheckNode::resetForTests();
+    server().setReply("/f12/getUserId", {200, "", false, false, ""});
+    HttpCheckNode::getInstance()->getUserId();
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_EQ(server().requestCount("/f12/getUserId"), 1u);
+}
+
+} // namespace
