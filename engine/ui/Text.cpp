@@ -112,7 +112,9 @@ void Text::draw(Renderer& renderer, const DrawState& state) {
     if (!texture) {
         return;
     }
-    const Size drawn = m_textSize == Size::ZERO ? texture->getContentSize() : m_textSize;
+    // The picture's own size: centred or right-aligned wrapped text comes out as wide as the
+    // wrap width, wider than the measured lines, and must not be squeezed into them.
+    const Size drawn = texture->getContentSize();
     const Size& box = getContentSize();
     const int vCode = m_vAlign == TextVAlignment::BOTTOM ? 0 : (m_vAlign == TextVAlignment::CENTER ? 1 : 2);
     const Rect rect(place(box.width, drawn.width, alignmentCode(m_hAlign)),

@@ -6,6 +6,8 @@
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
+#include "card/CTheme.h"
+#include "game/GameScene.h"
 #include "jniInteraction.h"
 #include "support/Headless.h"
 
@@ -29,7 +31,7 @@
 namespace katest {
 
 class UiTest : public ::testing::Test {
-protected:
+public:
     // Frame in pixels; 750 × 1624 gives the tall layout.
     void startPlayer(int frameWidth = 750, int frameHeight = 1334) {
         startHeadless(frameWidth, frameHeight);
@@ -133,6 +135,30 @@ protected:
         const auto* image = dynamic_cast<const engine::ImageView*>(node);
         return image != nullptr && image->getTextureFile() == file;
     }
+    // The play screen, made as the menu's play button makes it, as the running scene.
+    GameScene* openPlayScreen() {
+        engine::Director::getInstance()->replaceScene(GameScene::createScene());
+        stepFrames(2);
+        m_scene = engine::Director::getInstance()->getRunningScene();
+        return GameScene::getInstance();
+    }
+
+    // The topmost direct child of `parent` that is a T (dialogs are added as direct children).
+    template <class T> static T* topChild(engine::Node* parent) {
+        T* found = nullptr;
+        int z = 0;
+        for (engine::Node* child : parent->getChildren()) {
+            auto* typed = dynamic_cast<T*>(child);
+            if (typed != nullptr && (found == nullptr || child->getLocalZOrder() >= z)) {
+                found = typed;
+                z = child->getLocalZOrder();
+            }
+        }
+        return found;
+    }
+    static engine::Color3B palette(int theme, int colour) { return CTheme::get(theme).getColor(colour); }
+    static std::string i18n(const std::string& key) { return GameUtils::getInstance()->i18N(key); }
+
     static unsigned effectsStarted() { return engine::AudioEngine::getInstance()->getEffectsStarted(); }
     static int interstitials() { return jniInteraction::getRequestCount("showInterstitialStatic"); }
 

@@ -1,9 +1,11 @@
-// Every screen and dialog built from its real scene file, on a normal and a tall frame: each
-// named widget is there and of its kind. With KA_SCREENSHOT_DIR set, the same run also writes
-// a picture of each (KA_SCREENSHOT_LANG picks the language file: en, por or spa).
-#include "test_ui_fixture.h"
-
+// Every screen and dialog built from its real scene file, on a normal and a tall frame, over
+// the screen it opens on in the game: each named widget is there and of its kind. With
+// KA_SCREENSHOT_DIR set, the same run also writes a picture of each, named
+// ui-<screen>-<design height>.png (KA_SCREENSHOT_LANG picks the language file: en, por or spa):
+//   KA_SCREENSHOT_DIR=docs/screenshots game_tests --gtest_filter='Frames/ScreenLookTest.*'
 #include "I18N.h"
+#include "test_game_screen.h"
+#include "test_ui_fixture.h"
 #include "ui/CardLayer.h"
 #include "ui/ExitLayer.h"
 #include "ui/GuideLayer.h"
@@ -18,6 +20,8 @@
 #include "ui/UnlockThemeDialog.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -28,66 +32,86 @@ struct Frame {
     const char* suffix;
 };
 
-constexpr Frame kFrames[] = {{750, 1334, "1334"}, {750, 1624, "1564"}};
+// 750 × 1564 is below the tall ratio, so it shows the tall layout at exactly its design size.
+constexpr Frame kFrames[] = {{750, 1334, "1334"}, {750, 1564, "1564"}};
 
 struct Screen {
     const char* name;
-    // Builds the screen on `scene` (over a menu where a dialog needs something beneath).
-    std::function<void(engine::Scene* scene)> build;
+    // Builds the screen on the test's scene, or over the play screen it opens on in the game.
+    std::function<void(katest::UiTest& test)> build;
+    // Frames stepped before the picture: the theme-unlocked dialog's bar and lock take 2 s.
+    int frames = 120;
 };
 
-MenuScene* addMenu(engine::Scene* scene) {
+MenuScene* addMenu(katest::UiTest& t) {
     MenuScene* menu = MenuScene::create();
-    scene->addChild(menu);
+    t.m_scene->addChild(menu);
     return menu;
 }
 
-template <class T> T* addOverMenu(engine::Scene* scene, int z) {
-    MenuScene* menu = addMenu(scene);
+// A game in progress half way through, as a player sees it behind a dialog. With `firstGame`
+// the player has never scored, so the play screen opens the guide by itself.
+GameScene* openGame(katest::UiTest& t, bool firstGame = false) {
+    using namespace katest;
+    if (!firstGame) {
+        UiTest::storeInts({{"KA_TOP_SCORE", 4560},
+                           {"KA_SCORE", 1230},
+                           {"_KA_STATUS", 1},
+                           {"KA_GAME_CURRENT_CARD", k4},
+                           {"KA_GAME_NEXT_CARD", k8},
+                           {"KA_GAME_DROP", 1},
+                           {"KA_TU_BACK", 1},
+                           {"KA_TU_MERGED", 1},
+                           {"KA_TU_BOMB", 1}});
+        engine::SettingsStore::getInstance()->setStringForKey(
+            "KA_GAME_CARDS", boardText({{k64, k32, k16, k8}, {k128, k4}, {k256, k64, k32}, {k16, k2}}));
+    }
+    return t.openPlayScreen();
+}
+
+template <class T> T* addOverGame(katest::UiTest& t, int z) {
+    GameScene* game = openGame(t);
     T* dialog = T::create();
-    menu->addChild(dialog, z);
+    game->addChild(dialog, z);
     return dialog;
 }
 
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
-        {"menu", [](engine::Scene* s) { addMenu(s); }},
-        {"pause",
-         [](engine::Scene* s) {
-             KaCardGame::getInstance()->addScore(1230);
-             s->addChild(PauseLayer::create());
-         }},
+        {"menu", [](katest::UiTest& t) { addMenu(t); }},
+        {"pause", [](katest::UiTest& t) { openGame(t)->addChild(PauseLayer::create()); }},
         {"result",
-         [](engine::Scene* s) {
-             KaCardGame::getInstance()->addScore(4560);
+         [](katest::UiTest& t) {
+             GameScene* game = openGame(t);
              PauseLayer* layer = PauseLayer::create();
-             s->addChild(layer, 210);
+             game->addChild(layer, 210);
              layer->gameOver();
          }},
-        {"skins", [](engine::Scene* s) { addMenu(s)->addChild(SkinLayer::create()); }},
-        {"skinDesc",
-         [](engine::Scene* s) {
+        {"skins", [](katest::UiTest& t) { addMenu(t)->addChild(SkinLayer::create()); }},
+        {"skin-desc",
+         [](katest::UiTest& t) {
              SkinLayer* skins = SkinLayer::create();
-             addMenu(s)->addChild(skins);
+             addMenu(t)->addChild(skins);
              SkinDescDialog* dialog = SkinDescDialog::create();
              skins->addChild(dialog, SkinLayer::kDescZOrder);
              dialog->setSkinId(5);
          }},
-        {"levelUp", [](engine::Scene* s) { addOverMenu<LevelUpDialog>(s, 210); }},
-        {"guide", [](engine::Scene* s) { addOverMenu<GuideLayer>(s, 200); }},
-        {"help", [](engine::Scene* s) { addOverMenu<HelpLayer>(s, 200); }},
-        {"cardTutorial", [](engine::Scene* s) { addOverMenu<CardLayer>(s, 200)->setCard(15); }},
-        {"notice", [](engine::Scene* s) { addOverMenu<NotifyDialog>(s, 2000); }},
-        {"unlockTheme",
-         [](engine::Scene* s) {
-             UnlockThemeDialog* dialog = addOverMenu<UnlockThemeDialog>(s, 200);
-             dialog->setUnlockId(2);
-         }},
-        {"unlockCard", [](engine::Scene* s) { addOverMenu<UnlockCardDialog>(s, 200)->setCard(16); }},
+        {"levelup", [](katest::UiTest& t) { addOverGame<LevelUpDialog>(t, 210); }},
+        {"guide", [](katest::UiTest& t) { openGame(t, true); }},
+        {"help", [](katest::UiTest& t) { addOverGame<HelpLayer>(t, 200); }},
+        {"card-tutorial", [](katest::UiTest& t) { addOverGame<CardLayer>(t, 200)->setCard(15); }},
+        {"notice", [](katest::UiTest& t) { addMenu(t)->addChild(NotifyDialog::create(), 2000); }},
+        {"unlock-theme",
+         [](katest::UiTest& t) {
+             katest::UiTest::storeInts({{"_KA_PLAYTIME", 5}});
+             addOverGame<UnlockThemeDialog>(t, 200)->setUnlockId(2);
+         },
+         150},
+        {"unlock-card", [](katest::UiTest& t) { addOverGame<UnlockCardDialog>(t, 200)->setCard(16); }},
         {"exit",
-         [](engine::Scene* s) {
-             addMenu(s);
-             s->addChild(ExitLayer::create(), 9999);
+         [](katest::UiTest& t) {
+             addMenu(t);
+             GameUtils::getInstance()->exitGame();
          }},
     };
     return list;
@@ -109,18 +133,92 @@ TEST_P(ScreenLookTest, EveryScreenFindsEveryNamedWidgetOfItsKind) {
         if (language != nullptr) {
             I18N::getInstance()->loadFile(std::string("res/") + language + ".xml");
         }
-        screen.build(m_scene);
-        katest::stepFrames(120);
+        screen.build(*this);
+        katest::stepFrames(screen.frames);
         const std::string log = engine::takeLogCapture();
         EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
         EXPECT_EQ(log.find("expected kind"), std::string::npos) << log;
         EXPECT_EQ(log.find("cannot load"), std::string::npos) << log;
         if (shotDir != nullptr) {
-            const std::string file = std::string(shotDir) + "/" + screen.name + "_" + GetParam().suffix +
-                                     (language != nullptr ? std::string("_") + language : "") + ".png";
+            const std::string file = std::string(shotDir) + "/ui-" + screen.name + "-" + GetParam().suffix +
+                                     (language != nullptr ? std::string("-") + language : "") + ".png";
             EXPECT_TRUE(engine::Runtime::getInstance().screenshot(file));
         }
         TearDown();
+    }
+}
+
+// The scene files of the screens and dialogs (the play screen and the card node keep theirs).
+const char* const kUiSceneFiles[] = {
+    "csb/menu.csb",        "csb/menuX.csb",      "csb/pause.csb",        "csb/pauseX.csb",
+    "csb/skin.csb",        "csb/skinX.csb",      "csb/upgradeLv.csb",    "csb/guide.csb",
+    "csb/help.csb",        "csb/cardLayer.csb",  "csb/notifyDialog.csb", "csb/cardDesc.csb",
+    "csb/unlockTheme.csb", "csb/unlockCard.csb", "msg/msgLayer.csb",
+};
+
+struct Damage {
+    const char* name;
+    // The damaged text made from the file's real text.
+    std::function<std::string(std::string)> apply;
+};
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+// A damaged or foreign scene file gives an incomplete screen with a log line, never a crash:
+// a file that is no scene at all, one with nothing but its root, and one whose widgets are all
+// of the wrong kind. Each screen is opened and stepped, and its close or play button pressed.
+class DamagedSceneTest : public katest::UiTest {
+protected:
+    void SetUp() override {}
+};
+
+TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
+    const Damage damages[] = {
+        {"not a scene", [](std::string) { return std::string("{\"name\": \"broken\", \"children\": [ {"); }},
+        {"root only", [](std::string) { return std::string("{\"name\": \"empty\", \"type\": \"node\"}"); }},
+        {"wrong kinds",
+         [](std::string text) {
+             // Texts become images and everything else texts.
+             text = replaceAll(text, "\"type\": \"text\"", "\"type\": \"was-text\"");
+             for (const char* kind : {"image", "panel", "scrollView", "loadingBar"}) {
+                 text = replaceAll(text, std::string("\"type\": \"") + kind + "\"", "\"type\": \"text\"");
+             }
+             return replaceAll(text, "\"type\": \"was-text\"", "\"type\": \"image\"");
+         }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        startPlayer();
+        auto& files = engine::FileUtils::getInstance();
+        const std::string overlay = katest::makeTempDir();
+        std::filesystem::create_directories(overlay + "/csb");
+        std::filesystem::create_directories(overlay + "/msg");
+        for (const char* file : kUiSceneFiles) {
+            std::ofstream(overlay + "/" + file) << damage.apply(files.getStringFromFile(file));
+        }
+        const std::vector<std::string> paths = files.getSearchPaths();
+        files.addSearchPath(overlay, true);
+        for (const Screen& screen : screens()) {
+            SCOPED_TRACE(screen.name);
+            startPlayer();
+            screen.build(*this);
+            katest::stepFrames(3);
+            EXPECT_FALSE(engine::takeLogCapture().empty()) << "the damage is logged";
+            // Whatever close buttons the screen still has can be pressed.
+            for (const char* name : {"mPanClose", "btnNo"}) {
+                if (engine::Node* button = findDeep(m_scene, name)) {
+                    tap(button);
+                }
+            }
+            katest::stepFrames(3);
+            TearDown();
+        }
+        files.setSearchPaths(paths);
     }
 }
 
