@@ -18,6 +18,7 @@
 #include <cctype>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <map>
@@ -306,7 +307,12 @@ void GameUtils::checkGameInfo(double now) {
     }
     const float nextRequest = store().getFloatForKey(kGameInfoTimeKey, 0.f);
     const auto current = static_cast<float>(now);
-    if (current > nextRequest) {
+    // A stored time further ahead than a few windows (the float rounds by up to 256 s) was not
+    // written by this clock: the clock was set back, or the value is damaged. It would silence
+    // the configuration until that date (or for ever, when it is not a number), so it counts
+    // as passed.
+    const bool unusable = std::isnan(nextRequest) || nextRequest - current > 4.f * kGameInfoWindow;
+    if (current > nextRequest || unusable) {
         check->getGameInfo();
         store().setFloatForKey(kGameInfoTimeKey, current + kGameInfoWindow);
         store().flush();
@@ -393,6 +399,11 @@ void GameUtils::setMgInfo(const std::string& text) {
         for (const std::string& record : records) {
             if (record.empty()) {
                 break; // only the piece after a trailing "#" can be empty
+            }
+            if (count == kMaxMoreGames) {
+                engine::log("GameUtils: more-games list longer than %d entries; the rest is dropped",
+                            kMaxMoreGames);
+                break;
             }
             std::vector<std::string> fields;
             split(record, "@", fields);

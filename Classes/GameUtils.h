@@ -86,8 +86,10 @@ public:
     // Applies (and caches) a configuration reply "key=value&key=value…"; the first occurrence
     // of a key wins. Then requests the more-games list and pictures when they are out of date.
     void setGameInfo(const std::string& text);
-    // Stores a more-games list reply: records "id@picture@link" separated by "#".
+    // Stores a more-games list reply: records "id@picture@link" separated by "#", at most
+    // kMaxMoreGames of them (the rest of a longer reply is dropped).
     void setMgInfo(const std::string& text);
+    static constexpr int kMaxMoreGames = 100;
     // Appends the pieces of `text` between `separator`s to `pieces`: empty pieces are dropped,
     // except the one after the last separator, which is always kept.
     static void split(const std::string& text, const std::string& separator,

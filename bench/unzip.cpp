@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kPictures = 20;
-constexpr int kSide = 512; // RGBA: about 1 MB per picture once it is a PNG of noisy pixels
+constexpr int kPictures = 24;
+constexpr int kSide = 512; // RGBA: about 0.83 MB per picture once it is a PNG of noisy pixels, 20 MB in all
 
 struct Fixture {
     std::string root;    // removed at exit

@@ -71,7 +71,13 @@ HTTPManager::HTTPManager(const std::string& serverUrl) {
 
 HTTPManager::~HTTPManager() = default;
 
+// The full URL is used as given, but only while a game server is configured: without one the
+// game sends nothing at all.
 void HTTPManager::sendGetRequest(const std::string& url, const std::string& tag) {
+    if (!hasServer()) {
+        engine::log("HTTPManager: no game server set, %s not requested", url.c_str());
+        return;
+    }
     send(engine::HttpRequest::Type::GET, url, "", tag);
 }
 

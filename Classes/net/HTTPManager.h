@@ -34,7 +34,7 @@ public:
     // Not owned; null drops the replies.
     virtual void setHttpDelegate(HTTPManagerDelegate* delegate) { m_delegate = delegate; }
 
-    // GET to `url` as given (no base added).
+    // GET to `url` as given (no base added); nothing is sent while no server is configured.
     void sendGetRequest(const std::string& url, const std::string& tag);
     // POST to the data base + path, tagged with the path; the body is cut at its first zero byte.
     void sendPostRequest(const std::string& path, const std::string& body);

@@ -165,6 +165,7 @@ bool RnZipArchive::unzipFileToAndOverWrite(const std::string& directory, bool /*
     }
     bool result = true;
     std::size_t entries = 0;
+    int next = UNZ_OK;
     do {
         if (++entries > m_limits.maxEntries) {
             engine::log("RnZipArchive: more than %zu entries, the rest is not unpacked", m_limits.maxEntries);
@@ -175,7 +176,14 @@ bool RnZipArchive::unzipFileToAndOverWrite(const std::string& directory, bool /*
             return false;
         }
         result = result && step == Step::Next;
-    } while (unzGoToNextFile(m_archive) == UNZ_OK);
+        next = unzGoToNextFile(m_archive);
+    } while (next == UNZ_OK);
+    // Anything but the end of the list is a damaged central directory: the entries after the
+    // damage are lost.
+    if (next != UNZ_END_OF_LIST_OF_FILE) {
+        engine::log("RnZipArchive: the archive's list of entries is damaged after entry %zu", entries);
+        return false;
+    }
     return result;
 }
 

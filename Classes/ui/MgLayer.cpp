@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "XSoundEngine.h"
+#include "net/PictureHeader.h"
 #include "net/SafeFileName.h"
 #include "ui/WidgetFinder.h"
 
@@ -11,6 +12,9 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -24,6 +28,8 @@ constexpr float kClosePressedScale = 1.3f;
 constexpr float kCloseScale = 1.2f;
 // The layout is made for the normal screen height; taller screens centre it.
 constexpr float kLayoutHeight = 1334.f;
+// Larger pictures are not loaded (a cell shows 370 x 170).
+constexpr int kMaxPictureSide = 2048;
 
 engine::SettingsStore& store() {
     return *engine::SettingsStore::getInstance();
@@ -68,7 +74,8 @@ bool MgLayer::init() {
 }
 
 void MgLayer::fillList(engine::ScrollView* list, engine::Widget* cell) {
-    const int count = store().getIntegerForKey("vtMgNum", 1);
+    // A damaged store could hold any count; the list reply never stores more than this.
+    const int count = std::clamp(store().getIntegerForKey("vtMgNum", 1), 0, GameUtils::kMaxMoreGames);
     const float step = cell->getContentSize().height + kCellGap;
     const float innerHeight = step * static_cast<float>(count) + kBottomMargin;
     list->setInnerContainerSize(engine::Size(list->getContentSize().width, innerHeight));
@@ -91,7 +98,7 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
                     SafeFileName::printable(picture).c_str(), SafeFileName::printable(id).c_str());
     } else if (!picture.empty() && engine::FileUtils::fileExistsAtPath(directory + picture)) {
         if (auto* image = dynamic_cast<engine::ImageView*>(entry->getChildByName("mImgGame"))) {
-            image->loadTexture(directory + picture);
+            showPicture(image, directory + picture);
         } else {
             engine::log("%s: widget \"mImgGame\" under \"mPanCell\" is missing", kSceneFile);
         }
@@ -99,9 +106,27 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
     entry->setTouchEnabled(true);
     entry->addTouchEventListener([link](engine::Ref*, engine::TouchEventType type) {
         if (type == engine::TouchEventType::ENDED) {
+            engine::log("MgLayer: opening %s", SafeFileName::printable(link).c_str());
             GameUtils::getInstance()->jumpToUrl(link);
         }
     });
+}
+
+// A downloaded picture is shown only when its header is that of a PNG or JPEG picture of a
+// sensible size and it then loads; otherwise the template's picture stays.
+void MgLayer::showPicture(engine::ImageView* image, const std::string& path) {
+    const std::optional<PictureSize> size = readPictureSize(path);
+    if (!size || size->width > kMaxPictureSide || size->height > kMaxPictureSide) {
+        engine::log("MgLayer: %s is not a PNG or JPEG picture of at most %d x %d; not shown",
+                    SafeFileName::printable(path).c_str(), kMaxPictureSide, kMaxPictureSide);
+        return;
+    }
+    const std::string fallback = image->getTextureFile();
+    if (image->loadTexture(path)) {
+        engine::log("MgLayer: showing %s", SafeFileName::printable(path).c_str());
+    } else if (!fallback.empty()) {
+        image->loadTexture(fallback);
+    }
 }
 
 void MgLayer::bindCloseButton(engine::Widget* button) {

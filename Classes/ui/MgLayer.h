@@ -5,6 +5,7 @@
 #include <string>
 
 namespace engine {
+class ImageView;
 class ScrollView;
 class Widget;
 } // namespace engine
@@ -30,5 +31,6 @@ private:
     // Fills the list from the stored entries, cloning `cell` for each.
     void fillList(engine::ScrollView* list, engine::Widget* cell);
     void addEntry(engine::ScrollView* list, engine::Widget* cell, int index, engine::Vec2 position);
+    void showPicture(engine::ImageView* image, const std::string& path);
     void bindCloseButton(engine::Widget* button);
 };

@@ -104,7 +104,7 @@ d('ui/Sprite/badge_count', 'TINTED', 'Small white disc with lip behind a count l
 d('ui/Sprite/badge_count_red', 'untinted', 'Red notification disc with white ring behind a count label.')
 d('effect/particle_spark', 'white (particle colour)', 'Particle texture: soft radial dot.')
 d('effect/particle_star', 'white (particle colour)', 'Particle texture: four-point star with soft glow.')
-d('mg/mgPanShu', 'untinted', '"mImgBg" of the more-games layer: purple-pink portrait ribbon strip with gold trim and swallowtail end (content area x 16..104, y 16..240).')
+d('mg/mgPanShu', 'untinted', '"mImgBg" of the more-games layer: purple-pink portrait ribbon strip with gold trim and swallowtail end, drawn on a 120 x 300 grid and rasterised at 4x (content area x 16..104, y 16..240 of the grid).')
 
 rows = []
 for root, _, files in os.walk(ART):

@@ -13,11 +13,13 @@ def uid(prefix='g'):
     return '%s%d' % (prefix, _uid[0])
 
 
-def write(rel, w, h, body):
+def write(rel, w, h, body, scale=1):
+    """scale > 1 rasterises the w x h drawing at that many pixels per unit (for a picture that
+    is shown stretched far beyond its drawing size)."""
     path = os.path.join(ART, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     s = ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n'
-         % (w, h, w, h))
+         % (w * scale, h * scale, w, h))
     s += body.strip() + '\n</svg>\n'
     with open(path, 'w') as f:
         f.write(s)

@@ -234,4 +234,5 @@ def gen():
         mg += '<path d="%s" fill="#FFE27A"/>' % four_star_path(60, y, 9, 5)
     for y in (52, 214):
         mg += circle(38, y, 2.5, 'fill="#FFE27A" fill-opacity="0.8"') + circle(82, y, 2.5, 'fill="#FFE27A" fill-opacity="0.8"')
-    write('mg/mgPanShu.svg', 120, 300, mg)
+    # The more-games layer stretches it to 600 x 1100: drawn on 120 x 300, rasterised at 4x.
+    write('mg/mgPanShu.svg', 120, 300, mg, scale=4)

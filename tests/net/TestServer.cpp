@@ -1,9 +1,13 @@
 #include "TestServer.h"
 
 #include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 
 #include <arpa/inet.h>
 #include <condition_variable>
+#include <cstdio>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <thread>
@@ -134,6 +138,35 @@ int closedPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     return ntohs(address.sin_port);
+}
+
+bool writeSelfSignedCertificate(const std::string& certPath, const std::string& keyPath) {
+    EVP_PKEY* key = EVP_EC_gen("P-256");
+    X509* cert = X509_new();
+    bool ok = key != nullptr && cert != nullptr;
+    if (ok) {
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -60);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
+        X509_set_issuer_name(cert, name);
+        ok = X509_sign(cert, key, EVP_sha256()) > 0;
+    }
+    FILE* certFile = ok ? std::fopen(certPath.c_str(), "w") : nullptr;
+    FILE* keyFile = ok ? std::fopen(keyPath.c_str(), "w") : nullptr;
+    ok = certFile != nullptr && keyFile != nullptr && PEM_write_X509(certFile, cert) == 1 &&
+         PEM_write_PrivateKey(keyFile, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+    for (FILE* file : {certFile, keyFile}) {
+        if (file != nullptr) {
+            std::fclose(file);
+        }
+    }
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return ok;
 }
 
 } // namespace nettest

@@ -51,5 +51,7 @@ private:
 
 // A TCP port on 127.0.0.1 where nothing listens.
 int closedPort();
+// Writes a fresh key and a certificate for "127.0.0.1" signed by that key (PEM files).
+bool writeSelfSignedCertificate(const std::string& certPath, const std::string& keyPath);
 
 } // namespace nettest

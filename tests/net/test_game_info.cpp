@@ -8,6 +8,8 @@
 #include "engine/app/RunOptions.h"
 #include "engine/io/SettingsStore.h"
 
+#include <limits>
+
 namespace {
 
 using nettest::TestServer;
@@ -132,6 +134,23 @@ TEST_F(GameInfoTest, OneRequestPerWindowAndTheCacheInBetween) {
     hub().checkGameInfo(start + 301.0);
     ASSERT_TRUE(nettest::pumpUntilIdle());
     EXPECT_EQ(server().requestCount("/f12/gameInfo"), 2u);
+}
+
+// A stored time that this clock cannot have written (the clock was set back, or the value is
+// damaged) would silence the configuration until then; it counts as passed.
+TEST_F(GameInfoTest, AStoredTimeFarAheadOfTheClockDoesNotBlockTheRequest) {
+    server().setReply("/f12/gameInfo", {200, "", false, false, ""});
+    const double now = 1'000'000.0;
+    const float stored[] = {static_cast<float>(now + 300.0), static_cast<float>(now + 86'400.0),
+                            std::numeric_limits<float>::quiet_NaN()};
+    const std::size_t expected[] = {0, 1, 2};
+    for (std::size_t i = 0; i < 3; ++i) {
+        store().setFloatForKey("vtgameReqT", stored[i]);
+        hub().checkGameInfo(now);
+        ASSERT_TRUE(nettest::pumpUntilIdle());
+        EXPECT_EQ(server().requestCount("/f12/gameInfo"), expected[i]) << stored[i];
+    }
+    EXPECT_FLOAT_EQ(store().getFloatForKey("vtgameReqT"), static_cast<float>(now + 300.0));
 }
 
 TEST_F(GameInfoTest, TheClockVersionSendsOneRequestForTwoCalls) {

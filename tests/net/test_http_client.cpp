@@ -7,6 +7,8 @@
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 
+#include <httplib.h>
+
 #include <optional>
 #include <thread>
 
@@ -150,6 +152,28 @@ TEST_F(HttpClientTest, OnlyHttpAndHttpsAreSpokenAlsoForRedirects) {
     ASSERT_TRUE(redirected);
     EXPECT_TRUE(redirected->succeed);
     EXPECT_EQ(redirected->body, "arrived");
+}
+
+// A TLS server with a certificate made for this test and signed by itself: the client speaks
+// https to it and refuses it, because nothing vouches for the certificate.
+TEST_F(HttpClientTest, HttpsIsSpokenAndAnUntrustedCertificateIsRefused) {
+    const std::string dir = dataDir();
+    ASSERT_TRUE(nettest::writeSelfSignedCertificate(dir + "cert.pem", dir + "key.pem"));
+    httplib::SSLServer tls((dir + "cert.pem").c_str(), (dir + "key.pem").c_str());
+    ASSERT_TRUE(tls.is_valid());
+    tls.Get("/x", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("secret", "text/plain");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    std::thread serving([&tls] { tls.listen_after_bind(); });
+    const auto outcome =
+        fetch(engine::HttpRequest::Type::GET, "https://127.0.0.1:" + std::to_string(port) + "/x");
+    tls.stop();
+    serving.join();
+    ASSERT_TRUE(outcome);
+    EXPECT_FALSE(outcome->succeed);
+    EXPECT_EQ(outcome->body, "");
+    EXPECT_NE(outcome->error.find("certificate"), std::string::npos) << outcome->error;
 }
 
 // One worker: replies come back in the order the requests were sent, each exactly once.

@@ -132,6 +132,7 @@ TEST_F(HttpManagerTest, WithoutAServerNothingIsSent) {
     EXPECT_FALSE(HttpCheckNode::getInstance()->hasServer());
     HttpCheckNode::getInstance()->getGameInfo();
     HttpCheckNode::getInstance()->getMgInfo("a002");
+    HttpCheckNode::getInstance()->getManager()->sendGetRequest(server().url() + "/plain", "plain");
     ASSERT_TRUE(nettest::pumpUntilIdle());
     EXPECT_TRUE(server().requests().empty());
 

@@ -4,6 +4,7 @@
 
 #include "GameUtils.h"
 #include "jniInteraction.h"
+#include "net/PictureHeader.h"
 #include "support/Headless.h"
 #include "ui/MgLayer.h"
 
@@ -141,6 +142,7 @@ TEST_F(MoreGamesTest, AListReplyIsStoredRecordByRecord) {
 TEST_F(MoreGamesTest, ThreeEntriesOfA200HighTemplateFillTheListFromTheTop) {
     nettest::writeFile(dataDir() + "g1.png",
                        nettest::readFile(std::string(KA_TEST_RES_DIR) + "/mg/mgPanShu.png"));
+    nettest::writeFile(dataDir() + "g3.png", "<html>not a picture</html>");
     storeList({{"g1", "g1.png", "http://one"},
                {"g2", "missing.png", "http://two"},
                {"g3", "g3.png", "http://three"}});
@@ -156,13 +158,98 @@ TEST_F(MoreGamesTest, ThreeEntriesOfA200HighTemplateFillTheListFromTheTop) {
         EXPECT_FLOAT_EQ(cells[i]->getContentSize().height, 200.f);
         EXPECT_EQ(cells[i]->getPosition(), engine::Vec2(10.f, ys[i])) << i;
     }
-    // A picture that is there is shown; a missing one leaves the template's.
+    // A picture that is there is shown; a missing or damaged one leaves the template's.
     auto* first = dynamic_cast<engine::ImageView*>(cells[0]->getChildByName("mImgGame"));
     auto* second = dynamic_cast<engine::ImageView*>(cells[1]->getChildByName("mImgGame"));
-    ASSERT_TRUE(first && second);
+    auto* third = dynamic_cast<engine::ImageView*>(cells[2]->getChildByName("mImgGame"));
+    ASSERT_TRUE(first && second && third);
     EXPECT_EQ(first->getTextureFile(), dataDir() + "g1.png");
     EXPECT_NE(first->getTexture(), nullptr);
     EXPECT_EQ(second->getTextureFile(), "logo_2048.png");
+    EXPECT_EQ(third->getTextureFile(), "logo_2048.png");
+    EXPECT_NE(third->getTexture(), nullptr);
+
+    jniInteraction::resetRequestCounts();
+    takeLog();
+    tap(cells[0]);
+    EXPECT_EQ(jniInteraction::getRequestCount("moreGame"), 1);
+    EXPECT_NE(takeLog().find("MgLayer: opening http://one"), std::string::npos);
+}
+
+// A reply, or a damaged store, with an absurd number of entries is not shown in full.
+TEST_F(MoreGamesTest, TheListIsCappedInTheStoreAndOnScreen) {
+    std::string reply;
+    for (int i = 0; i < GameUtils::kMaxMoreGames + 50; ++i) {
+        reply.append("g").append(std::to_string(i)).append("@g.png@http://x#");
+    }
+    GameUtils::getInstance()->setMgInfo(reply);
+    EXPECT_EQ(store().getIntegerForKey("vtMgNum"), GameUtils::kMaxMoreGames);
+    EXPECT_FALSE(store().hasKey("vtMgId" + std::to_string(GameUtils::kMaxMoreGames)));
+
+    const struct {
+        int stored;
+        std::size_t cells;
+    } cases[] = {{-3, 0}, {0, 0}, {1'000'000, static_cast<std::size_t>(GameUtils::kMaxMoreGames)}};
+    for (const auto& c : cases) {
+        store().setIntegerForKey("vtMgNum", c.stored);
+        MgLayer* layer = showLayer();
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(cellsOf(listOf(layer)).size(), c.cells) << c.stored;
+        EXPECT_GE(listOf(layer)->getInnerContainerSize().height, 0.f) << c.stored;
+    }
+}
+
+// The header is judged before a downloaded picture is loaded.
+TEST(PictureHeaderTest, SizesOfPngAndJpegHeadersAndNothingForTheRest) {
+    const std::string dir = katest::makeTempDir() + "/";
+    const std::string png = nettest::readFile(std::string(KA_TEST_RES_DIR) + "/mg/mgPanShu.png");
+    // A PNG header claiming 100000 x 100000 pixels, with nothing behind it.
+    const std::string bomb = png.substr(0, 16) + std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8);
+    // JPEG: SOI, an APP0 segment of 16 bytes, then a baseline frame header of 100 x 200.
+    const std::string app0 = std::string("\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+    const std::string jpeg =
+        std::string("\xff\xd8", 2) + app0 + std::string("\xff\xc0\x00\x11\x08\x00\x64\x00\xc8", 9);
+    const struct {
+        const char* name;
+        std::string bytes;
+        int width, height; // 0: no size
+    } cases[] = {
+        {"real.png", png, 480, 1200},
+        {"bomb.png", bomb, 100000, 100000},
+        {"cut.png", png.substr(0, 20), 0, 0},
+        {"baseline.jpg", jpeg, 200, 100},
+        {"scan-first.jpg", std::string("\xff\xd8\xff\xda\x00\x02", 6), 0, 0},
+        {"cut.jpg", jpeg.substr(0, 24), 0, 0},
+        {"bad-length.jpg", std::string("\xff\xd8\xff\xe0\x00\x01", 6), 0, 0},
+        {"page.html", "<html>not found</html>", 0, 0},
+        {"empty", "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        nettest::writeFile(dir + c.name, c.bytes);
+        const auto size = readPictureSize(dir + c.name);
+        if (c.width == 0) {
+            EXPECT_FALSE(size.has_value()) << c.name;
+        } else {
+            ASSERT_TRUE(size.has_value()) << c.name;
+            EXPECT_EQ(size->width, c.width) << c.name;
+            EXPECT_EQ(size->height, c.height) << c.name;
+        }
+    }
+    EXPECT_FALSE(readPictureSize(dir + "absent.png").has_value());
+}
+
+TEST_F(MoreGamesTest, APictureThatClaimsAHugeSizeIsNotLoaded) {
+    const std::string png = nettest::readFile(std::string(KA_TEST_RES_DIR) + "/mg/mgPanShu.png");
+    nettest::writeFile(dataDir() + "bomb.png", png.substr(0, 16) +
+                                                   std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8) +
+                                                   png.substr(24));
+    storeList({{"b", "bomb.png", ""}});
+    MgLayer* layer = showLayer();
+    ASSERT_NE(layer, nullptr);
+    auto* image = dynamic_cast<engine::ImageView*>(cellsOf(listOf(layer)).at(0)->getChildByName("mImgGame"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->getTextureFile(), "logo_2048.png");
+    EXPECT_NE(takeLog().find("is not a PNG or JPEG picture of at most 2048 x 2048"), std::string::npos);
 }
 
 TEST_F(MoreGamesTest, AMissingListShowsOneCellWhoseTouchOpensTheStorePage) {
@@ -196,6 +283,8 @@ TEST_F(MoreGamesTest, PictureNamesThatLeaveTheDataFolderAreIgnored) {
 TEST_F(MoreGamesTest, TheCloseButtonClosesOnReleaseAndSlidingOffOnlyRestoresIt) {
     MgLayer* layer = showLayer();
     ASSERT_NE(layer, nullptr);
+    // Closing destroys the layer at the end of the frame; keep it to look at it afterwards.
+    const engine::RefPtr<MgLayer> keep(layer);
     engine::Node* close = layer->getChildren().at(0)->getChildByName("mImgBg")->getChildByName("mBtnClose");
     ASSERT_NE(close, nullptr);
     const engine::Vec2 centre = engine::ScriptRunner::nodeCentre(*close);

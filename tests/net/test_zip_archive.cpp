@@ -208,6 +208,18 @@ TEST_F(ZipArchiveTest, TruncatedOrForeignFilesAreNotArchives) {
     EXPECT_EQ(rootTree(), (Names{"a.zip", "t"}));
 }
 
+// The list of entries is damaged after the first one: what came before stays, the call fails.
+TEST_F(ZipArchiveTest, ADamagedEntryListKeepsTheEntriesBeforeTheDamage) {
+    ASSERT_TRUE(nettest::writeZip(m_zip, {{"a.png", "A"}, {"b.png", "B"}}));
+    std::string bytes = readFile(m_zip);
+    const std::size_t last = bytes.rfind(std::string("PK\x01\x02", 4));
+    ASSERT_NE(last, std::string::npos);
+    bytes[last + 3] = '\x07';
+    writeFile(m_zip, bytes);
+    EXPECT_FALSE(unpackFile());
+    EXPECT_EQ(rootTree(), (Names{"a.zip", "t", "t/a.png"}));
+}
+
 TEST_F(ZipArchiveTest, CreateDirectoryAcceptsAnExistingFolderOnly) {
     EXPECT_TRUE(RnZipArchive::createDirectory(m_root + "made"));
     EXPECT_TRUE(RnZipArchive::createDirectory(m_root + "made"));
