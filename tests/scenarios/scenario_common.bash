@@ -1,0 +1,109 @@
+# Helpers shared by the end-to-end scenarios (sourced, not a test of its own): a scratch
+# directory, runs of the binary, and reads and writes of the settings store with sqlite3.
+set -euo pipefail
+: "${KA2048:?path of the ka2048 binary}"
+command -v sqlite3 >/dev/null || { echo "FAIL: the sqlite3 command is missing (scripts/install-deps)" >&2; exit 1; }
+
+# KA_SCENARIO_KEEP=1 keeps the scratch directory (data directories, logs, scripts) to look at.
+work=$(mktemp -d)
+if [ -n "${KA_SCENARIO_KEEP:-}" ]; then
+    trap 'echo "kept $work" >&2' EXIT
+else
+    trap 'rm -rf "$work"' EXIT
+fi
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# play DATA_DIR SCRIPT_FILE [OPTIONS...]: one headless run with a fixed deal; its log goes to
+# DATA_DIR.log. Any exit but 0 (a failed script, a crash) fails the scenario, and so does a log
+# line about a resource or widget the screens could not have.
+play() {
+    local data=$1 script=$2 trouble
+    shift 2
+    "$KA2048" --headless --data-dir "$data" --seed 7 --script "$script" --log "$data.log" "$@" >/dev/null 2>&1 ||
+        fail "run of $script exited $?; log: $(tail -n 20 "$data.log")"
+    trouble=$(grep -Ei 'cannot|not found|missing|failed|widget "' "$data.log" || true)
+    [ -z "$trouble" ] || fail "run of $script logged: $trouble"
+}
+
+# drop_dx FRAME: how far left of a column the finger lets go of a card. On a tall screen the
+# dragged card stands 55 units right of the finger and the drop is judged where the card is.
+drop_dx() {
+    case $1 in
+    1080x2160) echo -55 ;;
+    *) echo 0 ;;
+    esac
+}
+
+# value DATA_DIR KEY: the stored value of KEY, empty when absent.
+value() { sqlite3 "$1/settings.db" "SELECT value FROM settings WHERE key = '$2'"; }
+
+# expect DATA_DIR KEY VALUE [WHAT]
+expect() {
+    local got
+    got=$(value "$1" "$2")
+    [ "$got" = "$3" ] || fail "${4:-$2}: stored $2 is '$got', expected '$3'"
+}
+
+# store DATA_DIR KEY VALUE...: writes pairs into a store, creating it as the game would; each
+# VALUE is an SQL literal (a text in single quotes).
+store() {
+    local data=$1 sql="CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+    shift
+    while [ $# -ge 2 ]; do
+        sql+="INSERT OR REPLACE INTO settings VALUES('$1', $2);"
+        shift 2
+    done
+    mkdir -p "$data"
+    sqlite3 "$data/settings.db" "$sql"
+}
+
+# board_column KIND...: one column of a saved board, the base card then the given cards from
+# slot 1 up, the rest of the eleven slots empty; every entry ends with a comma.
+board_column() {
+    local text="0," n=0 kind
+    for kind in "$@"; do
+        text+="$kind,"
+        n=$((n + 1))
+    done
+    for (( ; n < 10; n++)); do text+="-1,"; done
+    printf '%s' "$text"
+}
+
+# cards_in DATA_DIR: the saved board as one "column:kinds" word per column (slots 1 and up,
+# empty slots left out), e.g. "0:1 1:2,3 2: 3:".
+cards_in() {
+    value "$1" KA_GAME_CARDS | awk -F, '{
+        out = ""
+        for (c = 0; c < 4; c++) {
+            list = ""
+            for (s = 1; s < 11; s++) { k = $(c * 11 + s + 1); if (k != -1) list = list (list == "" ? "" : ",") k }
+            out = out (c ? " " : "") c ":" list
+        }
+        print out
+    }'
+}
+
+# A saved board must be 44 entries with a base card at the foot of every column.
+check_board_shape() {
+    local text
+    text=$(value "$1" KA_GAME_CARDS)
+    [ "$(tr -cd , <<<"$text" | wc -c)" = 44 ] || fail "the saved board has not 44 entries: $text"
+    [ "$(cut -d, -f1,12,23,34 <<<"$text")" = 0,0,0,0 ] || fail "a column lacks its base card: $text"
+}
+
+# shots PREFIX NAME...: each NAME.png must have been written; with KA_SCENARIO_SHOTS set to an
+# absolute directory they are kept there as PREFIX-NAME.png to be looked at.
+shots() {
+    local prefix=$1 name
+    shift
+    for name in "$@"; do
+        [ -s "$name.png" ] || fail "$prefix: no screenshot $name.png"
+        if [ -n "${KA_SCENARIO_SHOTS:-}" ]; then
+            mkdir -p "$KA_SCENARIO_SHOTS"
+            cp "$name.png" "$KA_SCENARIO_SHOTS/$prefix-$name.png"
+        fi
+        rm "$name.png"
+    done
+}

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Leaving mid-game and starting again, on a tall frame: the board of the last pause resumes
+# with its current and next cards, even when the player went on playing and left without
+# pausing; the resumed game is played on, and resuming starts no new game. A pause as a 2048
+# forms saves its column cleared.
+source "$(dirname "$0")/scenario_common.bash"
+
+frame=1080x2160
+dx=$(drop_dx "$frame")
+data="$work/data"
+
+# First session: two cards, pause, leave.
+cat > first.txt <<EOF
+wait 0.3
+tap-node mBtnPlay
+wait 0.7
+tap-node mPanClose
+wait 0.3
+drag-node mPanCurrent imgPlace0 $dx 0
+wait 0.5
+drag-node mPanCurrent imgPlace1 $dx 0
+wait 0.5
+tap-node panBtnPause
+wait 0.3
+screenshot paused.png
+EOF
+play "$data" first.txt --frame-size "$frame"
+check_board_shape "$data"
+saved=$(cards_in "$data")
+current=$(value "$data" KA_GAME_CURRENT_CARD)
+next=$(value "$data" KA_GAME_NEXT_CARD)
+[[ "$saved" =~ ^0:[1-5]\ 1:[1-5]\ 2:\ 3:$ ]] || fail "first session saved $saved"
+[[ "$current" =~ ^[1-5]$ && "$next" =~ ^[1-5]$ ]] || fail "current card '$current', next '$next'"
+
+# Second session: the game resumes; two more cards, then leave without pausing.
+cat > second.txt <<EOF
+wait 0.3
+tap-node mBtnPlay
+wait 0.7
+tap-node mPanClose
+wait 0.3
+screenshot resumed.png
+drag-node mPanCurrent imgPlace2 $dx 0
+wait 0.5
+drag-node mPanCurrent imgPlace3 $dx 0
+wait 0.5
+EOF
+play "$data" second.txt --frame-size "$frame"
+[ "$(cards_in "$data")" = "$saved" ] || fail "leaving without a pause changed the saved board to $(cards_in "$data")"
+expect "$data" KA_GAME_CURRENT_CARD "$current" "leaving without a pause"
+expect "$data" _KA_STATUS 1 "the game still in progress"
+
+# Third session: the board of the first pause comes back; its current card goes onto the
+# empty column 2 and its next card becomes the current one.
+cat > third.txt <<EOF
+wait 0.3
+tap-node mBtnPlay
+wait 0.7
+tap-node mPanClose
+wait 0.3
+drag-node mPanCurrent imgPlace2 $dx 0
+wait 0.5
+tap-node panBtnPause
+wait 0.3
+EOF
+play "$data" third.txt --frame-size "$frame"
+check_board_shape "$data"
+[ "$(cards_in "$data")" = "${saved% 2: 3:} 2:$current 3:" ] ||
+    fail "resumed and played on: $(cards_in "$data"), expected ${saved% 2: 3:} 2:$current 3:"
+expect "$data" KA_GAME_CURRENT_CARD "$next" "the resumed next card dealt as the current one"
+expect "$data" KA_FOR_POP 1 "resuming is no new game"
+expect "$data" _KA_STATUS 1 "the game still in progress"
+shots "resume-$frame" paused resumed
+
+# A pause as a 1024 on a 1024 turns into 2048, before the clear starts, saves the column as the
+# clear leaves it: a 2048 never comes back onto the board. (Level 10, so that no level-up
+# dialog covers the pause button.)
+data="$work/data-2048"
+store "$data" _KA_STATUS 1 KA_LV 10 KA_TOP_SCORE 100 KA_GAME_CURRENT_CARD 10 KA_GAME_NEXT_CARD 2 \
+    KA_GAME_CARDS "'$(board_column 1 10)$(board_column 3)$(board_column)$(board_column)'"
+# The link's middle, where the 2048 forms, is 0.38 s after the drop; its clear starts at 0.56 s.
+cat > forming.txt <<EOF
+wait 0.3
+tap-node mBtnPlay
+wait 0.7
+drag-node mPanCurrent imgPlace0 $dx -60 2
+wait 0.43
+tap-node panBtnPause
+wait 0.3
+EOF
+play "$data" forming.txt --frame-size "$frame"
+[ "$(cards_in "$data")" = "0: 1:3 2: 3:" ] || fail "paused as a 2048 formed: $(cards_in "$data")"
+expect "$data" KA_SCORE 20480 "the 2048 link's points"
+echo "ok"
