@@ -208,9 +208,16 @@ void GameScene::buildSavedBoard(const std::vector<int>& kinds, CardNum current, 
 
 void GameScene::saveGame() {
     m_game->save();
+    // A column under a bomb or a 2048 clear is saved as it will be once the cards are gone (its
+    // top card is already the base card), so a resumed game cannot bring them back. So is a
+    // column whose new 2048 has not yet started its clear (the last 0.18 s of the link that
+    // made it): a 2048 never rests on the board.
     std::string text;
-    for (const auto& column : m_board) {
-        for (const CCard* card : column) {
+    for (int c = 0; c < kColumns; ++c) {
+        const CCard* top = m_topCards[static_cast<std::size_t>(c)];
+        const int topSlot = top == nullptr ? kMaxSlot : top->getNum() == CARD_NUM_2048 ? 0 : top->getRow();
+        for (int s = 0; s < kSlots; ++s) {
+            const CCard* card = s <= topSlot ? getBoardCard(c, s) : nullptr;
             text += std::to_string(card != nullptr ? static_cast<int>(card->getNum()) : -1) + ",";
         }
     }

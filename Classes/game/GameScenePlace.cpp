@@ -252,6 +252,15 @@ void GameScene::explodeColumn(int column, int fromSlot) {
 }
 
 void GameScene::endGameIfOver() {
+    // While a chain still runs on a column the game goes on: the chain may free its column, its
+    // own end runs this test again, and the points it has yet to score must reach the profile
+    // before the game's counters are closed. This also covers the early test after a merge.
+    for (int c = 0; c < kColumns; ++c) {
+        const CCard* top = m_topCards[static_cast<std::size_t>(c)];
+        if (m_chainCounts[static_cast<std::size_t>(c)] > 0 && top != nullptr && top->getInAction()) {
+            return;
+        }
+    }
     if (checkGameOver()) {
         endGame();
     }

@@ -197,6 +197,27 @@ protected:
         return m_screen->getPanCurrent()->getPosition() == m_screen->getCurrentPanelHome();
     }
 
+    CCard* card(int column, int slot) const { return m_screen->getBoardCard(column, slot); }
+    int currentKind() const { return m_screen->getCurrentCard() ? m_screen->getCurrentCard()->getNum() : -1; }
+    int nextKind() const { return m_screen->getNextCard() ? m_screen->getNextCard()->getNum() : -1; }
+
+    // Direct children of the screen of type T (dialogs, tutorials, the result screen).
+    template <class T> std::vector<T*> overlays() const {
+        std::vector<T*> found;
+        for (engine::Node* child : m_screen->getChildren()) {
+            if (auto* overlay = dynamic_cast<T*>(child)) {
+                found.push_back(overlay);
+            }
+        }
+        return found;
+    }
+
+    // Taps the undo button, and the discard area, as a finger would.
+    void tapUndo() const { tap(find("imgUndoBg")); }
+    void tapDiscardArea() const { tap(find("panDrop")); }
+    // The Java side reporting a watched video.
+    static void videoWatched() { GameUtils::getInstance()->videoAdSucc(); }
+
     GameScene* m_screen = nullptr;
 };
 

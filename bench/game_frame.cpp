@@ -1,0 +1,188 @@
+// What one frame of the play screen costs (update, actions, offscreen draw and a one-pixel
+// read-back) on a full board: at rest, while a bomb takes a ten-card column with its particle
+// bursts, and while a 2048 flies off and clears its column with the counter's animation. The
+// real screen is built from its scene files and driven by real drags; whenever an animation is
+// over, the board is set up again outside the timed part.
+#include "KaCardGame.h"
+#include "card/CCard.h"
+#include "game/GameScene.h"
+
+#include "engine/app/Runtime.h"
+#include "engine/app/View.h"
+#include "engine/io/FileUtils.h"
+#include "engine/io/SettingsStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr float kStep = 1.f / 60.f;
+constexpr int kBomb = 16;
+constexpr int k1024 = 10;
+// A bomb on nine cards runs until its base card reopens: 10 × 0.2 s + 0.5 s.
+constexpr int kBombFrames = 150;
+// A 1024 on a 1024: the link (0.56 s), the clear (1.2 s) and the counter's way home (2.46 s + 0.6 s).
+constexpr int k2048Frames = 185;
+
+engine::Runtime& runtime() {
+    return engine::Runtime::getInstance();
+}
+
+void startEngine() {
+    static bool started = false;
+    if (started) {
+        return;
+    }
+    started = true;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    char pattern[] = "/tmp/ka2048-bench-XXXXXX";
+    engine::RunOptions options;
+    options.headless = true;
+    options.resDir = KA_TEST_RES_DIR;
+    options.dataDir = mkdtemp(pattern);
+    if (!runtime().init(options)) {
+        std::fprintf(stderr, "game_frame: the headless platform did not start\n");
+        std::exit(1);
+    }
+    engine::FileUtils::getInstance().setSearchPaths(
+        {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card", "res/sound"});
+    engine::View* view = engine::View::createWithRect("bench", engine::Rect(0, 0, 750, 1334), 1.f);
+    engine::Director::getInstance()->setOpenGLView(view);
+    engine::Director::getInstance()->setDesignResolutionSize(750, 1334,
+                                                             engine::ResolutionPolicy::FIXED_HEIGHT);
+}
+
+void finishFrame() {
+    Uint32 pixel = 0;
+    const SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(runtime().getRenderer()->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+    benchmark::DoNotOptimize(pixel);
+}
+
+// Nine cards in every column, no two neighbours alike; column 3 ends in a 1024.
+std::string fullBoardText() {
+    const int column[9] = {6, 5, 6, 5, 6, 5, 6, 5, 4};
+    std::string text;
+    for (int c = 0; c < 4; ++c) {
+        text += "0,";
+        for (int s = 0; s < 9; ++s) {
+            text += std::to_string(c == 3 && s == 8 ? k1024 : column[s]) + ",";
+        }
+        text += "-1,";
+    }
+    return text;
+}
+
+// A fresh play screen on the full board with `current` in the hand.
+GameScene* openFullBoard(int current) {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene() != nullptr) {
+        director->replaceScene(engine::Scene::create());
+        runtime().stepFrame(kStep);
+        runtime().stepFrame(kStep);
+    }
+    KaCardGame::resetForTests();
+    engine::SettingsStore& store = *engine::SettingsStore::getInstance();
+    store.setStringForKey("KA_GAME_CARDS", fullBoardText());
+    for (const auto& [key, value] :
+         std::vector<std::pair<std::string, int>>{{"_KA_STATUS", 1},
+                                                  {"KA_GAME_CURRENT_CARD", current},
+                                                  {"KA_GAME_NEXT_CARD", 2},
+                                                  {"KA_TOP_SCORE", 1},
+                                                  {"KA_LV", 20},
+                                                  {"KA_TU_BACK", 1},
+                                                  {"KA_TU_MERGED", 1},
+                                                  {"KA_TU_BOMB", 1}}) {
+        store.setIntegerForKey(key, value);
+    }
+    engine::Scene* scene = GameScene::createScene();
+    if (director->getRunningScene() == nullptr) {
+        director->runWithScene(scene);
+    } else {
+        director->replaceScene(scene);
+    }
+    runtime().stepFrame(kStep);
+    GameScene* screen = GameScene::getInstance();
+    if (screen == nullptr) {
+        std::fprintf(stderr, "game_frame: the play screen did not build\n");
+        std::exit(1);
+    }
+    return screen;
+}
+
+// Drags the current card onto `column` as a finger would.
+void dropOn(GameScene* screen, int column) {
+    engine::Widget* panel = screen->getPanCurrent();
+    const engine::Size size = panel->getContentSize();
+    const engine::Vec2 from = panel->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+    const engine::Vec2 to = screen->getTopCard(column)->getPosition() - screen->getDragOffset();
+    runtime().touchDown(from);
+    runtime().touchMove((from + to) * 0.5f);
+    runtime().touchMove(to);
+    runtime().touchUp(to);
+}
+
+// Frames of one animation, set up again (untimed) each time it is over.
+void animationFrames(benchmark::State& state, int current, int column, int frames) {
+    startEngine();
+    GameScene* screen = nullptr;
+    int frame = frames;
+    for (auto _ : state) {
+        if (frame == frames) {
+            state.PauseTiming();
+            screen = openFullBoard(current);
+            dropOn(screen, column);
+            frame = 0;
+            state.ResumeTiming();
+        }
+        runtime().stepFrame(kStep);
+        finishFrame();
+        ++frame;
+    }
+    state.counters["draw_calls"] = static_cast<double>(runtime().getRenderer()->getDrawCallCount());
+}
+
+void idleFullBoard(benchmark::State& state) {
+    startEngine();
+    openFullBoard(2);
+    for (auto _ : state) {
+        runtime().stepFrame(kStep);
+        finishFrame();
+    }
+    state.counters["draw_calls"] = static_cast<double>(runtime().getRenderer()->getDrawCallCount());
+}
+
+void bombExplodes(benchmark::State& state) {
+    animationFrames(state, kBomb, 0, kBombFrames);
+}
+
+void clear2048(benchmark::State& state) {
+    animationFrames(state, k1024, 3, k2048Frames);
+}
+
+} // namespace
+
+BENCHMARK(idleFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bombExplodes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(clear2048)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    runtime().stepFrame(kStep);
+    runtime().stepFrame(kStep);
+    KaCardGame::resetForTests();
+    runtime().shutdown();
+    return 0;
+}

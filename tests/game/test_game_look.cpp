@@ -1,0 +1,168 @@
+// The play screen as the README shows it: a fresh game, a chain pop, a bomb mid-explosion, on
+// the normal and the tall screen, and the end of a game. Each case checks that the moment it stands for is on
+// screen. With KA_SCREENSHOT_DIR set it also writes game-<moment>-<1334|1564>.png there, and with
+// KA_SCREENSHOT_THEMES set, one picture of stacked columns per theme (game-stack-theme<N>.png):
+//
+//   KA_SCREENSHOT_DIR=docs/screenshots build/tests/game_tests --gtest_filter='GameLook*'
+#include "test_game_screen.h"
+
+#include "engine/render/ParticleSystem.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace katest {
+namespace {
+
+struct Frame {
+    int width;
+    int height;
+    const char* suffix;
+};
+
+constexpr Frame kFrames[] = {{750, 1334, "1334"}, {750, 1564, "1564"}};
+
+// A game well under way: stacks of every height, a pair about to chain in column 1.
+const Columns kMidGame = {
+    {k256, k64, k32, k16, k8, k4},
+    {k128, k16, k8, k4, k2},
+    {k512, k32},
+    {k1024, k128, k64, k16, k8, k32, k4},
+};
+
+std::size_t countBelow(const engine::Node* node, const std::function<bool(const engine::Node*)>& match) {
+    std::size_t count = match(node) ? 1 : 0;
+    for (const engine::Node* child : node->getChildren()) {
+        count += countBelow(child, match);
+    }
+    return count;
+}
+
+class GameLookTest : public GameScreenTest {
+protected:
+    void shoot(const std::string& name) const {
+        if (const char* dir = std::getenv("KA_SCREENSHOT_DIR")) {
+            EXPECT_TRUE(engine::Runtime::getInstance().screenshot(std::string(dir) + "/" + name));
+        }
+    }
+    std::size_t burstingParticles() const {
+        return countBelow(m_screen, [](const engine::Node* node) {
+            const auto* particles = dynamic_cast<const engine::ParticleSystem*>(node);
+            return particles != nullptr && particles->getParticleCount() > 0;
+        });
+    }
+    // A returning player: a top score, a level, the tutorials seen.
+    static void seedPlayer() {
+        seedInts(
+            {{"KA_TOP_SCORE", 48620}, {"KA_LV", 6}, {"KA_EXP", 41000}, {"KA_2048COUNT", 3}, {"KA_UNDO", 2}});
+    }
+};
+
+TEST_F(GameLookTest, FreshGame) {
+    for (const Frame& frame : kFrames) {
+        SCOPED_TRACE(frame.suffix);
+        startScreenEnvironment(frame.width, frame.height);
+        seedPlayer();
+        seedInts({{"_KA_STATUS", 2}});
+        openScreen();
+        stepSeconds(0.5);
+        const std::string log = engine::takeLogCapture();
+        EXPECT_EQ(log.find("missing"), std::string::npos) << log;
+        EXPECT_EQ(log.find("expected kind"), std::string::npos) << log;
+        EXPECT_EQ(log.find("cannot"), std::string::npos) << log;
+        for (int c = 0; c < GameScene::kColumns; ++c) {
+            EXPECT_TRUE(columnKinds(c).empty());
+        }
+        EXPECT_EQ(m_screen->getChildrenCount(), 1u) << "no dialog over the board";
+        shoot(std::string("game-fresh-") + frame.suffix + ".png");
+        closeScreen();
+    }
+}
+
+// 16, 8, 4, 2 and a 2: the third link ends and its "x3" pop rises over the column.
+TEST_F(GameLookTest, ChainPop) {
+    for (const Frame& frame : kFrames) {
+        SCOPED_TRACE(frame.suffix);
+        startScreenEnvironment(frame.width, frame.height);
+        seedPlayer();
+        seedGame(kMidGame, k2, k64);
+        seedInts({{"KA_SCORE", 18340}});
+        openScreen();
+        dragToColumn(1);
+        stepFrames(34 * 3 + 12); // the third link's end, and its pop 0.2 s up
+        EXPECT_EQ(countBelow(m_screen,
+                             [](const engine::Node* node) {
+                                 const auto* text = dynamic_cast<const engine::Text*>(node);
+                                 return text != nullptr && text->getName() == "txtMergedPopNum" &&
+                                        text->getString() == "x3";
+                             }),
+                  1u);
+        EXPECT_EQ(columnKinds(1), (std::vector<int>{k128, k16, k16})) << "the fourth link runs";
+        shoot(std::string("game-chain-") + frame.suffix + ".png");
+        closeScreen();
+    }
+}
+
+// A bomb on the tallest column of a full board, 0.15 s in: the bomb turns in its burst, the
+// cards below wait their turn.
+TEST_F(GameLookTest, BombMidExplosion) {
+    Columns board = kMidGame;
+    board[1] = {k128, k64, k16, k8, k4, k32, k2, k8};
+    for (const Frame& frame : kFrames) {
+        SCOPED_TRACE(frame.suffix);
+        startScreenEnvironment(frame.width, frame.height);
+        seedPlayer();
+        seedGame(board, kBomb, k8);
+        seedInts({{"KA_SCORE", 26410}});
+        openScreen();
+        dragToColumn(1);
+        stepFrames(9);
+        EXPECT_EQ(columnKinds(1).size(), 9u);
+        EXPECT_GE(burstingParticles(), 1u);
+        shoot(std::string("game-bomb-") + frame.suffix + ".png");
+        closeScreen();
+    }
+}
+
+// The end of a game, 1 s in: every card spins and fades in its own shower of stars.
+TEST_F(GameLookTest, GameOverSpin) {
+    const std::vector<int> full = {k64, k32, k64, k32, k64, k32, k64, k32, k16};
+    startScreenEnvironment(750, 1334);
+    seedPlayer();
+    seedGame({full, full, full, full}, k2, k4);
+    seedInts({{"KA_SCORE", 31200}});
+    openScreen();
+    dragToDiscard();
+    stepFrames(12 + 60);
+    ASSERT_TRUE(m_screen->isGameEnded());
+    EXPECT_GE(burstingParticles(), 36u);
+    shoot("game-over-1334.png");
+}
+
+// Covered cards show their number in the band left visible above the next card, in every theme.
+TEST_F(GameLookTest, StackedColumnsInEveryTheme) {
+    for (CardTheme theme = 0; theme < kThemeCount; ++theme) {
+        SCOPED_TRACE(theme);
+        startScreenEnvironment(750, 1334);
+        seedPlayer();
+        seedInts({{"_KA_CUR_THEME", theme}});
+        seedGame({{k2, k4, k8, k16, k32, k64, k128, k256, k512}, {k1024, k512, k2, k16}, {k4, k8, k16}, {}},
+                 kBomb, kWild);
+        openScreen();
+        ASSERT_EQ(m_screen->getCurrentCard()->getTheme(), theme);
+        for (int s = 1; s <= 8; ++s) {
+            // The number stands wholly in the band above the next card (60 units below).
+            const engine::Text* number = card(0, s)->getTxtNum();
+            const engine::Size size = number->getContentSize();
+            const float bottom = number->getPositionY() - size.height * number->getAnchorPoint().y;
+            EXPECT_GE(bottom, 100.f - GameScene::kSlotStep - 0.5f) << "slot " << s;
+        }
+        if (std::getenv("KA_SCREENSHOT_THEMES") != nullptr) {
+            shoot("game-stack-theme" + std::to_string(theme) + ".png");
+        }
+        closeScreen();
+    }
+}
+
+} // namespace
+} // namespace katest
