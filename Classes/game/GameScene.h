@@ -93,6 +93,7 @@ public:
     void newGame();
     void loadGame();
     void saveGame();
+    std::array<int, kSlots> savedColumnKinds(int column) const;
     bool checkGameOver() const;
     void endGame();
     void cleanGame();

@@ -208,17 +208,10 @@ void GameScene::buildSavedBoard(const std::vector<int>& kinds, CardNum current, 
 
 void GameScene::saveGame() {
     m_game->save();
-    // A column under a bomb or a 2048 clear is saved as it will be once the cards are gone (its
-    // top card is already the base card), so a resumed game cannot bring them back. So is a
-    // column whose new 2048 has not yet started its clear (the last 0.18 s of the link that
-    // made it): a 2048 never rests on the board.
     std::string text;
     for (int c = 0; c < kColumns; ++c) {
-        const CCard* top = m_topCards[static_cast<std::size_t>(c)];
-        const int topSlot = top == nullptr ? kMaxSlot : top->getNum() == CARD_NUM_2048 ? 0 : top->getRow();
-        for (int s = 0; s < kSlots; ++s) {
-            const CCard* card = s <= topSlot ? getBoardCard(c, s) : nullptr;
-            text += std::to_string(card != nullptr ? static_cast<int>(card->getNum()) : -1) + ",";
+        for (const int kind : savedColumnKinds(c)) {
+            text += std::to_string(kind) + ",";
         }
     }
     const int current = m_currentCard != nullptr ? static_cast<int>(m_currentCard->getNum()) : 1;
@@ -229,6 +222,44 @@ void GameScene::saveGame() {
 
 // Over when every column is full and none of their top cards equals the current card, unless
 // that card is a wild or a bomb. Discards and undos left do not count.
+// A column is saved as it will rest once its running animation is over, so that a resumed game
+// never brings back cards that were going, nor a pair that was merging:
+// - under a bomb or a 2048 clear the top card is already the base card: the cards are gone;
+// - a chain is saved as if its links had run: the link in progress has counted its points but
+//   not yet absorbed the lower card, and an equal pair left at rest would never merge again
+//   (the later links' points are not counted: the game cannot score while it is being saved);
+// - a 2048 never rests on the board: a chain that makes one saves its column empty.
+std::array<int, GameScene::kSlots> GameScene::savedColumnKinds(int column) const {
+    std::array<int, kSlots> kinds{};
+    kinds.fill(-1);
+    const CCard* top = m_topCards[static_cast<std::size_t>(column)];
+    const int topSlot = top == nullptr ? kMaxSlot : top->getRow();
+    int height = 0; // the highest slot that is kept
+    for (int s = 0; s <= topSlot && s < kSlots; ++s) {
+        if (const CCard* card = getBoardCard(column, s)) {
+            kinds[static_cast<std::size_t>(s)] = static_cast<int>(card->getNum());
+            height = s;
+        }
+    }
+    const bool chainRunning = getChainCount(column) > 0 && top != nullptr && top->getInAction();
+    if (chainRunning) {
+        while (height >= 2 &&
+               kinds[static_cast<std::size_t>(height)] == kinds[static_cast<std::size_t>(height - 1)] &&
+               kinds[static_cast<std::size_t>(height)] >= CARD_NUM_2 &&
+               kinds[static_cast<std::size_t>(height)] < CARD_NUM_2048) {
+            kinds[static_cast<std::size_t>(height)] = -1;
+            --height;
+            ++kinds[static_cast<std::size_t>(height)];
+        }
+    }
+    if (height >= 1 && kinds[static_cast<std::size_t>(height)] == CARD_NUM_2048) {
+        for (int s = 1; s < kSlots; ++s) {
+            kinds[static_cast<std::size_t>(s)] = -1;
+        }
+    }
+    return kinds;
+}
+
 bool GameScene::checkGameOver() const {
     if (m_currentCard == nullptr) {
         return false;

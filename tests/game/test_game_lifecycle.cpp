@@ -103,6 +103,40 @@ TEST_F(GameLifecycleTest, PauseDuringAClearSavesTheColumnEmpty) {
     }
 }
 
+// Paused while a chain runs: the column is saved as the chain leaves it, so the resumed game
+// holds no equal pair at rest (such a pair would never merge again).
+TEST_F(GameLifecycleTest, PauseDuringAChainSavesTheColumnAsTheChainLeavesIt) {
+    const struct {
+        const char* name;
+        std::vector<int> column;
+        int placed;
+        double wait;
+        std::vector<int> saved;
+    } cases[] = {
+        {"first link, before the merge", {k8, k4}, k4, 0.1, {k16}},
+        {"first link, after the merge", {k8, k4}, k4, 0.45, {k16}},
+        {"second link", {k8, k4}, k4, 0.7, {k16}},
+        {"a pair that does not chain on", {k2, k4}, k4, 0.1, {k2, k8}},
+        {"a wild taking the card below", {k16, k512}, kWild, 0.1, {k16, k1024}},
+        {"a chain that ends in a 2048", {k1024, k512}, k512, 0.1, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startScreenEnvironment(750, 1334);
+        seedGame({c.column, {k16}}, c.placed, k2);
+        openScreen();
+        dragToColumn(0);
+        stepSeconds(c.wait);
+        tap(find("panBtnPause"));
+        EXPECT_EQ(store().getStringForKey("KA_GAME_CARDS", ""), boardText({c.saved, {k16}}));
+        closeScreen();
+        KaCardGame::resetForTests();
+        openScreen();
+        EXPECT_EQ(columnKinds(0), c.saved);
+        closeScreen();
+    }
+}
+
 // Pause, leave, come back: the same board, hand and next card, and nothing to undo.
 TEST_F(GameLifecycleTest, ResumeRestoresTheBoardOfTheLastPause) {
     seedGame({{k2, k4}, {}, {k2048 - 1, k8}, {kWild}}, k16, kBomb);
