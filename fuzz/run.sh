@@ -12,8 +12,20 @@ seconds="${2:-120}"
 shift $(( $# < 2 ? $# : 2 ))
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-    for bin in "$build"/fuzz/fuzz_*; do targets+=("$(basename "$bin" | sed 's/^fuzz_//')"); done
+    for bin in "$build"/fuzz/fuzz_*; do
+        [ -x "$bin" ] && targets+=("$(basename "$bin" | sed 's/^fuzz_//')")
+    done
 fi
+if [ ${#targets[@]} -eq 0 ]; then
+    echo "run.sh: no fuzz targets in $build/fuzz (configure with -DKA_FUZZ=ON and build the 'fuzzers' target)" >&2
+    exit 2
+fi
+for t in "${targets[@]}"; do
+    if [ ! -x "$build/fuzz/fuzz_$t" ]; then
+        echo "run.sh: no target fuzz_$t in $build/fuzz" >&2
+        exit 2
+    fi
+done
 
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 pids=()

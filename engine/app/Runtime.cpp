@@ -23,6 +23,24 @@
 #include <filesystem>
 #include <iostream>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KA_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KA_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KA_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+
+// Leaks of libraries this process hosts, not ours: the Java VM (the bridge tests embed one)
+// keeps its metadata until the process ends, and D-Bus, which SDL's X11 backend opens, keeps a
+// buffer of its own.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libdbus-1.so\n";
+}
+#endif
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -420,6 +438,13 @@ void Runtime::shutdown() {
     }
     SettingsStore::destroyInstance();
     AudioEngine::destroyInstance();
+#ifdef KA_LEAK_CHECK
+    // Leak-check now, while the GL driver is still loaded: closing the window unloads it, and
+    // what the driver keeps in its own globals would then be reported as leaks of an unknown
+    // module that no suppression can name. The process ends soon after; nothing is checked
+    // again at exit.
+    __lsan_do_leak_check();
+#endif
     m.view.reset(); // drops every GPU texture first
     Texture::releaseAllGpuTextures();
     font::clearCache();

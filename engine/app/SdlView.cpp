@@ -25,7 +25,14 @@ std::unique_ptr<SdlView> SdlView::create(const std::string& title, int frameWidt
         return nullptr;
     }
     view->m_renderer = std::make_unique<Renderer>(view->m_sdlRenderer, frameWidth, frameHeight);
-    log("View: %dx%d frame, %s, renderer %s", frameWidth, frameHeight, headless ? "headless" : "window",
+    std::string where = "headless";
+    if (!headless && view->m_window != nullptr) {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(view->m_window, &width, &height);
+        where = "window " + std::to_string(width) + "x" + std::to_string(height);
+    }
+    log("View: %dx%d frame, %s, renderer %s", frameWidth, frameHeight, where.c_str(),
         view->getRendererName().c_str());
     return view;
 }

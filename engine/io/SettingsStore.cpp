@@ -4,6 +4,7 @@
 #include "engine/io/FileUtils.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -32,6 +33,23 @@ bool isDamageCode(int code) {
            primary == SQLITE_ERROR;
 }
 
+// SQLite answers "out of memory" for some damaged headers (a page too small for its reserved
+// bytes, say). That is the file's doing when a fresh in-memory database works at the same time;
+// a real shortage fails here too and leaves the file where it is.
+bool memoryWorks() {
+    sqlite3* probe = nullptr;
+    const bool works = sqlite3_open(":memory:", &probe) == SQLITE_OK &&
+                       sqlite3_exec(probe, "CREATE TABLE t(x); INSERT INTO t VALUES(1); SELECT x FROM t",
+                                    nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(probe);
+    return works;
+}
+
+// Whether an error met while checking a file means the file is no usable store.
+bool blamesTheFile(int code) {
+    return isDamageCode(code) || ((code & 0xff) == SQLITE_NOMEM && memoryWorks());
+}
+
 // A statement run to completion, every column of each row collected as text.
 struct QueryResult {
     int code = SQLITE_OK;
@@ -58,6 +76,17 @@ QueryResult runQuery(sqlite3* db, const char* sql) {
     }
     sqlite3_finalize(stmt);
     return result;
+}
+
+// quick_check reports several problems in one multi-line text; the log gets one line.
+std::string oneLine(std::string text) {
+    while (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) {
+        text.replace(at, 1, "; ");
+    }
+    return text;
 }
 
 bool equalsNoCase(const std::string& a, const char* b) {
@@ -119,15 +148,24 @@ OpenCheck checkFile(const std::string& path) {
     // that they can be moved aside with it (configure() turns checkpoint-on-close back on).
     sqlite3_db_config(check.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
     QueryResult quick = runQuery(check.db, "PRAGMA quick_check");
-    if (quick.code != SQLITE_OK) {
-        check.damaged = isDamageCode(quick.code);
+    const bool reportedProblems = !quick.rows.empty() && quick.rows[0][0] != "ok";
+    if (quick.code != SQLITE_OK && !reportedProblems) {
+        check.damaged = blamesTheFile(quick.code);
         check.reason = sqlite3_errmsg(check.db);
-    } else if (quick.rows.size() != 1 || quick.rows[0][0] != "ok") {
+    } else if (reportedProblems || quick.rows.size() != 1) {
+        // Problems quick_check has listed condemn the file even when its walk then failed for
+        // another reason (a damaged tree can end it with "out of memory").
         check.damaged = true;
-        check.reason = "quick_check: " + (quick.rows.empty() ? std::string("no answer") : quick.rows[0][0]);
+        check.reason =
+            "quick_check: " + (quick.rows.empty() ? std::string("no answer") : oneLine(quick.rows[0][0]));
     } else if (auto problem = shapeProblem(check.db, code)) {
-        check.damaged = code == SQLITE_OK || isDamageCode(code);
+        check.damaged = code == SQLITE_OK || blamesTheFile(code);
         check.reason = *problem;
+    } else if (sqlite3_db_readonly(check.db, "main") == 1 && access(path.c_str(), W_OK) == 0) {
+        // A file we may write that SQLite will only read: its header asks for a newer writer.
+        // Every set would fail, so it is no store for us.
+        check.damaged = true;
+        check.reason = "SQLite can only read this file format";
     }
     if (!check.reason.empty()) {
         sqlite3_close(check.db);

@@ -365,6 +365,13 @@ void makeTruncatedStore(const std::string& path) {
     fs::resize_file(path, fs::file_size(path) / 2);
 }
 
+// A settings file the fuzzer found, copied to the path.
+std::function<void(const std::string&)> copyOfRegression(const std::string& name) {
+    return [name](const std::string& p) {
+        fs::copy_file(KA_SOURCE_DIR "/tests/data/fuzz-regressions/settings_store/" + name, p);
+    };
+}
+
 const std::vector<DamageCase>& damageCases() {
     static const std::vector<DamageCase> cases = {
         {"random bytes", [](const std::string& p) { writeFile(p, randomBytes(8192, 7)); }},
@@ -377,6 +384,12 @@ const std::vector<DamageCase>& damageCases() {
         {"settings is a view",
          [](const std::string& p) { sqliteCli(p, "create view settings as select 1 as key, 2 as value"); }},
         {"truncated store", makeTruncatedStore},
+        // Damaged files on which SQLite reports "out of memory": quick_check after listing
+        // broken cells, and every statement for a header whose pages are too small.
+        {"tree damaged past quick_check", copyOfRegression("quick-check-out-of-memory.db")},
+        {"header SQLite cannot page", copyOfRegression("header-out-of-memory.db")},
+        // A header asking for a newer writer: SQLite only reads it, so no set would ever land.
+        {"format SQLite can only read", copyOfRegression("newer-write-format.db")},
     };
     return cases;
 }
