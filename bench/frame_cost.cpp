@@ -2,9 +2,9 @@
 // rotated, scaled sprites and 10 text labels), and the same triangles drawn by a bare loop of
 // SDL_RenderGeometry calls with no engine around them. Every frame ends by reading one pixel
 // back, so the GPU work (llvmpipe or software) is inside the measured time.
+#include "HeadlessBench.h"
+
 #include "engine/app/Runtime.h"
-#include "engine/app/View.h"
-#include "engine/io/FileUtils.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -30,40 +30,11 @@ constexpr int kSprites = 100;
 constexpr int kLabels = 10;
 constexpr float kStep = 1.f / 60.f;
 
-engine::Runtime& runtime() {
-    return engine::Runtime::getInstance();
-}
+using bench::finishFrame;
+using bench::runtime;
 
 void startEngine() {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/ka2048-bench-XXXXXX";
-    engine::RunOptions options;
-    options.headless = true;
-    options.resDir = KA_TEST_RES_DIR;
-    options.dataDir = mkdtemp(pattern);
-    if (!runtime().init(options)) {
-        std::fprintf(stderr, "frame_cost: the headless platform did not start\n");
-        std::exit(1);
-    }
-    engine::FileUtils::getInstance().setSearchPaths({"res", "res/card"});
-    engine::View* view = engine::View::createWithRect("bench", engine::Rect(0, 0, 750, 1334), 1.f);
-    engine::Director::getInstance()->setOpenGLView(view);
-    engine::Director::getInstance()->setDesignResolutionSize(750, 1334,
-                                                             engine::ResolutionPolicy::FIXED_HEIGHT);
-}
-
-// Waits for the frame to be really drawn.
-void finishFrame() {
-    Uint32 pixel = 0;
-    const SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(runtime().getRenderer()->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
+    bench::startEngine("frame_cost", {"res", "res/card"});
 }
 
 engine::Vec2 spritePosition(int i) {

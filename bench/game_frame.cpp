@@ -7,15 +7,14 @@
 #include "card/CCard.h"
 #include "game/GameScene.h"
 
+#include "HeadlessBench.h"
+
 #include "engine/app/Runtime.h"
-#include "engine/app/View.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -33,40 +32,12 @@ constexpr int kBombFrames = 150;
 // A 1024 on a 1024: the link (0.56 s), the clear (1.2 s) and the counter's way home (2.46 s + 0.6 s).
 constexpr int k2048Frames = 185;
 
-engine::Runtime& runtime() {
-    return engine::Runtime::getInstance();
-}
+using bench::finishFrame;
+using bench::runtime;
 
 void startEngine() {
-    static bool started = false;
-    if (started) {
-        return;
-    }
-    started = true;
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    char pattern[] = "/tmp/ka2048-bench-XXXXXX";
-    engine::RunOptions options;
-    options.headless = true;
-    options.resDir = KA_TEST_RES_DIR;
-    options.dataDir = mkdtemp(pattern);
-    if (!runtime().init(options)) {
-        std::fprintf(stderr, "game_frame: the headless platform did not start\n");
-        std::exit(1);
-    }
-    engine::FileUtils::getInstance().setSearchPaths(
-        {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card", "res/sound"});
-    engine::View* view = engine::View::createWithRect("bench", engine::Rect(0, 0, 750, 1334), 1.f);
-    engine::Director::getInstance()->setOpenGLView(view);
-    engine::Director::getInstance()->setDesignResolutionSize(750, 1334,
-                                                             engine::ResolutionPolicy::FIXED_HEIGHT);
-}
-
-void finishFrame() {
-    Uint32 pixel = 0;
-    const SDL_Rect one{0, 0, 1, 1};
-    SDL_RenderReadPixels(runtime().getRenderer()->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, &pixel, 4);
-    benchmark::DoNotOptimize(pixel);
+    bench::startEngine("game_frame",
+                       {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card", "res/sound"});
 }
 
 // Nine cards in every column, no two neighbours alike; column 3 ends in a 1024.

@@ -2,15 +2,12 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
-#include "XSoundEngine.h"
 #include "game/GameScene.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/SkinLayer.h"
 
 #include "engine/scene/Director.h"
-#include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
 
 namespace {
 
@@ -48,16 +45,9 @@ bool MenuScene::init() {
     addChild(root);
     utils->turnToCenter(root);
 
-    m_mPanBg = m_finder.find<engine::Layout>(root, "mPanBg");
-    auto* pan = m_finder.find<engine::Widget>(root, "mPan");
-    m_mImgPlayBg = m_finder.find<engine::ImageView>(bindButton(pan, "mBtnPlay", kPlayTag), "mImgPlayBg");
-    m_mImgSkinBg = m_finder.find<engine::ImageView>(bindButton(pan, "mBtnSkin", kSkinTag), "mImgSkinBg");
-    m_mImgRestartBg =
-        m_finder.find<engine::ImageView>(bindButton(pan, "mBtnRestart", kRateTag), "mImgRestartBg");
-    m_imgSound = m_finder.find<engine::ImageView>(pan, "imgSound");
-    m_imgSound->setTag(kSoundTag);
-    m_imgSound->setTouchEnabled(true);
-    m_imgSound->addTouchEventListener(
+    m_panel.bind(
+        m_finder, root, {kPlayTag, kSkinTag, kRateTag, kSoundTag},
+        [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
 
     setTheme(KaCardGame::getInstance()->getCardTheme());
@@ -65,15 +55,6 @@ bool MenuScene::init() {
     registerWithProfile(true);
     utils->hidenBanner();
     return true;
-}
-
-engine::Widget* MenuScene::bindButton(engine::Node* parent, const char* name, int tag) {
-    auto* button = m_finder.find<engine::Widget>(parent, name);
-    button->setTag(tag);
-    button->setTouchEnabled(true);
-    button->addTouchEventListener(
-        [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); });
-    return button;
 }
 
 void MenuScene::registerWithProfile(bool registered) {
@@ -109,24 +90,13 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
 }
 
 void MenuScene::btnSoundTouched(engine::Ref* /*sender*/, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::ENDED) {
-        return;
-    }
-    XSoundEngine::getInstance()->switchSoundOn();
-    ButtonPress::playClick();
-    updateSoundStatus();
+    m_panel.soundTouched(type);
 }
 
 void MenuScene::updateSoundStatus() {
-    m_imgSound->loadTexture(XSoundEngine::getInstance()->isSounedEnable() ? "icon_sfx_on.png"
-                                                                          : "icon_sfx_off.png");
+    m_panel.updateSoundStatus();
 }
 
 void MenuScene::setTheme(CardTheme theme) {
-    const CTheme& palette = CTheme::get(theme);
-    m_mPanBg->setColor(palette.getColor(0));
-    m_imgSound->setColor(palette.getColor(1));
-    m_mImgPlayBg->setColor(palette.getColor(2));
-    m_mImgSkinBg->setColor(palette.getColor(3));
-    m_mImgRestartBg->setColor(palette.getColor(4));
+    m_panel.setTheme(CTheme::get(theme));
 }

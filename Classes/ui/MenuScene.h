@@ -1,15 +1,11 @@
 #pragma once
 
 #include "card/CTheme.h"
+#include "ui/MenuPanel.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
-
-namespace engine {
-class ImageView;
-class Layout;
-} // namespace engine
 
 // The title screen, the first scene: play, skins, rate and the sound switch, coloured by the
 // current theme. Registered with the profile from init until play is pressed.
@@ -36,12 +32,7 @@ public:
 
 private:
     void registerWithProfile(bool registered);
-    engine::Widget* bindButton(engine::Node* parent, const char* name, int tag);
 
     WidgetFinder m_finder;
-    engine::Layout* m_mPanBg = nullptr;
-    engine::ImageView* m_mImgPlayBg = nullptr;
-    engine::ImageView* m_mImgSkinBg = nullptr;
-    engine::ImageView* m_mImgRestartBg = nullptr;
-    engine::ImageView* m_imgSound = nullptr;
+    MenuPanel m_panel;
 };

@@ -2,13 +2,11 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
-#include "XSoundEngine.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/SkinLayer.h"
 
 #include "engine/ui/ImageView.h"
-#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
 #include <cstdio>
@@ -53,16 +51,9 @@ bool PauseLayer::init() {
     utils->turnToCenter(root);
     addChild(root);
 
-    m_mPanBg = m_finder.find<engine::Layout>(root, "mPanBg");
-    auto* pan = m_finder.find<engine::Widget>(root, "mPan");
-    m_mImgPlayBg = m_finder.find<engine::ImageView>(bindButton(pan, "mBtnPlay", kPlayTag), "mImgPlayBg");
-    m_mImgSkinBg = m_finder.find<engine::ImageView>(bindButton(pan, "mBtnSkin", kSkinTag), "mImgSkinBg");
-    m_mImgRestartBg =
-        m_finder.find<engine::ImageView>(bindButton(pan, "mBtnRestart", kRestartTag), "mImgRestartBg");
-    m_imgSound = m_finder.find<engine::ImageView>(pan, "imgSound");
-    m_imgSound->setTag(kSoundTag);
-    m_imgSound->setTouchEnabled(true);
-    m_imgSound->addTouchEventListener(
+    engine::Widget* pan = m_panel.bind(
+        m_finder, root, {kPlayTag, kSkinTag, kRestartTag, kSoundTag},
+        [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
 
     m_txtDesc = m_finder.find<engine::Text>(pan, "txtDesc");
@@ -84,15 +75,6 @@ bool PauseLayer::init() {
     setTheme(profile->getCardTheme());
     updateSoundStatus();
     return true;
-}
-
-engine::Widget* PauseLayer::bindButton(engine::Node* parent, const char* name, int tag) {
-    auto* button = m_finder.find<engine::Widget>(parent, name);
-    button->setTag(tag);
-    button->setTouchEnabled(true);
-    button->addTouchEventListener(
-        [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); });
-    return button;
 }
 
 void PauseLayer::registerWithProfile(bool registered) {
@@ -145,27 +127,17 @@ void PauseLayer::close() {
 }
 
 void PauseLayer::btnSoundTouched(engine::Ref* /*sender*/, engine::TouchEventType type) {
-    if (type != engine::TouchEventType::ENDED) {
-        return;
-    }
-    XSoundEngine::getInstance()->switchSoundOn();
-    ButtonPress::playClick();
-    updateSoundStatus();
+    m_panel.soundTouched(type);
 }
 
 void PauseLayer::updateSoundStatus() {
-    m_imgSound->loadTexture(XSoundEngine::getInstance()->isSounedEnable() ? "icon_sfx_on.png"
-                                                                          : "icon_sfx_off.png");
+    m_panel.updateSoundStatus();
 }
 
 void PauseLayer::setTheme(CardTheme theme) {
     const CTheme& palette = CTheme::get(theme);
-    m_mPanBg->setColor(palette.getColor(0));
-    m_imgSound->setColor(palette.getColor(1));
+    m_panel.setTheme(palette);
     m_imgNewHight->setColor(palette.getColor(1));
-    m_mImgPlayBg->setColor(palette.getColor(2));
-    m_mImgSkinBg->setColor(palette.getColor(3));
-    m_mImgRestartBg->setColor(palette.getColor(4));
     m_txtTopScore->setTextColor(palette.getColor4B(1));
     m_txtScore->setTextColor(palette.getColor4B(1));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CTheme.h"
+#include "ui/MenuPanel.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/scene/Scene.h"
@@ -10,7 +11,6 @@
 
 namespace engine {
 class ImageView;
-class Layout;
 class Text;
 } // namespace engine
 
@@ -43,16 +43,11 @@ public:
 
 private:
     void registerWithProfile(bool registered);
-    engine::Widget* bindButton(engine::Node* parent, const char* name, int tag);
     // Unregisters and removes the layer (play and restart).
     void close();
 
     WidgetFinder m_finder;
-    engine::Layout* m_mPanBg = nullptr;
-    engine::ImageView* m_mImgPlayBg = nullptr;
-    engine::ImageView* m_mImgSkinBg = nullptr;
-    engine::ImageView* m_mImgRestartBg = nullptr;
-    engine::ImageView* m_imgSound = nullptr;
+    MenuPanel m_panel;
     engine::ImageView* m_imgNewHight = nullptr;
     engine::Text* m_txtTopScore = nullptr;
     engine::Text* m_txtScore = nullptr;

@@ -5,6 +5,7 @@
 #include "card/CCard.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 

@@ -41,6 +41,22 @@ protected:
         }
         return true;
     }
+
+    // A fresh store with `column` in column 0 and a 16 in column 1; `placed` is dropped onto
+    // column 0 and the screen is left just after the drop.
+    void dropOntoColumnZero(const std::vector<int>& column, int placed) {
+        startScreenEnvironment(750, 1334);
+        seedGame({column, {k16}}, placed, k2);
+        openScreen();
+        dragToColumn(0);
+    }
+
+    // The player leaves and starts the game again: the profile reads the store anew.
+    void leaveAndComeBack() {
+        closeScreen();
+        KaCardGame::resetForTests();
+        openScreen();
+    }
 };
 
 TEST_F(GameLifecycleTest, FirstStartBeginsANewGameWithTheGuide) {
@@ -86,17 +102,12 @@ TEST_F(GameLifecycleTest, PauseDuringAClearSavesTheColumnEmpty) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startScreenEnvironment(750, 1334);
-        seedGame({c.column, {k16}}, c.placed, k2);
-        openScreen();
-        dragToColumn(0);
+        dropOntoColumnZero(c.column, c.placed);
         stepSeconds(c.wait);
         ASSERT_FALSE(columnKinds(0).empty()) << "the cards are still going";
         tap(find("panBtnPause"));
         EXPECT_EQ(store().getStringForKey("KA_GAME_CARDS", ""), boardText({{}, {k16}}));
-        closeScreen();
-        KaCardGame::resetForTests();
-        openScreen();
+        leaveAndComeBack();
         EXPECT_EQ(columnKinds(0), std::vector<int>{});
         EXPECT_EQ(columnKinds(1), std::vector<int>{k16});
         closeScreen();
@@ -122,16 +133,11 @@ TEST_F(GameLifecycleTest, PauseDuringAChainSavesTheColumnAsTheChainLeavesIt) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        startScreenEnvironment(750, 1334);
-        seedGame({c.column, {k16}}, c.placed, k2);
-        openScreen();
-        dragToColumn(0);
+        dropOntoColumnZero(c.column, c.placed);
         stepSeconds(c.wait);
         tap(find("panBtnPause"));
         EXPECT_EQ(store().getStringForKey("KA_GAME_CARDS", ""), boardText({c.saved, {k16}}));
-        closeScreen();
-        KaCardGame::resetForTests();
-        openScreen();
+        leaveAndComeBack();
         EXPECT_EQ(columnKinds(0), c.saved);
         closeScreen();
     }
@@ -146,10 +152,7 @@ TEST_F(GameLifecycleTest, ResumeRestoresTheBoardOfTheLastPause) {
     tap(find("panBtnPause"));
     const int current = currentKind();
     const int next = nextKind();
-    closeScreen();
-    KaCardGame::resetForTests();
-
-    openScreen();
+    leaveAndComeBack();
     EXPECT_EQ(columnKinds(0), (std::vector<int>{k2, k4}));
     EXPECT_EQ(columnKinds(1), std::vector<int>{k16});
     EXPECT_EQ(columnKinds(2), (std::vector<int>{k1024, k8}));

@@ -14,14 +14,6 @@
 namespace katest {
 namespace {
 
-struct Frame {
-    int width;
-    int height;
-    const char* suffix;
-};
-
-constexpr Frame kFrames[] = {{750, 1334, "1334"}, {750, 1564, "1564"}};
-
 // A game well under way: stacks of every height, a pair about to chain in column 1.
 const Columns kMidGame = {
     {k256, k64, k32, k16, k8, k4},
@@ -59,7 +51,7 @@ protected:
 };
 
 TEST_F(GameLookTest, FreshGame) {
-    for (const Frame& frame : kFrames) {
+    for (const ScreenFrame& frame : kScreenFrames) {
         SCOPED_TRACE(frame.suffix);
         startScreenEnvironment(frame.width, frame.height);
         seedPlayer();
@@ -81,7 +73,7 @@ TEST_F(GameLookTest, FreshGame) {
 
 // 16, 8, 4, 2 and a 2: the third link ends and its "x3" pop rises over the column.
 TEST_F(GameLookTest, ChainPop) {
-    for (const Frame& frame : kFrames) {
+    for (const ScreenFrame& frame : kScreenFrames) {
         SCOPED_TRACE(frame.suffix);
         startScreenEnvironment(frame.width, frame.height);
         seedPlayer();
@@ -108,7 +100,7 @@ TEST_F(GameLookTest, ChainPop) {
 TEST_F(GameLookTest, BombMidExplosion) {
     Columns board = kMidGame;
     board[1] = {k128, k64, k16, k8, k4, k32, k2, k8};
-    for (const Frame& frame : kFrames) {
+    for (const ScreenFrame& frame : kScreenFrames) {
         SCOPED_TRACE(frame.suffix);
         startScreenEnvironment(frame.width, frame.height);
         seedPlayer();

@@ -20,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -32,6 +31,15 @@ constexpr int k2 = 1, k4 = 2, k8 = 3, k16 = 4, k32 = 5, k64 = 6, k128 = 7, k256 
               k2048 = 11, kWild = 15, kBomb = 16;
 
 using Columns = std::vector<std::vector<int>>; // each column's kinds from slot 1 down
+
+// The frames the screenshot tests shoot on, with the file-name suffix of each. 750 × 1564 is
+// below the tall ratio, so it shows the tall layout at exactly its design size.
+struct ScreenFrame {
+    int width;
+    int height;
+    const char* suffix;
+};
+inline constexpr ScreenFrame kScreenFrames[] = {{750, 1334, "1334"}, {750, 1564, "1564"}};
 
 // The saved-board text of four columns (slot 0 always the base card).
 inline std::string boardText(const Columns& columns) {
@@ -60,14 +68,8 @@ protected:
     void startScreenEnvironment(int frameWidth, int frameHeight) {
         GameUtils::resetForTests();
         startHeadless(frameWidth, frameHeight);
+        addGameSearchPaths();
         auto& files = engine::FileUtils::getInstance();
-        for (const char* path :
-             {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card", "res/sound"}) {
-            const auto& paths = files.getSearchPaths();
-            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
-                files.addSearchPath(path);
-            }
-        }
         closeScreen();
         KaCardGame::resetForTests();
         engine::SettingsStore::destroyInstance();
@@ -100,13 +102,7 @@ protected:
     }
 
     GameScene* openScreen() {
-        engine::Scene* scene = GameScene::createScene();
-        auto* director = engine::Director::getInstance();
-        if (director->getRunningScene() == nullptr) {
-            director->runWithScene(scene);
-        } else {
-            director->replaceScene(scene);
-        }
+        showScene(GameScene::createScene());
         stepFrames(1);
         m_screen = GameScene::getInstance();
         return m_screen;

@@ -26,11 +26,7 @@ namespace {
 
 using katest::stepFrames;
 using katest::stepSeconds;
-
-std::string textOf(engine::Node* root, const std::vector<std::string>& path) {
-    const auto* text = dynamic_cast<const engine::Text*>(katest::UiTest::at(root, path));
-    return text != nullptr ? text->getString() : "<no text>";
-}
+using katest::textOf;
 
 // Every dialog on the shared frame, made and added over the scene as its caller adds it.
 struct FrameDialog {

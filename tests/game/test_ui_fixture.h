@@ -20,10 +20,10 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,14 +35,8 @@ public:
     // Frame in pixels; 750 × 1624 gives the tall layout.
     void startPlayer(int frameWidth = 750, int frameHeight = 1334) {
         startHeadless(frameWidth, frameHeight);
+        addGameSearchPaths();
         auto& files = engine::FileUtils::getInstance();
-        for (const char* path :
-             {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card", "res/sound"}) {
-            const auto& paths = files.getSearchPaths();
-            if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
-                files.addSearchPath(path);
-            }
-        }
         KaCardGame::resetForTests();
         XSoundEngine::distoryInstance();
         engine::SettingsStore::destroyInstance();
@@ -51,12 +45,7 @@ public:
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
         m_scene = engine::Scene::create();
-        auto* director = engine::Director::getInstance();
-        if (director->getRunningScene() == nullptr) {
-            director->runWithScene(m_scene);
-        } else {
-            director->replaceScene(m_scene);
-        }
+        showScene(m_scene);
         stepFrames(1);
     }
 
@@ -164,5 +153,11 @@ public:
 
     engine::Scene* m_scene = nullptr;
 };
+
+// The text of the Text widget at `path` below `root` (see UiTest::at), or "<no text>".
+inline std::string textOf(engine::Node* root, const std::vector<std::string>& path) {
+    const auto* text = dynamic_cast<const engine::Text*>(UiTest::at(root, path));
+    return text != nullptr ? text->getString() : "<no text>";
+}
 
 } // namespace katest

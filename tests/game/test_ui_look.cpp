@@ -26,15 +26,6 @@
 
 namespace {
 
-struct Frame {
-    int width;
-    int height;
-    const char* suffix;
-};
-
-// 750 × 1564 is below the tall ratio, so it shows the tall layout at exactly its design size.
-constexpr Frame kFrames[] = {{750, 1334, "1334"}, {750, 1564, "1564"}};
-
 struct Screen {
     const char* name;
     // Builds the screen on the test's scene, or over the play screen it opens on in the game.
@@ -117,7 +108,7 @@ const std::vector<Screen>& screens() {
     return list;
 }
 
-class ScreenLookTest : public katest::UiTest, public ::testing::WithParamInterface<Frame> {
+class ScreenLookTest : public katest::UiTest, public ::testing::WithParamInterface<katest::ScreenFrame> {
 protected:
     void SetUp() override {}
 };
@@ -222,8 +213,8 @@ TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, ScreenLookTest, ::testing::ValuesIn(kFrames),
-                         [](const ::testing::TestParamInfo<Frame>& param) {
+INSTANTIATE_TEST_SUITE_P(Frames, ScreenLookTest, ::testing::ValuesIn(katest::kScreenFrames),
+                         [](const ::testing::TestParamInfo<katest::ScreenFrame>& param) {
                              return std::string("h") + param.param.suffix;
                          });
 

@@ -37,8 +37,7 @@ screenshot placed.png
 tap-node imgUndoBg
 wait 0.5
 screenshot undone.png
-tap-node panBtnPause
-wait 0.3
+$(step_pause)
 EOF
     play "$data" actions.txt --frame-size "$frame"
     expect "$data" KA_2048COUNT 1 "$frame, the 2048 counted"

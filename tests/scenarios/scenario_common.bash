@@ -27,6 +27,15 @@ play() {
     [ -z "$trouble" ] || fail "run of $script logged: $trouble"
 }
 
+# Script steps the scenarios share, written into a script's here-document with $(...).
+# step_play: the menu's play button, and the first-start guide closed.
+step_play() { printf '%s\n' "wait 0.3" "tap-node mBtnPlay" "wait 0.7" "tap-node mPanClose" "wait 0.3"; }
+# step_place COLUMN DX: the current card dragged onto COLUMN, let go DX left of it (see
+# drop_dx), and the time it takes to land.
+step_place() { printf '%s\n' "drag-node mPanCurrent imgPlace$1 $2 0" "wait 0.5"; }
+# step_pause: the pause button, which saves the game, and the pause screen come up.
+step_pause() { printf '%s\n' "tap-node panBtnPause" "wait 0.3"; }
+
 # drop_dx FRAME: how far left of a column the finger lets go of a card. On a tall screen the
 # dragged card stands 55 units right of the finger and the drop is judged where the card is.
 drop_dx() {

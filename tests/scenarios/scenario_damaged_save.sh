@@ -6,14 +6,9 @@ source "$(dirname "$0")/scenario_common.bash"
 good="$(board_column 1 2)$(board_column 3)$(board_column)$(board_column 4 5 6)"
 [ "$(tr -cd , <<<"$good" | wc -c)" = 44 ] || fail "the fixture board is not 44 entries"
 
-cat > play.txt <<'EOF'
-wait 0.3
-tap-node mBtnPlay
-wait 0.7
-tap-node mPanClose
-wait 0.3
-tap-node panBtnPause
-wait 0.3
+cat > play.txt <<EOF
+$(step_play)
+$(step_pause)
 EOF
 
 # name | saved board | current card | next card | what the log says

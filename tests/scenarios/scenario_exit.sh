@@ -5,7 +5,7 @@
 source "$(dirname "$0")/scenario_common.bash"
 
 data="$work/data"
-cat > leave.txt <<'EOF'
+cat > leave.txt <<EOF
 wait 0.3
 key escape
 wait 0.3
@@ -22,8 +22,7 @@ tap-node btnClose
 wait 0.3
 drag-node mPanCurrent imgPlace0
 wait 0.5
-tap-node panBtnPause
-wait 0.3
+$(step_pause)
 tap-node mBtnPlay
 wait 0.3
 drag-node mPanCurrent imgPlace1

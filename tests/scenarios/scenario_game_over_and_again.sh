@@ -47,10 +47,8 @@ tap-node $button
 wait 0.5
 $unlock
 screenshot again.png
-drag-node mPanCurrent imgPlace0 $dx 0
-wait 0.5
-tap-node panBtnPause
-wait 0.3
+$(step_place 0 "$dx")
+$(step_pause)
 EOF
     play "$data" end.txt --frame-size "$frame"
     expect "$data" _KA_PLAYTIME $((before + 1)) "$frame, one more game finished"

@@ -19,18 +19,13 @@ wait 0.7
 screenshot guide.png
 tap-node mPanClose
 wait 0.3
-drag-node mPanCurrent imgPlace0 $dx 0
-wait 0.5
-drag-node mPanCurrent imgPlace1 $dx 0
-wait 0.5
-tap-node panBtnPause
-wait 0.3
+$(step_place 0 "$dx")
+$(step_place 1 "$dx")
+$(step_pause)
 tap-node mBtnPlay
 wait 0.3
-drag-node mPanCurrent imgPlace2 $dx 0
-wait 0.5
-tap-node panBtnPause
-wait 0.3
+$(step_place 2 "$dx")
+$(step_pause)
 screenshot pause.png
 tap-node imgSound
 tap-node mBtnSkin
@@ -49,22 +44,15 @@ EOF
 
     # Second session: the game resumes; restart from the pause screen, one card on the new board.
     cat > second.txt <<EOF
-wait 0.3
-tap-node mBtnPlay
-wait 0.7
-tap-node mPanClose
-wait 0.3
-tap-node panBtnPause
-wait 0.3
+$(step_play)
+$(step_pause)
 tap-node mBtnRestart
 wait 0.5
 screenshot restarted.png
 tap-node mPanClose
 wait 0.3
-drag-node mPanCurrent imgPlace3 $dx 0
-wait 0.5
-tap-node panBtnPause
-wait 0.3
+$(step_place 3 "$dx")
+$(step_pause)
 EOF
 
     data="$work/data-$frame"

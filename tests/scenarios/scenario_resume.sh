@@ -11,17 +11,10 @@ data="$work/data"
 
 # First session: two cards, pause, leave.
 cat > first.txt <<EOF
-wait 0.3
-tap-node mBtnPlay
-wait 0.7
-tap-node mPanClose
-wait 0.3
-drag-node mPanCurrent imgPlace0 $dx 0
-wait 0.5
-drag-node mPanCurrent imgPlace1 $dx 0
-wait 0.5
-tap-node panBtnPause
-wait 0.3
+$(step_play)
+$(step_place 0 "$dx")
+$(step_place 1 "$dx")
+$(step_pause)
 screenshot paused.png
 EOF
 play "$data" first.txt --frame-size "$frame"
@@ -34,16 +27,10 @@ next=$(value "$data" KA_GAME_NEXT_CARD)
 
 # Second session: the game resumes; two more cards, then leave without pausing.
 cat > second.txt <<EOF
-wait 0.3
-tap-node mBtnPlay
-wait 0.7
-tap-node mPanClose
-wait 0.3
+$(step_play)
 screenshot resumed.png
-drag-node mPanCurrent imgPlace2 $dx 0
-wait 0.5
-drag-node mPanCurrent imgPlace3 $dx 0
-wait 0.5
+$(step_place 2 "$dx")
+$(step_place 3 "$dx")
 EOF
 play "$data" second.txt --frame-size "$frame"
 [ "$(cards_in "$data")" = "$saved" ] || fail "leaving without a pause changed the saved board to $(cards_in "$data")"
@@ -53,15 +40,9 @@ expect "$data" _KA_STATUS 1 "the game still in progress"
 # Third session: the board of the first pause comes back; its current card goes onto the
 # empty column 2 and its next card becomes the current one.
 cat > third.txt <<EOF
-wait 0.3
-tap-node mBtnPlay
-wait 0.7
-tap-node mPanClose
-wait 0.3
-drag-node mPanCurrent imgPlace2 $dx 0
-wait 0.5
-tap-node panBtnPause
-wait 0.3
+$(step_play)
+$(step_place 2 "$dx")
+$(step_pause)
 EOF
 play "$data" third.txt --frame-size "$frame"
 check_board_shape "$data"
@@ -85,8 +66,7 @@ tap-node mBtnPlay
 wait 0.7
 drag-node mPanCurrent imgPlace0 $dx -60 2
 wait 0.43
-tap-node panBtnPause
-wait 0.3
+$(step_pause)
 EOF
 play "$data" forming.txt --frame-size "$frame"
 [ "$(cards_in "$data")" = "0: 1:3 2: 3:" ] || fail "paused as a 2048 formed: $(cards_in "$data")"

@@ -6,9 +6,11 @@
 #include "engine/app/View.h"
 #include "engine/io/FileUtils.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -88,6 +90,25 @@ void stepSeconds(double seconds) {
     // A hair under a whole frame count still needs only that many frames.
     const int frames = static_cast<int>(std::ceil(seconds * 60.0 - 1e-6));
     stepFrames(frames > 0 ? frames : 0);
+}
+
+void addGameSearchPaths() {
+    auto& files = engine::FileUtils::getInstance();
+    for (const char* path : {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card", "res/sound"}) {
+        const auto& paths = files.getSearchPaths();
+        if (std::find(paths.begin(), paths.end(), path) == paths.end()) {
+            files.addSearchPath(path);
+        }
+    }
+}
+
+void showScene(engine::Scene* scene) {
+    auto* director = engine::Director::getInstance();
+    if (director->getRunningScene() == nullptr) {
+        director->runWithScene(scene);
+    } else {
+        director->replaceScene(scene);
+    }
 }
 
 } // namespace katest

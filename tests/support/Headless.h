@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace engine {
+class Scene;
+}
+
 namespace katest {
 
 // Starts the engine headless once per test process (offscreen video, dummy audio), with the
@@ -14,5 +18,12 @@ std::string makeTempDir();
 void stepFrames(int frames, float dt = 1.f / 60.f);
 // Steps as many 1/60 s frames as it takes to pass `seconds` (rounded up).
 void stepSeconds(double seconds);
+
+// Adds the game's resource folders (effects, widget sprites, skins, cards, sounds) to the
+// search paths, each once.
+void addGameSearchPaths();
+// Makes `scene` the Director's scene: run when none runs yet, else replacing the running one
+// (the switch happens on the next frame).
+void showScene(engine::Scene* scene);
 
 } // namespace katest
