@@ -216,9 +216,12 @@ void KaCardGame::restart() {
     }
 }
 
+// The total goes with the score: a game resumed after the app was killed would otherwise
+// count its earlier points in the score but never in the total.
 void KaCardGame::save() {
     storeInt(kKeyScore, m_score);
     storeInt(kKeyTopScore, m_topScore);
+    storeInt(kKeyTotalScore, m_totalScore);
     storeInt(kKeyExp, m_exp);
     m_store->flush();
 }

@@ -169,6 +169,21 @@ TEST_F(GameLifecycleTest, ResumeRestoresTheBoardOfTheLastPause) {
     EXPECT_EQ(columnKinds(1), std::vector<int>{k16});
 }
 
+// The app killed after a pause resumes the game with its score; the points scored before the
+// pause stay in the total as well.
+TEST_F(GameLifecycleTest, PointsBeforeAPauseStayInTheTotalAfterARelaunch) {
+    seedGame({{k8}}, k8, k16);
+    seedInts({{"KA_TOTAL_SCORE", 500}});
+    openScreen();
+    dragToColumn(0);
+    stepSeconds(1.0);
+    const int total = game().getTotalScore();
+    ASSERT_GT(total, 500); // the merge scored
+    tap(find("panBtnPause"));
+    leaveAndComeBack();
+    EXPECT_EQ(game().getTotalScore(), total);
+}
+
 // A damaged saved board starts a new game; the rest of the profile stays.
 TEST_F(GameLifecycleTest, DamagedSavedBoardStartsANewGame) {
     const std::string good = boardText({{k2, k4}});

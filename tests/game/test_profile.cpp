@@ -259,7 +259,7 @@ TEST_F(ProfileTest, EndGameClosesTheCountersButLeavesTheScoreUnstored) {
     EXPECT_EQ(game->getScore(), 300);
 }
 
-TEST_F(ProfileTest, SaveStoresScoreTopScoreAndExperience) {
+TEST_F(ProfileTest, SaveStoresScoreTopScoreTotalAndExperience) {
     KaCardGame* game = profile();
     game->addScore(1234);
     game->save();
@@ -267,7 +267,7 @@ TEST_F(ProfileTest, SaveStoresScoreTopScoreAndExperience) {
     EXPECT_EQ(store->getIntegerForKey("KA_SCORE"), 1234);
     EXPECT_EQ(store->getIntegerForKey("KA_TOP_SCORE"), 1234);
     EXPECT_EQ(store->getIntegerForKey("KA_EXP"), 1234);
-    EXPECT_FALSE(store->hasKey("KA_TOTAL_SCORE"));
+    EXPECT_EQ(store->getIntegerForKey("KA_TOTAL_SCORE"), 1234);
 }
 
 TEST_F(ProfileTest, RestartResetsTheGameWithoutStoringAndRestartsThePlayScreen) {
