@@ -54,6 +54,9 @@ bool SdlView::makeRenderer() {
         }
     }
     if (m_sdlRenderer != nullptr) {
+        if (m_headless && getRendererName().rfind("opengl", 0) == 0) {
+            m_glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+        }
         return true;
     }
     if (!m_headless) {
@@ -118,8 +121,13 @@ void SdlView::beginDraw() {
 void SdlView::present() {
     m_renderer->endFrame();
     if (m_window == nullptr || m_headless) {
-        // Nothing to show; hand the queued commands to the driver so they do not pile up.
+        // Nothing to show; hand the queued commands to the driver and wait for them. Without a
+        // present nothing paces the frames, and a software GL driver queues the work of every
+        // frame drawn faster than its threads can rasterise it: a long run grew by gigabytes.
         SDL_RenderFlush(m_sdlRenderer);
+        if (m_glFinish != nullptr) {
+            m_glFinish();
+        }
         return;
     }
     SDL_SetRenderTarget(m_sdlRenderer, nullptr);

@@ -58,6 +58,7 @@ private:
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr; // the software fallback's target
     SDL_Renderer* m_sdlRenderer = nullptr;
+    void (*m_glFinish)() = nullptr; // headless GL renderers only: waits for the frame's drawing
     SDL_Texture* m_frame = nullptr;
     std::unique_ptr<Renderer> m_renderer;
 };
