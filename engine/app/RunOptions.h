@@ -8,10 +8,10 @@ namespace engine {
 
 // The command line (see README): the same binary for players and tests.
 struct RunOptions {
-    std::string dataDir;     // writable directory; default $XDG_DATA_HOME/ka2048
-    std::string resDir;      // resource root; default: res/ beside the binary, then the share folder
-    bool headless = false;   // no window, fixed 1/60 s steps as fast as possible
-    int frameWidth = 750;    // --frame-size WxH
+    std::string dataDir;   // writable directory; default $XDG_DATA_HOME/ka2048
+    std::string resDir;    // resource root; default: res/ beside the binary, then the share folder
+    bool headless = false; // no window, fixed 1/60 s steps as fast as possible
+    int frameWidth = 750;  // --frame-size WxH
     int frameHeight = 1334;
     bool frameSizeGiven = false;
     std::optional<float> zoom;

@@ -16,9 +16,9 @@ class Renderer;
 
 // What a node hands down to its children while the tree is drawn.
 struct DrawState {
-    AffineTransform transform;   // node-to-world (design units)
-    std::uint8_t opacity = 255;  // displayed (cascaded) opacity
-    Color3B color;               // displayed (cascaded) tint
+    AffineTransform transform;  // node-to-world (design units)
+    std::uint8_t opacity = 255; // displayed (cascaded) opacity
+    Color3B color;              // displayed (cascaded) tint
 };
 
 // The scene-graph node. Coordinates are design units in the parent's space, origin

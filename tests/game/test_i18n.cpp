@@ -116,8 +116,8 @@ struct ChoiceCase {
 
 TEST_F(I18NTest, TheDeviceLanguageChoosesTheFile) {
     const std::vector<ChoiceCase> cases = {
-        {"en", "en.xml", "DISCARD", false},      {"zh", "en.xml", "DISCARD", true},
-        {"fr", "en.xml", "DISCARD", false},      {"pt_BR", "por.xml", "DESCARTAR", false},
+        {"en", "en.xml", "DISCARD", false},       {"zh", "en.xml", "DISCARD", true},
+        {"fr", "en.xml", "DISCARD", false},       {"pt_BR", "por.xml", "DESCARTAR", false},
         {"pt_PT", "por.xml", "DESCARTAR", false}, {"es", "spa.xml", "DESCARTAR", false},
     };
     for (const ChoiceCase& c : cases) {
