@@ -4,6 +4,7 @@
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "jniInteraction.h"
+#include "net/HTTPManager.h"
 #include "net/HttpCheckNode.h"
 #include "ui/ExitLayer.h"
 #include "ui/MgLayer.h"
@@ -33,8 +34,6 @@ constexpr const char* kGameInfoTimeKey = "vtgameReqT";
 constexpr const char* kGameInfoKey = "vtgameInfo";
 constexpr const char* kMgCodeKey = "vtMgMc";
 constexpr const char* kMgVersionKey = "vtMgVer";
-constexpr const char* kMgCountKey = "vtMgNum";
-constexpr const char* kMgPicturesKey = "vtMgPicDown";
 constexpr const char* kDefaultMoreGameCode = "a002";
 // Seconds between two game-info requests.
 constexpr float kGameInfoWindow = 300.f;
@@ -382,7 +381,7 @@ void GameUtils::checkMoreGameFiles() {
         check->getMgInfo(m_moreGameCode);
         return;
     }
-    if (!store().getBoolForKey(kMgPicturesKey, true)) {
+    if (!store().getBoolForKey(HTTPManager::kPicturesDownloadedKey, true)) {
         check->getMgFile(m_moreGameCode);
     }
 }
@@ -411,9 +410,9 @@ void GameUtils::setMgInfo(const std::string& text) {
                 continue;
             }
             const std::string& id = fields[0];
-            values.emplace_back("vtMgId" + std::to_string(count), id);
-            values.emplace_back("vtMgFile" + id, fields[1]);
-            values.emplace_back("vtMgUrl" + id, fields[2]);
+            values.emplace_back(kMgIdPrefix + std::to_string(count), id);
+            values.emplace_back(kMgFilePrefix + id, fields[1]);
+            values.emplace_back(kMgUrlPrefix + id, fields[2]);
             ++count;
         }
         values.emplace_back(kMgCodeKey, m_moreGameCode);

@@ -90,6 +90,12 @@ public:
     // kMaxMoreGames of them (the rest of a longer reply is dropped).
     void setMgInfo(const std::string& text);
     static constexpr int kMaxMoreGames = 100;
+    // Settings keys of the stored list, read back by the more-games layer: the entry count, then
+    // per entry i the id under prefix + i, and its picture and link under prefix + id.
+    static constexpr const char* kMgCountKey = "vtMgNum";
+    static constexpr const char* kMgIdPrefix = "vtMgId";
+    static constexpr const char* kMgFilePrefix = "vtMgFile";
+    static constexpr const char* kMgUrlPrefix = "vtMgUrl";
     // Appends the pieces of `text` between `separator`s to `pieces`: empty pieces are dropped,
     // except the one after the last separator, which is always kept.
     static void split(const std::string& text, const std::string& separator,

@@ -6,6 +6,7 @@
 #include "ui/MenuScene.h"
 #include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
+#include "utils/SplitText.h"
 
 #include "engine/app/RunOptions.h"
 #include "engine/base/Log.h"
@@ -40,7 +41,6 @@ constexpr const char* kKeyRate = "KA_FOR_POP";
 
 constexpr int kStatusPlaying = 1;
 constexpr int kStatusEnded = 2;
-constexpr int kDropsPerGame = 2;
 constexpr int kNotifyZOrder = 2000;
 constexpr int kRateFromLevel = 11;
 constexpr int kRateEvery = 5;
@@ -74,25 +74,6 @@ std::mt19937& dealGenerator() {
 int pieceValue(const std::string& piece) {
     const long value = std::strtol(piece.c_str(), nullptr, 10);
     return static_cast<int>(value < INT_MIN ? INT_MIN : (value > INT_MAX ? INT_MAX : value));
-}
-
-std::vector<std::string> splitSkippingEmpty(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char c : text) {
-        if (c == separator) {
-            if (!piece.empty()) {
-                pieces.push_back(piece);
-            }
-            piece.clear();
-        } else {
-            piece += c;
-        }
-    }
-    if (!piece.empty()) {
-        pieces.push_back(piece);
-    }
-    return pieces;
 }
 
 } // namespace

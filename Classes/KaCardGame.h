@@ -18,6 +18,9 @@ class PauseLayer;
 // The registered screens are non-owning pointers that the screens set and clear themselves.
 class KaCardGame {
 public:
+    // Discards a game starts with; a 2048 clear refills them to this.
+    static constexpr int kDropsPerGame = 2;
+
     static KaCardGame* getInstance();
     // Forgets the singleton so the next getInstance() reads the store again (tests only).
     static void resetForTests();
@@ -35,7 +38,6 @@ public:
     int getDropCapacity() const { return m_dropCapacity; }
     int getKa2048Count() const { return m_ka2048Count; }
     int getPlayTimes() const { return m_playTimes; }
-    int getRateCounter() const { return m_rateCounter; }
     // How often newGame asked for the rating prompt in this process (the prompt itself is silent).
     int getRatePromptsAsked() const { return m_ratePromptsAsked; }
 

@@ -149,10 +149,14 @@ private:
     CCard* makeCard(CardNum kind) const;
     // Puts `card` at the centre of `panel`, detaching it from its old parent first.
     static void moveCardToPanel(CCard* card, engine::Widget* panel);
+    // Replaces the current and next cards with new cards of these kinds, at rest in their panels.
+    void setMoveCards(CardNum current, CardNum next);
     void resetColumn(int column);
     void giveUndoItemMaybe(CCard* card);
 
     // Placing and merging (GameScenePlace.cpp)
+    // Adds `card` (without a parent) to the board at rest in `slot` of `column`, as its top card.
+    void seatCard(CCard* card, int column, int slot);
     void dragMoved(const engine::Vec2& point);
     void dragEnded(const engine::Vec2& point);
     void returnCurrentHome();
@@ -177,7 +181,6 @@ private:
     // The saved board as 44 kinds, or an empty list (with the reason) when it is damaged.
     std::vector<int> readSavedBoard(std::string& damage) const;
     void buildSavedBoard(const std::vector<int>& kinds, CardNum current, CardNum next);
-    void clearBoardSlots();
     void showResultScreen();
 
     // Widgets (found in init; owned by the node tree)

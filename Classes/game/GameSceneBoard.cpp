@@ -79,10 +79,15 @@ void GameScene::resetColumn(int column) {
 }
 
 void GameScene::initMoveCard() {
+    const CardNum current = m_game->nextCard();
+    setMoveCards(current, m_game->nextCard());
+}
+
+void GameScene::setMoveCards(CardNum current, CardNum next) {
     m_mPanCurrent->removeAllChildren();
     m_mPanNext->removeAllChildren();
-    m_currentCard = makeCard(m_game->nextCard());
-    m_nextCard = makeCard(m_game->nextCard());
+    m_currentCard = makeCard(current);
+    m_nextCard = makeCard(next);
     for (auto [card, panel] : {std::pair{m_currentCard, m_mPanCurrent}, std::pair{m_nextCard, m_mPanNext}}) {
         if (card != nullptr) {
             panel->addChild(card);

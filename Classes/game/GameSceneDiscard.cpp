@@ -16,7 +16,6 @@ using namespace engine;
 
 namespace {
 
-constexpr int kDropsPerGame = 2;
 constexpr int kVideoMarkZOrder = 100;
 constexpr float kDiscardFlight = 0.2f;
 
@@ -58,7 +57,8 @@ void GameScene::dropCard() {
 
 // A tap on the discard area offers a video for one more discard while fewer than two are left.
 void GameScene::btnDropTouched(Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED || m_gameEnded || m_game->getDropCapacity() >= kDropsPerGame) {
+    if (type != TouchEventType::ENDED || m_gameEnded ||
+        m_game->getDropCapacity() >= KaCardGame::kDropsPerGame) {
         return;
     }
     GameUtils* utils = GameUtils::getInstance();
@@ -79,7 +79,7 @@ void GameScene::btnDropTouched(Ref* /*sender*/, TouchEventType type) {
 void GameScene::updateDropStatus() {
     const int capacity = m_game->getDropCapacity();
     const bool video = GameUtils::getInstance()->isVideoAdEnable();
-    if (capacity >= kDropsPerGame) {
+    if (capacity >= KaCardGame::kDropsPerGame) {
         for (ImageView* mark : {m_imgHalfUsed0, m_imgHalfUsed1, m_dropVideo1, m_dropVideo2}) {
             mark->setVisible(false);
         }

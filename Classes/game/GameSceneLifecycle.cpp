@@ -8,6 +8,7 @@
 #include "card/CCard.h"
 #include "ui/GuideLayer.h"
 #include "ui/PauseLayer.h"
+#include "utils/SplitText.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
@@ -26,7 +27,6 @@ constexpr const char* kKeyCards = "KA_GAME_CARDS";
 constexpr const char* kKeyCurrent = "KA_GAME_CURRENT_CARD";
 constexpr const char* kKeyNext = "KA_GAME_NEXT_CARD";
 constexpr int kStatusPlaying = 1;
-constexpr int kCardZOrder = 100;
 constexpr int kGuideZOrder = 200;
 constexpr int kResultZOrder = 210;
 constexpr int kFullSlot = 9; // a column whose top card stands this low counts as full
@@ -35,25 +35,6 @@ constexpr std::size_t kSavedSlots = 44;
 // Kinds a dealt or merged card can have, and so the only ones a saved board may hold.
 bool isPlayableKind(int kind) {
     return (kind >= CARD_NUM_2 && kind <= CARD_NUM_2048) || kind == CARD_NUM_WILD || kind == CARD_NUM_BOMB;
-}
-
-std::vector<std::string> splitSkippingEmpty(const std::string& text) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (char ch : text) {
-        if (ch == ',') {
-            if (!piece.empty()) {
-                pieces.push_back(piece);
-            }
-            piece.clear();
-        } else {
-            piece += ch;
-        }
-    }
-    if (!piece.empty()) {
-        pieces.push_back(piece);
-    }
-    return pieces;
 }
 
 // The whole piece must be a decimal integer ("-1", "12"); anything else is damage.
@@ -115,17 +96,10 @@ void GameScene::newGame() {
     m_game->newGame();
     for (int c = 0; c < kColumns; ++c) {
         resetColumn(c);
-        const auto column = static_cast<std::size_t>(c);
-        CCard* base = makeCard(CARD_NUM_BASE);
-        if (base == nullptr) {
-            continue; // the card node's scene file is damaged (logged by the card)
+        // No base card when the card node's scene file is damaged (logged by the card).
+        if (CCard* base = makeCard(CARD_NUM_BASE)) {
+            seatCard(base, c, 0);
         }
-        m_mPanGame->addChild(base, kCardZOrder);
-        base->placeCard(m_anchors[column]);
-        m_board[column][0] = base;
-        m_topCards[column] = base;
-        base->setCol(c);
-        base->setRow(0);
     }
     updateDropStatus();
     initMoveCard();
@@ -156,7 +130,7 @@ void GameScene::loadGame() {
 }
 
 std::vector<int> GameScene::readSavedBoard(std::string& damage) const {
-    const std::vector<std::string> pieces = splitSkippingEmpty(m_store->getStringForKey(kKeyCards, ""));
+    const std::vector<std::string> pieces = splitSkippingEmpty(m_store->getStringForKey(kKeyCards, ""), ',');
     if (pieces.size() != kSavedSlots) {
         damage = std::to_string(pieces.size()) + " entries instead of 44";
         return {};
@@ -179,31 +153,12 @@ void GameScene::buildSavedBoard(const std::vector<int>& kinds, CardNum current, 
             if (kind < 0) {
                 continue;
             }
-            CCard* card = makeCard(static_cast<CardNum>(kind));
-            if (card == nullptr) {
-                continue;
+            if (CCard* card = makeCard(static_cast<CardNum>(kind))) {
+                seatCard(card, c, s);
             }
-            const auto column = static_cast<std::size_t>(c);
-            const auto slot = static_cast<std::size_t>(s);
-            m_mPanGame->addChild(card, kCardZOrder + s);
-            card->placeCard(m_positions[column][slot]);
-            m_board[column][slot] = card;
-            m_topCards[column] = card;
-            card->setCol(c);
-            card->setRow(s);
         }
     }
-    m_mPanCurrent->removeAllChildren();
-    m_mPanNext->removeAllChildren();
-    m_currentCard = makeCard(current);
-    m_nextCard = makeCard(next);
-    for (auto [card, panel] : {std::pair{m_currentCard, m_mPanCurrent}, std::pair{m_nextCard, m_mPanNext}}) {
-        if (card != nullptr) {
-            panel->addChild(card);
-            const Size size = panel->getContentSize();
-            card->setPosition(size.width / 2.f, size.height / 2.f);
-        }
-    }
+    setMoveCards(current, next);
 }
 
 void GameScene::saveGame() {

@@ -165,20 +165,25 @@ bool GameScene::checkCanPlace(int column, int slot) const {
     return isSpecial(m_currentCard->getNum());
 }
 
-void GameScene::placeCard(int column, int slot) {
+void GameScene::seatCard(CCard* card, int column, int slot) {
     const auto c = static_cast<std::size_t>(column);
     const auto s = static_cast<std::size_t>(slot);
+    m_mPanGame->addChild(card, kCardZOrder + slot);
+    card->placeCard(m_positions[c][s]);
+    card->setCol(column);
+    card->setRow(slot);
+    m_board[c][s] = card;
+    m_topCards[c] = card;
+}
+
+void GameScene::placeCard(int column, int slot) {
+    const auto c = static_cast<std::size_t>(column);
     cardMoveOutAll();
     CCard* landedOn = m_topCards[c];
 
     const RefPtr<CCard> card(m_currentCard);
     card->removeFromParent();
-    m_mPanGame->addChild(card.get(), kCardZOrder + slot);
-    card->placeCard(m_positions[c][s]);
-    card->setCol(column);
-    card->setRow(slot);
-    m_board[c][s] = card.get();
-    m_topCards[c] = card.get();
+    seatCard(card.get(), column, slot);
     m_lastPlacedCard = card;
     m_currentCard = nullptr;
 
@@ -387,7 +392,7 @@ void GameScene::run2048Counter(CCard* base) {
             updateKa2048Count();
             keepBase->setInAction(false);
             m_panKa2048->setOpacity(255);
-            m_game->setDropCapacity(2);
+            m_game->setDropCapacity(KaCardGame::kDropsPerGame);
             videoStatusCheck(0.f);
         }),
         DelayTime::create(kCounterPause),

@@ -18,7 +18,6 @@
 namespace {
 
 constexpr const char* kServerUrlKey = "KA_SERVER_URL";
-constexpr const char* kPicturesDownloadedKey = "vtMgPicDown";
 constexpr const char* kDownloadTag = "mgFile";
 constexpr const char* kDownloadFile = "mg.zip";
 

@@ -23,6 +23,8 @@ class HTTPManagerDelegate;
 class HTTPManager : public engine::Ref {
 public:
     using Listener = std::function<void(engine::HttpClient*, engine::HttpResponse*)>;
+    // Settings key: true once the promotion pictures' archive for the current code has come in.
+    static constexpr const char* kPicturesDownloadedKey = "vtMgPicDown";
 
     // `serverUrl`: scheme, host and port, with or without a trailing "/"; "" sends nothing.
     static HTTPManager* create(const std::string& serverUrl);

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kPlatform = "3";
 constexpr const char* kGame = "f1";
 constexpr const char* kVersion = "2";
-constexpr const char* kPicturesDownloadedKey = "vtMgPicDown";
 // A user id reply shorter than this is not an id.
 constexpr std::size_t kMinUserIdLength = 4;
 
@@ -68,7 +67,7 @@ void HttpCheckNode::getMgInfo(const std::string& code) {
 }
 
 void HttpCheckNode::getMgFile(const std::string& code) {
-    engine::SettingsStore::getInstance()->setBoolForKey(kPicturesDownloadedKey, false);
+    engine::SettingsStore::getInstance()->setBoolForKey(HTTPManager::kPicturesDownloadedKey, false);
     m_manager->downLoadRequest(kMgFile, code + ".zip");
 }
 

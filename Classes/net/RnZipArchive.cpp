@@ -103,6 +103,8 @@ bool writeAll(int fd, const char* data, std::size_t size) {
 
 struct RnZipArchive::EntryInfo {
     std::string name;
+    // The name without empty and "." elements: what duplicates and reserved names compare.
+    std::string normal;
     bool nameTooLong = false;
     bool hasZeroByte = false;
     unsigned long flag = 0;
@@ -207,6 +209,7 @@ bool RnZipArchive::readEntryInfo(EntryInfo& info) {
     }
     info.name.assign(name.data(), header.size_filename);
     info.hasZeroByte = info.name.find('\0') != std::string::npos;
+    info.normal = joined(elementsOf(info.name));
     return true;
 }
 
@@ -227,14 +230,13 @@ std::string RnZipArchive::entryRefusal(const EntryInfo& info) {
     if ((info.flag & kEncryptedFlag) != 0) {
         return "encrypted entry";
     }
-    const std::string normal = joined(elementsOf(info.name));
-    if (normal.empty()) {
+    if (info.normal.empty()) {
         return "empty name";
     }
-    if (isReservedName(normal)) {
+    if (isReservedName(info.normal)) {
         return "name of one of the game's own files";
     }
-    if (std::find(m_seen.begin(), m_seen.end(), normal) != m_seen.end()) {
+    if (std::find(m_seen.begin(), m_seen.end(), info.normal) != m_seen.end()) {
         return "duplicate name";
     }
     if (info.declaredSize > m_limits.maxEntryBytes) {
@@ -256,7 +258,7 @@ RnZipArchive::Step RnZipArchive::extractCurrent(int directoryFd) {
         return Step::Next;
     }
     const std::vector<std::string> elements = elementsOf(info.name);
-    m_seen.push_back(joined(elements));
+    m_seen.push_back(info.normal);
     const bool isFolder = info.name.back() == '/';
     const Fd folderFd(openFolders(directoryFd, elements, isFolder ? elements.size() : elements.size() - 1));
     if (folderFd.fd < 0) {
@@ -318,7 +320,7 @@ RnZipArchive::Step RnZipArchive::copyEntry(int folderFd, const std::string& leaf
         refuse(info.name, fault);
         return overTotal ? Step::Stop : Step::Failed;
     }
-    m_written.push_back(joined(elementsOf(info.name)));
+    m_written.push_back(info.normal);
     return Step::Next;
 }
 

@@ -75,7 +75,8 @@ bool MgLayer::init() {
 
 void MgLayer::fillList(engine::ScrollView* list, engine::Widget* cell) {
     // A damaged store could hold any count; the list reply never stores more than this.
-    const int count = std::clamp(store().getIntegerForKey("vtMgNum", 1), 0, GameUtils::kMaxMoreGames);
+    const int count =
+        std::clamp(store().getIntegerForKey(GameUtils::kMgCountKey, 1), 0, GameUtils::kMaxMoreGames);
     const float step = cell->getContentSize().height + kCellGap;
     const float innerHeight = step * static_cast<float>(count) + kBottomMargin;
     list->setInnerContainerSize(engine::Size(list->getContentSize().width, innerHeight));
@@ -89,9 +90,9 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
     list->addChild(entry);
     entry->setPosition(position);
 
-    const std::string id = store().getStringForKey("vtMgId" + std::to_string(index), "f1");
-    const std::string link = store().getStringForKey("vtMgUrl" + id, storePageLink());
-    const std::string picture = store().getStringForKey("vtMgFile" + id, "");
+    const std::string id = store().getStringForKey(GameUtils::kMgIdPrefix + std::to_string(index), "f1");
+    const std::string link = store().getStringForKey(GameUtils::kMgUrlPrefix + id, storePageLink());
+    const std::string picture = store().getStringForKey(GameUtils::kMgFilePrefix + id, "");
     const std::string directory = engine::FileUtils::getInstance().getWritablePath();
     if (!picture.empty() && !SafeFileName::staysInside(directory, picture)) {
         engine::log("MgLayer: picture \"%s\" of \"%s\" is not inside the data folder; not shown",

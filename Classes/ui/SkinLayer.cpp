@@ -18,13 +18,7 @@ SkinLayer* SkinLayer::create() {
     return createDialog<SkinLayer>();
 }
 
-SkinLayer::~SkinLayer() {
-    m_cells.clear();
-    m_cellBackings.clear();
-    m_cellPictures.clear();
-    m_cellMarks.clear();
-    m_cellLocks.clear();
-}
+SkinLayer::~SkinLayer() = default;
 
 bool SkinLayer::init() {
     if (!engine::Layer::init()) {

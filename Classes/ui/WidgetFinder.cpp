@@ -16,7 +16,6 @@ engine::Node* WidgetFinder::load(const std::string& file) {
 }
 
 void WidgetFinder::report(engine::Node* parent, const std::string& name, bool wrongKind) {
-    ++m_missing;
     const std::string parentName = parent != nullptr ? parent->getName() : std::string("(none)");
     engine::log("%s: widget \"%s\" under \"%s\" %s", m_sceneFile.c_str(), name.c_str(), parentName.c_str(),
                 wrongKind ? "is not of the expected kind" : "is missing");

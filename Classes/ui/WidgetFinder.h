@@ -14,7 +14,6 @@ class WidgetFinder {
 public:
     // `sceneFile` only names the file in log lines.
     explicit WidgetFinder(std::string sceneFile = "") : m_sceneFile(std::move(sceneFile)) {}
-    void setSceneFile(const std::string& sceneFile) { m_sceneFile = sceneFile; }
 
     template <class T> T* find(engine::Node* parent, const std::string& name) {
         engine::Node* child = parent != nullptr ? parent->getChildByName(name) : nullptr;
@@ -30,13 +29,10 @@ public:
 
     // Loads a scene file; on failure logs and returns an empty stand-in root (kept alive here).
     engine::Node* load(const std::string& file);
-    // Number of widgets that had to be replaced by stand-ins.
-    std::size_t getMissingCount() const { return m_missing; }
 
 private:
     void report(engine::Node* parent, const std::string& name, bool wrongKind);
 
     std::string m_sceneFile;
     std::vector<engine::RefPtr<engine::Node>> m_standIns;
-    std::size_t m_missing = 0;
 };

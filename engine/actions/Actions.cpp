@@ -259,10 +259,6 @@ OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius
     return autoreleased(action);
 }
 
-void OrbitCamera::startWithTarget(Node* target) {
-    ActionInterval::startWithTarget(target);
-}
-
 void OrbitCamera::update(float t) {
     if (m_target) {
         m_target->setFlipAngle(lerp(m_angleZ, m_angleZ + m_deltaAngleZ, t));

@@ -101,7 +101,6 @@ class OrbitCamera : public ActionInterval {
 public:
     static OrbitCamera* create(float duration, float radius, float deltaRadius, float angleZ,
                                float deltaAngleZ, float angleX, float deltaAngleX);
-    void startWithTarget(Node* target) override;
     void update(float t) override;
     OrbitCamera* clone() const override;
 

@@ -235,11 +235,7 @@ int Runtime::run(Application& app) {
         std::cerr << "ka2048: no view could be made (see the log above)\n";
         return 1;
     }
-    const int code = loop();
-    if (m.recorder) {
-        m.recorder->save();
-    }
-    return code;
+    return loop();
 }
 
 int Runtime::loop() {

@@ -77,9 +77,7 @@ bool isKeyName(const std::string& name) {
 
 // Children in reverse drawing order: the topmost first (higher z, then later arrivals).
 std::vector<Node*> topmostFirst(const Node& node) {
-    std::vector<Node*> children = node.getChildren();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Node* a, const Node* b) { return a->getLocalZOrder() < b->getLocalZOrder(); });
+    std::vector<Node*> children = node.sortedChildren();
     std::reverse(children.begin(), children.end());
     return children;
 }

@@ -328,7 +328,7 @@ void addChildren(Node& parent, const Json& j, const std::string& path, int depth
     }
     for (std::size_t i = 0; i < children->size(); ++i) {
         Node* child = buildNode((*children)[i], at(listPath, std::to_string(i)), depth + 1);
-        parent.addChild(child, child->getLocalZOrder());
+        parent.addChild(child);
     }
 }
 

@@ -188,6 +188,10 @@ void moveDamagedFiles(const std::string& path) {
     }
 }
 
+void bindKey(sqlite3_stmt* stmt, const std::string& key) {
+    sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
 } // namespace
 
 // The open connection and its cached statements. Every public call holds the mutex, so a
@@ -225,10 +229,6 @@ struct SettingsStore::Impl {
             return false;
         }
         return prepare(kSelect, &select) && prepare(kUpsert, &upsert) && prepare(kDelete, &remove);
-    }
-
-    void bindKey(sqlite3_stmt* stmt, const std::string& key) {
-        sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
     }
 
     void bindValue(const Value& value) {
@@ -284,7 +284,7 @@ struct Stored {
 
 Stored lookUp(sqlite3_stmt* select, const std::string& key) {
     Stored stored;
-    sqlite3_bind_text64(select, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    bindKey(select, key);
     if (sqlite3_step(select) == SQLITE_ROW) {
         stored.found = true;
         stored.type = sqlite3_column_type(select, 0);
@@ -314,10 +314,6 @@ std::optional<int> asInt(const Stored& stored) {
     }
     return std::nullopt;
 }
-
-} // namespace
-
-namespace {
 
 // The process's store; closed (the WAL folded into the file) at exit or by destroyInstance().
 std::unique_ptr<SettingsStore>& instanceHolder() {
@@ -432,7 +428,7 @@ void SettingsStore::setStringForKey(const std::string& key, const std::string& v
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->bindKey(m_impl->remove, key);
+    bindKey(m_impl->remove, key);
     m_impl->finish(m_impl->remove, key);
 }
 

@@ -319,7 +319,6 @@ std::size_t Node::getNumberOfRunningActions() const {
 
 void Node::scheduleUpdate() {
     scheduler().scheduleUpdate(this);
-    m_updateScheduled = true;
     if (!m_running) {
         scheduler().pauseTarget(this);
     }
@@ -327,7 +326,6 @@ void Node::scheduleUpdate() {
 
 void Node::unscheduleUpdate() {
     scheduler().unscheduleUpdate(this);
-    m_updateScheduled = false;
 }
 
 void Node::update(float /*dt*/) {}
@@ -354,7 +352,6 @@ void Node::unschedule(const std::string& key) {
 
 void Node::unscheduleAllCallbacks() {
     scheduler().unscheduleAllForTarget(this);
-    m_updateScheduled = false;
 }
 
 void Node::visit(Renderer& renderer, const DrawState& parentState) {

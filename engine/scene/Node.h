@@ -149,13 +149,15 @@ public:
     void setUserData(void* data) { m_userData = data; }
     void* getUserData() const { return m_userData; }
 
+    // Children sorted for drawing (z-order, then arrival); a copy, stable while the tree is
+    // walked. Touch and script lookups walk it backwards to find the topmost first.
+    std::vector<Node*> sortedChildren() const;
+
 protected:
     Node();
     // Copies the common properties (not the children) into `target`; used by clone().
     void copyPropertiesTo(Node& target) const;
     void cloneChildrenInto(Node& target) const;
-    // Children sorted for drawing (z-order, then arrival); stable while the tree is walked.
-    std::vector<Node*> sortedChildren() const;
     DrawState childState(const DrawState& parentState) const;
 
 private:
@@ -178,7 +180,6 @@ private:
     std::vector<Node*> m_children;
     Node* m_parent = nullptr;
     bool m_running = false;
-    bool m_updateScheduled = false;
     void* m_userData = nullptr;
 };
 

@@ -5,20 +5,12 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
-#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace engine {
 
 namespace {
-
-// Children in drawing order (z-order, then arrival: the order Node keeps them in).
-std::vector<Node*> drawingOrder(const Node& node) {
-    std::vector<Node*> children = node.getChildren();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const Node* l, const Node* r) { return l->getLocalZOrder() < r->getLocalZOrder(); });
-    return children;
-}
 
 // Every visible touch-enabled widget under `point`, topmost first: the reverse of drawing
 // order (children with z >= 0 above their parent, those with z < 0 below it).
@@ -26,7 +18,7 @@ void collectHits(Node* node, const Vec2& point, std::vector<RefPtr<Widget>>& hit
     if (!node->isVisible()) {
         return;
     }
-    const std::vector<Node*> children = drawingOrder(*node);
+    const std::vector<Node*> children = node->sortedChildren();
     auto it = children.rbegin();
     for (; it != children.rend() && (*it)->getLocalZOrder() >= 0; ++it) {
         collectHits(*it, point, hits);

@@ -20,16 +20,7 @@ class CardTest : public ::testing::Test {
 protected:
     void SetUp() override { m_scene = katest::freshScene(); }
 
-    CCard* makeCard(CardNum num, bool undoItem = false) {
-        CCard* card = CCard::create(0, num);
-        if (card != nullptr) {
-            if (undoItem) {
-                card->addBackItem();
-            }
-            m_scene->addChild(card);
-        }
-        return card;
-    }
+    CCard* makeCard(CardNum num, bool undoItem = false) { return katest::addCard(m_scene, 0, num, undoItem); }
 
     engine::Scene* m_scene = nullptr;
 };

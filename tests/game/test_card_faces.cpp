@@ -312,14 +312,7 @@ protected:
     void SetUp() override { m_scene = katest::freshScene(); }
 
     CCard* makeCard(CardTheme theme, int kind, bool undoItem = false) {
-        CCard* card = CCard::create(theme, static_cast<CardNum>(kind));
-        if (card != nullptr) {
-            if (undoItem) {
-                card->addBackItem();
-            }
-            m_scene->addChild(card);
-        }
-        return card;
+        return katest::addCard(m_scene, theme, static_cast<CardNum>(kind), undoItem);
     }
 
     engine::Scene* m_scene = nullptr;

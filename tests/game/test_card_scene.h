@@ -4,6 +4,7 @@
 // search paths and a fresh empty scene per test, so that actions run on what the test adds.
 #include "support/Headless.h"
 
+#include "card/CCard.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -21,6 +22,19 @@ inline engine::Scene* freshScene() {
     showScene(scene);
     stepFrames(1);
     return scene;
+}
+
+// A card of `theme` showing `num`, added to `scene`, with the undo mark when `undoItem`;
+// null when the card's pictures cannot be loaded.
+inline CCard* addCard(engine::Scene* scene, CardTheme theme, CardNum num, bool undoItem = false) {
+    CCard* card = CCard::create(theme, num);
+    if (card != nullptr) {
+        if (undoItem) {
+            card->addBackItem();
+        }
+        scene->addChild(card);
+    }
+    return card;
 }
 
 // The file a sprite shows, as far as the texture names it (file name or a path ending in it).

@@ -34,7 +34,7 @@ struct FrameDialog {
     std::function<DialogFrame*(engine::Node* parent)> open;
 };
 
-template <class T> DialogFrame* openOn(engine::Node* parent, int z) {
+template <class T> T* openOn(engine::Node* parent, int z) {
     T* dialog = T::create();
     parent->addChild(dialog, z);
     return dialog;
@@ -48,26 +48,26 @@ const std::vector<FrameDialog>& frameDialogs() {
         {"card tutorial",
          [](engine::Node* p) {
              auto* d = openOn<CardLayer>(p, 200);
-             static_cast<CardLayer*>(d)->setCard(15);
+             d->setCard(15);
              return d;
          }},
         {"notice", [](engine::Node* p) { return openOn<NotifyDialog>(p, 2000); }},
         {"skin description",
          [](engine::Node* p) {
              auto* d = openOn<SkinDescDialog>(p, 255);
-             static_cast<SkinDescDialog*>(d)->setSkinId(5);
+             d->setSkinId(5);
              return d;
          }},
         {"theme unlocked",
          [](engine::Node* p) {
              auto* d = openOn<UnlockThemeDialog>(p, 200);
-             static_cast<UnlockThemeDialog*>(d)->setUnlockId(3);
+             d->setUnlockId(3);
              return d;
          }},
         {"card unlocked",
          [](engine::Node* p) {
              auto* d = openOn<UnlockCardDialog>(p, 200);
-             static_cast<UnlockCardDialog*>(d)->setCard(14);
+             d->setCard(14);
              return d;
          }},
     };
@@ -243,7 +243,7 @@ TEST_F(PlayScreenDialogTest, CardTutorialShowsTheKindsPageAndLeavesOtherKindsAsT
     };
     for (const auto& page : pages) {
         SCOPED_TRACE(page.kind);
-        auto* layer = static_cast<CardLayer*>(openOn<CardLayer>(m_scene, 200));
+        auto* layer = openOn<CardLayer>(m_scene, 200);
         layer->setCard(page.kind);
         EXPECT_EQ(textOf(layer, {"mPan", "txtTitle"}), i18n(page.title));
         EXPECT_EQ(textOf(layer, {"mPan", "txtDesc"}), i18n(page.desc));
@@ -253,7 +253,7 @@ TEST_F(PlayScreenDialogTest, CardTutorialShowsTheKindsPageAndLeavesOtherKindsAsT
     }
     for (int kind : {-1, 0, 3, 11, 13, 17}) {
         SCOPED_TRACE(kind);
-        auto* layer = static_cast<CardLayer*>(openOn<CardLayer>(m_scene, 200));
+        auto* layer = openOn<CardLayer>(m_scene, 200);
         const std::string title = textOf(layer, {"mPan", "txtTitle"});
         const std::string desc = textOf(layer, {"mPan", "txtDesc"});
         const std::string picture = at<engine::ImageView>(layer, {"mPan", "imgCard"})->getTextureFile();
@@ -418,7 +418,7 @@ TEST_F(SkinDescTest, ProgressTextAndBarOfALockedThemesTask) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.theme);
         storeInts(c.profile);
-        auto* dialog = static_cast<SkinDescDialog*>(openOn<SkinDescDialog>(m_scene, 255));
+        auto* dialog = openOn<SkinDescDialog>(m_scene, 255);
         dialog->setSkinId(c.theme);
         EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), c.text);
         EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), CSkinTask::get(c.theme).getDesc());
@@ -432,7 +432,7 @@ TEST_F(SkinDescTest, ProgressTextAndBarOfALockedThemesTask) {
 class UnlockThemeTest : public katest::UiTest {
 protected:
     UnlockThemeDialog* open(int theme) {
-        auto* dialog = static_cast<UnlockThemeDialog*>(openOn<UnlockThemeDialog>(m_scene, 200));
+        auto* dialog = openOn<UnlockThemeDialog>(m_scene, 200);
         dialog->setUnlockId(theme);
         return dialog;
     }
@@ -519,14 +519,14 @@ TEST_F(UnlockThemeTest, PlayWhileFillingAppliesTheThemeEverywhereAndClosesCloseK
 class UnlockCardTest : public katest::UiTest {};
 
 TEST_F(UnlockCardTest, WildCardPageAndAnUnknownKindThatChangesOnlyThePanelTitle) {
-    auto* wild = static_cast<UnlockCardDialog*>(openOn<UnlockCardDialog>(m_scene, 200));
+    auto* wild = openOn<UnlockCardDialog>(m_scene, 200);
     wild->setCard(15);
     EXPECT_EQ(textOf(wild->getRoot(), {"txtTitle"}), i18n("LEVEL UP")) << "the root's own title";
     EXPECT_EQ(textOf(wild, {"mPan", "txtTitle"}), i18n("AWESOME!"));
     EXPECT_EQ(textOf(wild, {"mPan", "txtDesc"}), i18n("UNLOCK_DESC_MERGED"));
     EXPECT_TRUE(showsFile(at(wild, {"mPan", "imgCard"}), "tutorial_card_wild.png"));
 
-    auto* other = static_cast<UnlockCardDialog*>(openOn<UnlockCardDialog>(m_scene, 200));
+    auto* other = openOn<UnlockCardDialog>(m_scene, 200);
     const std::string desc = textOf(other, {"mPan", "txtDesc"});
     const std::string picture = at<engine::ImageView>(other, {"mPan", "imgCard"})->getTextureFile();
     other->setCard(3);
