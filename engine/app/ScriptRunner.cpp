@@ -1,6 +1,7 @@
 #include "engine/app/ScriptRunner.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/base/NumberText.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -47,9 +48,7 @@ const Syntax* findSyntax(const std::string& name) {
 }
 
 bool parseNumber(const std::string& text, float& value) {
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, value);
-    return error == std::errc() && ptr == end && std::isfinite(value);
+    return parseFloat(text, value) && std::isfinite(value);
 }
 
 bool parseSteps(const std::string& text, int& steps) {

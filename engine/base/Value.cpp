@@ -1,6 +1,7 @@
 #include "engine/base/Value.h"
 
-#include <charconv>
+#include "engine/base/NumberText.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -39,12 +40,9 @@ bool textIsTrue(const std::string& text) {
 
 // Shortest text that reads back as `v`; plain digits in the everyday range ("1000000", not "1e+06").
 std::string doubleToString(double v) {
-    char buffer[64];
     const double magnitude = std::fabs(v);
     const bool plain = magnitude == 0.0 || (magnitude >= 1e-4 && magnitude < 1e15);
-    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed)
-                              : std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
+    return shortestText(v, plain);
 }
 
 } // namespace
