@@ -159,7 +159,7 @@ bool GameScene::init() {
 
     s_instance = this;
     utils->showBanner();
-    schedule([this](float dt) { videoStatusCheck(dt); }, kVideoCheckInterval, "videoStatusCheck");
+    schedule([this](double dt) { videoStatusCheck(dt); }, kVideoCheckInterval, "videoStatusCheck");
     scheduleUpdate();
     return true;
 }
@@ -278,7 +278,7 @@ Color3B GameScene::chainColor(int chainCount) {
     return kChainColors[static_cast<std::size_t>(index)];
 }
 
-void GameScene::update(float /*dt*/) {
+void GameScene::update(double /*dt*/) {
     const int score = m_game->getScore();
     if (m_shownScore < score) {
         m_shownScore += rollingStep(score - m_shownScore);
@@ -314,7 +314,7 @@ void GameScene::updateKa2048Count() {
     m_panKa2048->setVisible(count >= 1);
 }
 
-void GameScene::videoStatusCheck(float /*dt*/) {
+void GameScene::videoStatusCheck(double /*dt*/) {
     updateUndoStatus();
     updateDropStatus();
 }

@@ -50,8 +50,8 @@ public:
     ~GameScene() override;
 
     bool init() override;
-    void update(float dt) override;
-    void videoStatusCheck(float dt);
+    void update(double dt) override;
+    void videoStatusCheck(double dt);
 
     // Screen and HUD
     void updateLvStatus();

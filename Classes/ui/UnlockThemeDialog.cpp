@@ -82,7 +82,7 @@ void UnlockThemeDialog::setUnlockId(int theme) {
     scheduleUpdate();
 }
 
-void UnlockThemeDialog::update(float /*dt*/) {
+void UnlockThemeDialog::update(double /*dt*/) {
     if (m_progress < 100) {
         m_progress += kFillPerFrame;
         m_lbUnlock->setPercent(static_cast<float>(m_progress));

@@ -24,7 +24,7 @@ public:
     // Fills the dialog for `theme` and starts the bar.
     void setUnlockId(int theme);
     // One frame of the bar; dt is not used (the bar moves per frame).
-    void update(float dt) override;
+    void update(double dt) override;
 
     int getProgress() const { return m_progress; }
     CardTheme getUnlockId() const { return m_unlockTheme; }

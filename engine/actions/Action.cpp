@@ -7,14 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-// Absorbs float rounding of durations and frame times: twelve float(1/60) frames finish a
-// 0.2 s action. Far below one frame, so it never moves an ending to an earlier frame.
-constexpr double kTimeEpsilon = 1e-6;
-
-} // namespace
-
 Action* Action::reverse() const {
     return clone();
 }
@@ -58,18 +50,18 @@ bool ActionInterval::isDone() const {
     return !m_firstTick && m_elapsed >= m_duration;
 }
 
-double ActionInterval::step(double dt) {
+StepResult ActionInterval::step(double dt) {
     m_firstTick = false;
     const double duration = m_duration;
     m_elapsed += dt;
-    if (m_elapsed + kTimeEpsilon >= duration) {
+    if (timeReached(m_elapsed, duration)) {
         const double unused = std::max(0.0, m_elapsed - duration);
         m_elapsed = duration;
         update(1.f);
-        return unused;
+        return {true, unused};
     }
     update(static_cast<float>(std::min(1.0, m_elapsed / duration)));
-    return 0.0;
+    return {};
 }
 
 ActionInterval* ActionInterval::reverse() const {
@@ -81,12 +73,12 @@ void ActionInstant::startWithTarget(Node* target) {
     m_done = false;
 }
 
-double ActionInstant::step(double dt) {
+StepResult ActionInstant::step(double dt) {
     if (!m_done) {
         m_done = true;
         update(1.f);
     }
-    return dt;
+    return {true, dt};
 }
 
 ActionInstant* ActionInstant::reverse() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Ref.h"
+#include "engine/base/Time.h"
 
 namespace engine {
 
@@ -24,8 +25,9 @@ public:
     // Called when the action finishes or is removed before finishing.
     virtual void stop();
     virtual bool isDone() const;
-    // Advances by dt seconds; returns the part of dt not used (0 while it still runs).
-    virtual double step(double dt) = 0;
+    // Advances by dt seconds: done once it has ended (isDone() says the same afterwards), and
+    // the part of dt it did not use.
+    virtual StepResult step(double dt) = 0;
     // Applies the state at normalised time t (0…1).
     virtual void update(float t);
 
@@ -63,7 +65,7 @@ public:
     bool initWithDuration(float duration);
     void startWithTarget(Node* target) override;
     bool isDone() const override;
-    double step(double dt) override;
+    StepResult step(double dt) override;
     double getElapsed() const { return m_elapsed; }
     ActionInterval* clone() const override = 0;
     ActionInterval* reverse() const override;
@@ -78,7 +80,7 @@ class ActionInstant : public FiniteTimeAction {
 public:
     bool isDone() const override { return m_done; }
     void startWithTarget(Node* target) override;
-    double step(double dt) override;
+    StepResult step(double dt) override;
     ActionInstant* clone() const override = 0;
     ActionInstant* reverse() const override;
 

@@ -136,7 +136,7 @@ void ActionManager::resumeTarget(Node* target) {
     m_impl->paused.erase(target);
 }
 
-void ActionManager::update(float dt) {
+void ActionManager::update(double dt) {
     Impl& impl = *m_impl;
     const bool outer = !impl.updating;
     impl.updating = true;

@@ -30,7 +30,7 @@ public:
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
 
-    void update(float dt);
+    void update(double dt);
 
 private:
     struct Impl;

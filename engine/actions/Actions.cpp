@@ -325,26 +325,27 @@ bool Sequence::isDone() const {
     return !m_firstTick && m_current >= m_actions.size();
 }
 
-double Sequence::step(double dt) {
+StepResult Sequence::step(double dt) {
     m_firstTick = false;
     m_elapsed += dt;
     double left = dt;
     while (m_current < m_actions.size()) {
         FiniteTimeAction* action = m_actions[m_current];
-        left = action->step(left);
+        const StepResult member = action->step(left);
         if (!m_target) {
-            return 0.0; // stopped from inside the step (a callback stopping its target's actions)
+            return {}; // stopped from inside the step (a callback stopping its target's actions)
         }
-        if (!action->isDone()) {
-            return 0.0;
+        if (!member.done) {
+            return {};
         }
+        left = member.unused;
         action->stop();
         if (++m_current < m_actions.size()) {
             m_actions[m_current]->startWithTarget(m_target);
         }
     }
     m_elapsed = m_duration;
-    return left;
+    return {true, left};
 }
 
 void Sequence::update(float t) {
@@ -408,27 +409,28 @@ bool Spawn::isDone() const {
                                        [](const FiniteTimeAction* action) { return action->isDone(); });
 }
 
-double Spawn::step(double dt) {
+StepResult Spawn::step(double dt) {
     m_firstTick = false;
     m_elapsed += dt;
     // The spawn ends with its longest member: what that one leaves over is the spawn's.
     double left = dt;
+    bool done = true;
     for (FiniteTimeAction* action : m_actions) {
         if (action->isDone()) {
             continue;
         }
-        const double unused = action->step(dt);
+        const StepResult member = action->step(dt);
         if (!m_target) {
-            return 0.0;
+            return {};
         }
-        if (action->isDone()) {
+        if (member.done) {
             action->stop();
-            left = std::min(left, unused);
+            left = std::min(left, member.unused);
         } else {
-            left = 0.0;
+            done = false;
         }
     }
-    return left;
+    return done ? StepResult{true, left} : StepResult{};
 }
 
 void Spawn::update(float t) {
@@ -485,24 +487,22 @@ bool Repeat::isDone() const {
     return !m_firstTick && m_done >= m_times;
 }
 
-double Repeat::step(double dt) {
+StepResult Repeat::step(double dt) {
     m_firstTick = false;
     m_elapsed += dt;
     double left = dt;
     while (m_done < m_times) {
-        left = m_inner->step(left);
-        if (!m_target) {
-            return 0.0;
+        const StepResult round = m_inner->step(left);
+        if (!m_target || !round.done) {
+            return {};
         }
-        if (!m_inner->isDone()) {
-            return 0.0;
-        }
+        left = round.unused;
         m_inner->stop();
         if (++m_done < m_times) {
             m_inner->startWithTarget(m_target);
         }
     }
-    return left;
+    return {true, left};
 }
 
 void Repeat::update(float t) {
@@ -536,23 +536,24 @@ void RepeatForever::startWithTarget(Node* target) {
     }
 }
 
-double RepeatForever::step(double dt) {
+StepResult RepeatForever::step(double dt) {
     m_firstTick = false;
     m_elapsed += dt;
     if (!m_inner) {
-        return 0.0;
+        return {};
     }
     double left = dt;
     // Each round that ends hands its leftover to the next; a zero-length round runs once a frame.
     for (;;) {
-        left = m_inner->step(left);
-        if (!m_target || !m_inner->isDone()) {
-            return 0.0;
+        const StepResult round = m_inner->step(left);
+        if (!m_target || !round.done) {
+            return {};
         }
+        left = round.unused;
         m_inner->stop();
         m_inner->startWithTarget(m_target);
         if (left <= 0.0 || m_inner->getDuration() <= 0.f) {
-            return 0.0;
+            return {};
         }
     }
 }
@@ -563,14 +564,18 @@ RepeatForever* RepeatForever::clone() const {
 
 // Easing
 
-bool ActionEase::initWithAction(ActionInterval* action) {
-    if (!action) {
-        initWithDuration(0.f);
-        return false;
+ActionEase* ActionEase::create(ActionInterval* action, Curve curve, Curve reverseCurve) {
+    auto* ease = new ActionEase();
+    ease->m_curve = curve;
+    ease->m_reverseCurve = reverseCurve;
+    if (action) {
+        action->retain();
+        ease->m_inner = action;
+        ease->initWithDuration(action->getDuration());
+    } else {
+        ease->initWithDuration(0.f);
     }
-    action->retain();
-    m_inner = action;
-    return initWithDuration(action->getDuration());
+    return autoreleased(ease);
 }
 
 ActionEase::~ActionEase() {
@@ -593,6 +598,20 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
+void ActionEase::update(float t) {
+    if (m_inner) {
+        m_inner->update(m_curve(t));
+    }
+}
+
+ActionEase* ActionEase::clone() const {
+    return create(m_inner ? m_inner->clone() : nullptr, m_curve, m_reverseCurve);
+}
+
+ActionEase* ActionEase::reverse() const {
+    return create(m_inner ? m_inner->reverse() : nullptr, m_reverseCurve, m_curve);
+}
+
 namespace {
 
 constexpr double kHalfPi = std::numbers::pi / 2.0;
@@ -612,61 +631,14 @@ float sineInOut(float t) {
 
 } // namespace
 
-EaseSineIn* EaseSineIn::create(ActionInterval* action) {
-    auto* ease = new EaseSineIn();
-    ease->initWithAction(action);
-    return autoreleased(ease);
+ActionEase* EaseSineIn::create(ActionInterval* action) {
+    return ActionEase::create(action, sineIn, sineOut);
 }
-
-void EaseSineIn::update(float t) {
-    if (m_inner) {
-        m_inner->update(sineIn(t));
-    }
+ActionEase* EaseSineOut::create(ActionInterval* action) {
+    return ActionEase::create(action, sineOut, sineIn);
 }
-
-EaseSineIn* EaseSineIn::clone() const {
-    return create(m_inner ? m_inner->clone() : nullptr);
-}
-ActionEase* EaseSineIn::reverse() const {
-    return EaseSineOut::create(m_inner ? m_inner->reverse() : nullptr);
-}
-
-EaseSineOut* EaseSineOut::create(ActionInterval* action) {
-    auto* ease = new EaseSineOut();
-    ease->initWithAction(action);
-    return autoreleased(ease);
-}
-
-void EaseSineOut::update(float t) {
-    if (m_inner) {
-        m_inner->update(sineOut(t));
-    }
-}
-
-EaseSineOut* EaseSineOut::clone() const {
-    return create(m_inner ? m_inner->clone() : nullptr);
-}
-ActionEase* EaseSineOut::reverse() const {
-    return EaseSineIn::create(m_inner ? m_inner->reverse() : nullptr);
-}
-
-EaseSineInOut* EaseSineInOut::create(ActionInterval* action) {
-    auto* ease = new EaseSineInOut();
-    ease->initWithAction(action);
-    return autoreleased(ease);
-}
-
-void EaseSineInOut::update(float t) {
-    if (m_inner) {
-        m_inner->update(sineInOut(t));
-    }
-}
-
-EaseSineInOut* EaseSineInOut::clone() const {
-    return create(m_inner ? m_inner->clone() : nullptr);
-}
-EaseSineInOut* EaseSineInOut::reverse() const {
-    return create(m_inner ? m_inner->reverse() : nullptr);
+ActionEase* EaseSineInOut::create(ActionInterval* action) {
+    return ActionEase::create(action, sineInOut, sineInOut);
 }
 
 // Instant actions

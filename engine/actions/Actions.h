@@ -125,7 +125,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    double step(double dt) override;
+    StepResult step(double dt) override;
     // Driven by normalised time (inside an ease): steps forward to t · duration.
     void update(float t) override;
     Sequence* clone() const override;
@@ -145,7 +145,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    double step(double dt) override;
+    StepResult step(double dt) override;
     // Driven by normalised time (inside an ease): steps forward to t · duration.
     void update(float t) override;
     Spawn* clone() const override;
@@ -162,7 +162,7 @@ public:
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override;
-    double step(double dt) override;
+    StepResult step(double dt) override;
     // Driven by normalised time (inside an ease): steps forward to t · duration.
     void update(float t) override;
     Repeat* clone() const override;
@@ -178,7 +178,7 @@ public:
     static RepeatForever* create(ActionInterval* action);
     void startWithTarget(Node* target) override;
     bool isDone() const override { return false; }
-    double step(double dt) override;
+    StepResult step(double dt) override;
     RepeatForever* clone() const override;
     ~RepeatForever() override;
 
@@ -186,41 +186,35 @@ protected:
     ActionInterval* m_inner = nullptr; // retained
 };
 
-// Ease wrappers: run the inner action with eased time.
+// Runs the inner action with its normalised time passed through a curve (0 → 0, 1 → 1).
+// `reverseCurve` is the curve of the reversed ease (sine in turns into sine out).
 class ActionEase : public ActionInterval {
 public:
+    using Curve = float (*)(float);
+    static ActionEase* create(ActionInterval* action, Curve curve, Curve reverseCurve);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void update(float t) override;
+    ActionEase* clone() const override;
+    ActionEase* reverse() const override;
     ~ActionEase() override;
     ActionInterval* getInnerAction() const { return m_inner; }
 
 protected:
-    bool initWithAction(ActionInterval* action);
     ActionInterval* m_inner = nullptr; // retained
+    Curve m_curve = nullptr;
+    Curve m_reverseCurve = nullptr;
 };
 
-class EaseSineIn : public ActionEase {
-public:
-    static EaseSineIn* create(ActionInterval* action);
-    void update(float t) override;
-    EaseSineIn* clone() const override;
-    ActionEase* reverse() const override;
+// The sine eases the game uses: each makes an ActionEase with its curve.
+struct EaseSineIn {
+    static ActionEase* create(ActionInterval* action);
 };
-
-class EaseSineOut : public ActionEase {
-public:
-    static EaseSineOut* create(ActionInterval* action);
-    void update(float t) override;
-    EaseSineOut* clone() const override;
-    ActionEase* reverse() const override;
+struct EaseSineOut {
+    static ActionEase* create(ActionInterval* action);
 };
-
-class EaseSineInOut : public ActionEase {
-public:
-    static EaseSineInOut* create(ActionInterval* action);
-    void update(float t) override;
-    EaseSineInOut* clone() const override;
-    EaseSineInOut* reverse() const override;
+struct EaseSineInOut {
+    static ActionEase* create(ActionInterval* action);
 };
 
 class CallFunc : public ActionInstant {

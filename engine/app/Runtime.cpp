@@ -47,9 +47,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr float kHeadlessStep = 1.f / 60.f;
+constexpr double kHeadlessStep = 1.0 / 60.0;
 // A long stall (a dragged window, a debugger) must not jump the game ahead.
-constexpr float kLongestWindowStep = 1.f / 20.f;
+constexpr double kLongestWindowStep = 1.0 / 20.0;
 // Room left on the display for the window's title bar and borders.
 constexpr int kWindowDecorationMargin = 80;
 
@@ -244,14 +244,13 @@ int Runtime::loop() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!m.quit && !director->isEnded()) {
-        float dt = kHeadlessStep;
+        double dt = kHeadlessStep;
         if (!m.options.headless) {
             const Uint64 now = SDL_GetPerformanceCounter();
-            dt = std::clamp(static_cast<float>(static_cast<double>(now - last) / ticksPerSecond), 0.f,
-                            kLongestWindowStep);
+            dt = std::clamp(static_cast<double>(now - last) / ticksPerSecond, 0.0, kLongestWindowStep);
             last = now;
         }
-        if (m.scriptRunning && !m.script.tick(dt)) {
+        if (m.scriptRunning && m.script.step(dt).done) {
             m.scriptRunning = false;
             if (m.script.failed()) {
                 std::cerr << m.script.getError() << "\n";
@@ -274,7 +273,7 @@ int Runtime::loop() {
     return 0;
 }
 
-void Runtime::stepFrame(float dt) {
+void Runtime::stepFrame(double dt) {
     Impl& m = *m_impl;
     pollEvents();
     Director* director = Director::getInstance();

@@ -34,7 +34,7 @@ public:
     // finishes (headless). Returns the process exit code.
     int run(Application& app);
     // One frame: events, Director::mainLoop(dt), draw, present. Tests call this directly.
-    void stepFrame(float dt);
+    void stepFrame(double dt);
     // Renders the current frame and writes it as a PNG of the frame size.
     bool screenshot(const std::string& path);
 

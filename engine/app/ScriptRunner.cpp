@@ -197,41 +197,43 @@ bool ScriptRunner::fail(int line, const std::string& message) {
     return false;
 }
 
-bool ScriptRunner::tick(float dt) {
+StepResult ScriptRunner::step(double dt) {
     if (m_failed || m_quit) {
-        return false;
+        return {true, dt};
     }
     Runtime& runtime = Runtime::getInstance();
     if (!m_pendingMoves.empty()) {
         const auto [x, y] = m_pendingMoves.back();
         m_pendingMoves.pop_back();
         runtime.touchMove({x, y});
-        return true;
+        return {};
     }
     if (m_pendingUp) {
         m_pendingUp = false;
         runtime.touchUp({m_upX, m_upY});
-        return true;
+        return {};
     }
     while (true) {
         if (m_waitLeft > 0.0) {
             m_waitLeft -= dt;
-            // Frames are stepped in float: a few ulps short still counts as the full wait.
-            if (m_waitLeft <= 1e-6) {
+            // A few ulps short of the wait still counts as the full wait.
+            if (timeReached(-m_waitLeft, 0.0)) {
+                const double unused = std::max(0.0, -m_waitLeft);
                 m_waitLeft = 0.0;
+                return {false, unused};
             }
-            return true;
+            return {};
         }
         if (m_next >= m_commands.size()) {
-            return false;
+            return {true, dt};
         }
         const Command& command = m_commands[m_next++];
         const bool isInput = command.name != "wait" && command.name != "key" && command.name != "screenshot";
         if (!execute(command)) {
-            return false;
+            return {true, dt};
         }
         if (isInput) {
-            return true;
+            return {};
         }
     }
 }

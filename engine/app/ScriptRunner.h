@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Time.h"
 
 #include <memory>
 #include <string>
@@ -33,9 +34,9 @@ public:
     bool loadString(const std::string& text);
     const std::string& getError() const { return m_error; }
 
-    // Called once per frame before the frame is stepped; returns false when the script is done
-    // (finished or failed: see failed()).
-    bool tick(float dt);
+    // Called once per frame before the frame is stepped; done when the script is over (finished
+    // or failed: see failed()). A wait that ends inside the frame leaves the rest unused.
+    StepResult step(double dt);
     bool failed() const { return m_failed; }
     bool quitRequested() const { return m_quit; }
     bool isFinished() const { return m_next >= m_commands.size() && idle(); }

@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/Time.h"
 #include "engine/io/PlistReader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -92,7 +93,9 @@ struct ParticleSystem::Impl {
 
     void read(const ValueMap& plist);
     void spawn();
-    void step(float dt);
+    // Done once emission has ended and the last particle has died. Particles move in float;
+    // the frame time is narrowed here, at the leaf.
+    StepResult step(double frameTime);
 };
 
 namespace {
@@ -174,7 +177,8 @@ void ParticleSystem::Impl::spawn() {
     particles.push_back(p);
 }
 
-void ParticleSystem::Impl::step(float dt) {
+StepResult ParticleSystem::Impl::step(double frameTime) {
+    const auto dt = static_cast<float>(frameTime);
     if (active && emissionRate > 0.f) {
         const float interval = 1.f / emissionRate;
         emitCounter += dt;
@@ -207,6 +211,7 @@ void ParticleSystem::Impl::step(float dt) {
         p.rotation += p.deltaRotation * dt;
         ++i;
     }
+    return {!active && particles.empty(), 0.0};
 }
 
 ParticleSystem::ParticleSystem() : m_impl(std::make_unique<Impl>()) {}
@@ -269,9 +274,9 @@ void ParticleSystem::onEnter() {
     scheduleUpdate();
 }
 
-void ParticleSystem::update(float dt) {
-    m_impl->step(dt);
-    if (m_impl->autoRemove && !m_impl->active && m_impl->particles.empty() && getParent() != nullptr) {
+void ParticleSystem::update(double dt) {
+    const StepResult result = m_impl->step(dt);
+    if (m_impl->autoRemove && result.done && getParent() != nullptr) {
         removeFromParent();
     }
 }

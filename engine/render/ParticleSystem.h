@@ -30,7 +30,7 @@ public:
     // Removes itself from its parent once it stopped and no particle is left.
     void setAutoRemoveOnFinish(bool remove);
 
-    void update(float dt) override;
+    void update(double dt) override;
     void onEnter() override;
     void draw(Renderer& renderer, const DrawState& state) override;
 

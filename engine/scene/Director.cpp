@@ -228,7 +228,7 @@ void Director::runQueuedFunctions() {
     }
 }
 
-void Director::mainLoop(float dt, Renderer* renderer) {
+void Director::mainLoop(double dt, Renderer* renderer) {
     if (!m_animating) {
         return;
     }

@@ -79,7 +79,7 @@ public:
     void performFunctionInMainThread(std::function<void()> fn);
 
     // One frame of dt seconds. Draws only when a renderer is given.
-    void mainLoop(float dt, Renderer* renderer);
+    void mainLoop(double dt, Renderer* renderer);
     // Draws the running scene (and a transition, if one runs) without advancing time.
     void drawScene(Renderer& renderer);
     // Seconds of engine time stepped so far; frames stepped so far.

@@ -328,9 +328,9 @@ void Node::unscheduleUpdate() {
     scheduler().unscheduleUpdate(this);
 }
 
-void Node::update(float /*dt*/) {}
+void Node::update(double /*dt*/) {}
 
-void Node::schedule(const std::function<void(float)>& fn, float interval, int repeat, float delay,
+void Node::schedule(const std::function<void(double)>& fn, float interval, int repeat, float delay,
                     const std::string& key) {
     scheduler().schedule(fn, this, interval, repeat, delay, key);
     if (!m_running) {
@@ -338,11 +338,11 @@ void Node::schedule(const std::function<void(float)>& fn, float interval, int re
     }
 }
 
-void Node::schedule(const std::function<void(float)>& fn, float interval, const std::string& key) {
+void Node::schedule(const std::function<void(double)>& fn, float interval, const std::string& key) {
     schedule(fn, interval, -1, 0.f, key);
 }
 
-void Node::scheduleOnce(const std::function<void(float)>& fn, float delay, const std::string& key) {
+void Node::scheduleOnce(const std::function<void(double)>& fn, float delay, const std::string& key) {
     schedule(fn, 0.f, 0, delay, key);
 }
 

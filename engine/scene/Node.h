@@ -126,13 +126,13 @@ public:
     // scheduleUpdate() was called, while the node is running.
     void scheduleUpdate();
     void unscheduleUpdate();
-    virtual void update(float dt);
+    virtual void update(double dt);
     // Calls fn every `interval` seconds (0: every frame), `repeat` extra times after the first
     // (-1: forever), first after `delay`; `key` names it for unschedule.
-    void schedule(const std::function<void(float)>& fn, float interval, int repeat, float delay,
+    void schedule(const std::function<void(double)>& fn, float interval, int repeat, float delay,
                   const std::string& key);
-    void schedule(const std::function<void(float)>& fn, float interval, const std::string& key);
-    void scheduleOnce(const std::function<void(float)>& fn, float delay, const std::string& key);
+    void schedule(const std::function<void(double)>& fn, float interval, const std::string& key);
+    void scheduleOnce(const std::function<void(double)>& fn, float delay, const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
 

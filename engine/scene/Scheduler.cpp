@@ -1,5 +1,6 @@
 #include "engine/scene/Scheduler.h"
 
+#include "engine/base/Time.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -10,9 +11,6 @@ namespace engine {
 
 namespace {
 
-// Absorbs float rounding of intervals and frame times (far below one frame).
-constexpr double kTimeEpsilon = 1e-6;
-
 struct UpdateEntry {
     Node* target = nullptr;
     bool removed = false;
@@ -22,7 +20,7 @@ struct UpdateEntry {
 struct Timer {
     Node* target = nullptr;
     std::string key;
-    std::function<void(float)> fn;
+    std::function<void(double)> fn;
     double interval = 0.0;
     int repeat = -1;
     double delay = 0.0;
@@ -61,9 +59,12 @@ struct Scheduler::Impl {
         std::erase_if(timers, [](const auto& t) { return t->removed; });
     }
 
-    void runTimer(Timer& timer, double dt) {
+    // Done once the timer has run its last repeat; what it leaves over is the time past its
+    // last call.
+    StepResult runTimer(Timer& timer, double dt) {
         timer.elapsed += dt;
-        while (!timer.removed && !isPaused(timer.target) && timer.elapsed + kTimeEpsilon >= timer.due) {
+        double lastCall = timer.elapsed;
+        while (!timer.removed && !isPaused(timer.target) && timeReached(timer.elapsed, timer.due)) {
             const bool first = timer.timesRun == 0;
             const double covered =
                 timer.interval > 0.0 ? (first && timer.delay > 0.0 ? timer.delay : timer.interval) : dt;
@@ -71,7 +72,8 @@ struct Scheduler::Impl {
             if (timer.repeat >= 0 && timer.timesRun > timer.repeat) {
                 timer.removed = true;
             }
-            timer.fn(static_cast<float>(covered));
+            lastCall = timer.interval > 0.0 ? timer.due : timer.elapsed;
+            timer.fn(covered);
             if (timer.interval <= 0.0) {
                 // Every-frame callbacks run at most once per frame.
                 timer.due = timer.elapsed + kTimeEpsilon * 2;
@@ -79,6 +81,10 @@ struct Scheduler::Impl {
             }
             timer.due += timer.interval;
         }
+        if (!timer.removed) {
+            return {};
+        }
+        return {true, std::max(0.0, timer.elapsed - lastCall)};
     }
 };
 
@@ -107,7 +113,7 @@ void Scheduler::unscheduleUpdate(Node* target) {
     m_impl->compact();
 }
 
-void Scheduler::schedule(const std::function<void(float)>& fn, Node* target, float interval, int repeat,
+void Scheduler::schedule(const std::function<void(double)>& fn, Node* target, float interval, int repeat,
                          float delay, const std::string& key) {
     if (!target || !fn) {
         return;
@@ -177,7 +183,7 @@ bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
     return m_impl->findTimer(key, target) != nullptr;
 }
 
-void Scheduler::update(float dt) {
+void Scheduler::update(double dt) {
     Impl& impl = *m_impl;
     const bool outer = !impl.updating;
     impl.updating = true;

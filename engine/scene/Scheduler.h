@@ -22,8 +22,8 @@ public:
     void unscheduleUpdate(Node* target);
     // interval 0: every frame; repeat: extra runs after the first (-1 forever).
     // An interval callback fires as often as its interval fits in the elapsed time.
-    void schedule(const std::function<void(float)>& fn, Node* target, float interval, int repeat, float delay,
-                  const std::string& key);
+    void schedule(const std::function<void(double)>& fn, Node* target, float interval, int repeat,
+                  float delay, const std::string& key);
     void unschedule(const std::string& key, Node* target);
     void unscheduleAllForTarget(Node* target);
     // Everything, every target (Director teardown).
@@ -33,7 +33,7 @@ public:
     void resumeTarget(Node* target);
     bool isScheduled(const std::string& key, const Node* target) const;
 
-    void update(float dt);
+    void update(double dt);
 
 private:
     struct Impl;

@@ -8,26 +8,21 @@
 
 namespace engine {
 
-namespace {
-
-// Absorbs float rounding of frame times, so thirty 1/60 s frames end a 0.5 s fade.
-constexpr double kTimeEpsilon = 1e-6;
-
-} // namespace
-
 TransitionFade::TransitionFade(Scene* incoming, double duration)
     : m_incoming(incoming), m_duration(std::max(0.0, duration)) {}
 
-void TransitionFade::step(double dt) {
-    m_elapsed = std::min(m_duration, m_elapsed + dt);
+StepResult TransitionFade::step(double dt) {
+    const double reached = m_elapsed + dt;
+    m_elapsed = std::min(m_duration, reached);
+    return isFinished() ? StepResult{true, std::max(0.0, reached - m_duration)} : StepResult{};
 }
 
 bool TransitionFade::isSwitchDue() const {
-    return !m_switched && m_elapsed + kTimeEpsilon >= m_duration / 2.0;
+    return !m_switched && timeReached(m_elapsed, m_duration / 2.0);
 }
 
 bool TransitionFade::isFinished() const {
-    return m_elapsed + kTimeEpsilon >= m_duration;
+    return timeReached(m_elapsed, m_duration);
 }
 
 std::uint8_t TransitionFade::getCoverOpacity() const {

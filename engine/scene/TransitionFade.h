@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/base/Time.h"
 
 #include <cstdint>
 
@@ -17,8 +18,8 @@ class TransitionFade {
 public:
     TransitionFade(Scene* incoming, double duration);
 
-    // Advances by dt seconds (exact, double precision).
-    void step(double dt);
+    // Advances by dt seconds; done once the fade has run its whole duration.
+    StepResult step(double dt);
     // True once the midpoint is reached and until the Director has made the incoming scene
     // running (markSwitched).
     bool isSwitchDue() const;

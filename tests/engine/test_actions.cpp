@@ -66,7 +66,7 @@ public:
 } // namespace
 
 struct SequenceTimingCase {
-    float dt;
+    double dt;
     int expectedFrame;
 };
 
@@ -79,7 +79,7 @@ TEST_P(SequenceTiming, CallbackFiresOnceOnTheFrameThatReachesTheTotal) {
     int calls = 0;
     node->runAction(Sequence::create({MoveTo::create(0.2f, {100.f, 0.f}), ScaleTo::create(0.18f, 2.f),
                                       CallFunc::create([&] { ++calls; })}));
-    const float dt = GetParam().dt;
+    const double dt = GetParam().dt;
     const auto hits = framesWhereCalled([&] { step(1, dt); }, calls, GetParam().expectedFrame + 10);
     EXPECT_EQ(hits, std::vector<int>{GetParam().expectedFrame});
     EXPECT_EQ(node->getPosition(), Vec2(100.f, 0.f));

@@ -9,7 +9,8 @@
 
 namespace coretest {
 
-constexpr float kFrame = 1.f / 60.f;
+// The frame time as the platform hands it down: seconds in double precision.
+constexpr double kFrame = 1.0 / 60.0;
 
 // A fresh Director (no view: visible size = design size) running an empty scene. Frames are
 // stepped with mainLoop(dt, nullptr): updates, actions, scene switches, release pool; no drawing.
@@ -23,7 +24,7 @@ protected:
     void TearDown() override { engine::Director::destroyInstance(); }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
-    static void step(int frames = 1, float dt = kFrame) {
+    static void step(int frames = 1, double dt = kFrame) {
         for (int i = 0; i < frames; ++i) {
             director()->mainLoop(dt, nullptr);
         }

@@ -76,7 +76,7 @@ public:
         return node;
     }
     ~UpdatingNode() override { --s_alive; }
-    void update(float /*dt*/) override {
+    void update(double /*dt*/) override {
         ++updates;
         if (m_hook) {
             m_hook(*this);
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ResolutionPolicies,
 TEST_F(DirectorTest, FrameRunsQueuedFunctionsThenUpdatesThenActions) {
     std::vector<std::string> order;
     Node* node = addNode();
-    node->schedule([&](float) { order.push_back("scheduled"); }, 0.f, "tick");
+    node->schedule([&](double) { order.push_back("scheduled"); }, 0.f, "tick");
     std::thread worker([&] {
         director()->performFunctionInMainThread([&] {
             order.push_back("queued");
@@ -197,7 +197,7 @@ TEST_F(DirectorTest, FrameRunsQueuedFunctionsThenUpdatesThenActions) {
 
 TEST_F(DirectorTest, StoppedAnimationSkipsWholeFrames) {
     int ticks = 0;
-    addNode()->schedule([&](float) { ++ticks; }, 0.f, "tick");
+    addNode()->schedule([&](double) { ++ticks; }, 0.f, "tick");
     director()->stopAnimation();
     step(5);
     EXPECT_EQ(ticks, 0);
@@ -224,7 +224,7 @@ TEST_P(SchedulerTimers, FireOnTheExpectedFrames) {
     const TimerCase& c = GetParam();
     std::vector<int> calls;
     int frame = 0;
-    addNode()->schedule([&](float) { calls.push_back(frame); }, c.interval, c.repeat, c.delay, "timer");
+    addNode()->schedule([&](double) { calls.push_back(frame); }, c.interval, c.repeat, c.delay, "timer");
     for (frame = 1; frame <= c.frames; ++frame) {
         step();
     }
@@ -245,13 +245,13 @@ TEST_F(DirectorTest, CallbacksMayUnscheduleAndRescheduleThemselves) {
     Node* node = addNode();
     std::vector<std::string> calls;
     node->schedule(
-        [&](float) {
+        [&](double) {
             calls.push_back("first");
             node->unschedule("a");
-            node->schedule([&](float) { calls.push_back("second"); }, 0.f, "a");
+            node->schedule([&](double) { calls.push_back("second"); }, 0.f, "a");
         },
         0.f, "a");
-    node->scheduleOnce([&](float) { calls.push_back("once"); }, 0.f, "b");
+    node->scheduleOnce([&](double) { calls.push_back("once"); }, 0.f, "b");
     step();
     EXPECT_EQ(calls, (std::vector<std::string>{"first", "once"}));
     step(2);
@@ -280,7 +280,7 @@ TEST_F(DirectorTest, NodeRemovedDuringUpdatesNeitherRunsAgainNorOutlivesTheFrame
     // A node that removes itself from inside its own scheduled callback.
     ProbeNode* self = ProbeNode::create();
     m_scene->addChild(self);
-    self->schedule([self](float) { self->removeFromParent(); }, 0.f, "bye");
+    self->schedule([self](double) { self->removeFromParent(); }, 0.f, "bye");
     step();
     EXPECT_EQ(ProbeNode::s_alive, 0);
 }
@@ -290,7 +290,7 @@ TEST_F(DirectorTest, SchedulesWaitWhileTheNodeIsOffTheTree) {
     auto* node = UpdatingNode::create(nullptr);
     const RefPtr<Node> keep(node);
     node->scheduleUpdate();
-    node->schedule([&](float) { ++ticks; }, 0.f, "tick");
+    node->schedule([&](double) { ++ticks; }, 0.f, "tick");
     step(3);
     EXPECT_EQ(node->updates, 0);
     EXPECT_EQ(ticks, 0);
@@ -310,7 +310,7 @@ TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheEndOfTheFrame) {
 
     int callbacks = 0;
     old->schedule(
-        [&](float) {
+        [&](double) {
             ++callbacks;
             director()->replaceScene(ProbeScene::create(&newLog));
             EXPECT_EQ(director()->getRunningScene(), old); // not yet

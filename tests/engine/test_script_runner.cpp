@@ -68,7 +68,7 @@ protected:
             return false;
         }
         m_start = Director::getInstance()->getTotalFrames();
-        for (int guard = 0; guard < 100000 && m_runner.tick(1.f / 60.f); ++guard) {
+        for (int guard = 0; guard < 100000 && !m_runner.step(1.0 / 60.0).done; ++guard) {
             engine::Runtime::getInstance().stepFrame(1.f / 60.f);
         }
         return !m_runner.failed();

@@ -40,7 +40,7 @@ protected:
         frame();
         frame();
     }
-    static void frame() { Director::getInstance()->mainLoop(1.f / 60.f, nullptr); }
+    static void frame() { Director::getInstance()->mainLoop(1.0 / 60.0, nullptr); }
     static TouchDispatcher& touches() { return *Director::getInstance()->getTouchDispatcher(); }
     float innerY() const { return m_view->getInnerContainer()->getPositionY(); }
     void drag(Vec2 from, Vec2 to, int steps) {

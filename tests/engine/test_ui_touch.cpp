@@ -60,7 +60,7 @@ protected:
         frame();
     }
 
-    static void frame() { Director::getInstance()->mainLoop(1.f / 60.f, nullptr); }
+    static void frame() { Director::getInstance()->mainLoop(1.0 / 60.0, nullptr); }
     static TouchDispatcher& touches() { return *Director::getInstance()->getTouchDispatcher(); }
 
     // A touch-enabled panel over `rect` (parent space) that logs its events under `name`.

@@ -118,7 +118,7 @@ protected:
             if (++counter % 30 == 0) {
                 stepFrames(1);
             } else {
-                engine::Director::getInstance()->mainLoop(1.f / 60.f, nullptr);
+                engine::Director::getInstance()->mainLoop(1.0 / 60.0, nullptr);
             }
         }
     }
