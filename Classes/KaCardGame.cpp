@@ -3,6 +3,7 @@
 #include "GameUtils.h"
 #include "card/CSkinTask.h"
 #include "game/GameScene.h"
+#include "game/rules/Deal.h"
 #include "ui/MenuScene.h"
 #include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
@@ -45,28 +46,13 @@ constexpr int kNotifyZOrder = 2000;
 constexpr int kRateFromLevel = 11;
 constexpr int kRateEvery = 5;
 
-// Deal weights of 2, 4, 8, 16, 32, 64, wild and bomb; their running sums bound the draw.
-constexpr std::array<int, 8> kDealWeights = {100, 150, 180, 190, 180, 190, 5, 5};
-constexpr std::array<int, 8> cumulative(const std::array<int, 8>& weights) {
-    std::array<int, 8> bounds{};
-    int sum = 0;
-    for (std::size_t i = 0; i < weights.size(); ++i) {
-        sum += weights[i];
-        bounds[i] = sum;
-    }
-    return bounds;
+unsigned processSeed() {
+    const auto& seed = engine::currentRunOptions().seed;
+    return seed ? *seed : static_cast<unsigned>(std::time(nullptr));
 }
-constexpr std::array<int, 8> kDealBounds = cumulative(kDealWeights);
-constexpr int kDealRange = kDealBounds.back();
-constexpr int kScoreFor64 = 4000; // strictly above
-constexpr int kLevelForWild = 2;  // strictly above
-constexpr int kLevelForBomb = 3;  // strictly above
 
-std::mt19937& dealGenerator() {
-    static std::mt19937 generator([] {
-        const auto& seed = engine::currentRunOptions().seed;
-        return seed ? *seed : static_cast<unsigned>(std::time(nullptr));
-    }());
+std::mt19937& otherGenerator() {
+    static std::mt19937 generator(processSeed());
     return generator;
 }
 
@@ -92,7 +78,8 @@ void KaCardGame::resetForTests() {
 }
 
 void KaCardGame::init() {
-    dealGenerator(); // seeds the process-wide generator on the first profile
+    dealRandom(); // seeds the process-wide generators on the first profile
+    otherGenerator();
     m_store = engine::SettingsStore::getInstance();
     readCounters();
     readOwnedThemes();
@@ -152,12 +139,7 @@ void KaCardGame::storeOwnedThemes() {
 }
 
 int KaCardGame::getLvExp(int level) {
-    // Each step wraps like the 32-bit signed product it stands for, without undefined behaviour.
-    const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
-    const std::int32_t times5000 = wrap(static_cast<std::int64_t>(level) * 5000);
-    const std::int32_t product =
-        wrap(static_cast<std::int64_t>(times5000) * (static_cast<std::int64_t>(level) + 1));
-    return product / 2;
+    return rules::levelExp(level);
 }
 
 void KaCardGame::showCardTutorialBack() {
@@ -394,39 +376,16 @@ void KaCardGame::notifyVideoAdSucc() {
     }
 }
 
-CardNum KaCardGame::nextCard() {
-    return nextCard(randomInt(0, kDealRange - 1));
+CardNum KaCardGame::nextCard(int a) const {
+    return rules::dealKind(a, m_score, m_level);
 }
 
-CardNum KaCardGame::nextCard(int a) const {
-    if (a < kDealBounds[0]) {
-        return CARD_NUM_2;
-    }
-    if (a < kDealBounds[1]) {
-        return CARD_NUM_4;
-    }
-    if (a < kDealBounds[2]) {
-        return CARD_NUM_8;
-    }
-    if (a < kDealBounds[3]) {
-        return CARD_NUM_16;
-    }
-    if (a < kDealBounds[4]) {
-        return CARD_NUM_32;
-    }
-    if (a < kDealBounds[5] && m_score > kScoreFor64) {
-        return CARD_NUM_64;
-    }
-    if (a >= kDealBounds[5] && a < kDealBounds[6] && m_level > kLevelForWild) {
-        return CARD_NUM_WILD;
-    }
-    if (a >= kDealBounds[6] && a < kDealBounds[7] && m_level > kLevelForBomb) {
-        return CARD_NUM_BOMB;
-    }
-    return static_cast<CardNum>(a % 5 + 1);
+rules::DealRandom& KaCardGame::dealRandom() {
+    static rules::DealRandom random(processSeed());
+    return random;
 }
 
 int KaCardGame::randomInt(int low, int high) {
     std::uniform_int_distribution<int> distribution(low, high);
-    return distribution(dealGenerator());
+    return distribution(otherGenerator());
 }

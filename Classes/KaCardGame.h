@@ -9,6 +9,9 @@
 namespace engine {
 class SettingsStore;
 }
+namespace rules {
+class DealRandom;
+}
 class GameScene;
 class MenuScene;
 class PauseLayer;
@@ -76,12 +79,13 @@ public:
     int getTaskCompleteCount(int index) const;
     void notifyVideoAdSucc();
 
-    // Draws the next dealt kind from a uniform 0 … 999.
-    CardNum nextCard();
     // The kind for the draw `a` (0 … 999) at the current score and level.
     CardNum nextCard(int a) const;
-    // A uniform integer in low … high from the process-wide deal generator, seeded once per
-    // process from --seed or else the clock (seconds). The play screen draws its undo items here.
+    // The deal's random source, seeded once per process from --seed or else the clock (seconds);
+    // the play screen deals every card and undo item from it, and nothing else draws from it.
+    static rules::DealRandom& dealRandom();
+    // A uniform integer in low … high from a process-wide generator of its own (the more-games
+    // draw), seeded like the deal.
     static int randomInt(int low, int high);
 
 private:

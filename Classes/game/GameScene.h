@@ -2,6 +2,7 @@
 
 #include "card/CTheme.h"
 #include "card/CardNum.h"
+#include "game/rules/Game.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/base/Geometry.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Widget.h"
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,11 @@ class KaCardGame;
 // saved game and the heads-up display. Built once from "csb/game.csb" (or "csb/gameX.csb")
 // and kept until the process ends. Card and widget pointers are non-owning: the screen's node
 // tree owns them (the last placed card and the pop template are the two references it holds).
+//
+// The rules are the model's (rules::Game): the screen asks it what a move does and animates the
+// events it returns; the card nodes follow the animation and rest as the model's board. The
+// model is at rest the moment a move is made; the profile (score, undos, 2048s, discards) is
+// credited as the animations play, and creditRunningMoves() credits the rest at once.
 //
 // The implementation is split by concern: GameScene.cpp (screen and HUD), GameSceneBoard.cpp
 // (board and deal), GameScenePlace.cpp (placing and merging), GameSceneDiscard.cpp (discard
@@ -99,6 +106,17 @@ public:
     void cleanGame();
     virtual void restartGame();
 
+    // The rules' game: the board as it will rest once the running animations have played, the
+    // kinds in hand and the last placed card. With creditRunningMoves() first, the profile's
+    // counters are those of this board.
+    const rules::Game& model() const { return m_model; }
+    // Credits the profile now with everything the running chains and 2048 clears have yet to
+    // count (points, undo items, the 2048 count, the discard refill); the animations then count
+    // none of it a second time.
+    void creditRunningMoves();
+    // Gives the card in hand (column −1) or a card on the board an undo item (tests and tools).
+    void addUndoItem(int column, int slot);
+
     // Reads for tests and tools.
     CCard* getBoardCard(int column, int slot) const;
     CCard* getTopCard(int column) const;
@@ -152,9 +170,16 @@ private:
     // Replaces the current and next cards with new cards of these kinds, at rest in their panels.
     void setMoveCards(CardNum current, CardNum next);
     void resetColumn(int column);
-    void giveUndoItemMaybe(CCard* card);
 
     // Placing and merging (GameScenePlace.cpp)
+    // What the deal reads: the score and level credited so far and the process-wide source.
+    rules::DealView dealView() const;
+    // Credits the profile with one step of a running move unless it has been already.
+    struct PendingStep {
+        rules::Event event;
+        bool credited = false;
+    };
+    void credit(PendingStep& step);
     // Adds `card` (without a parent) to the board at rest in `slot` of `column`, as its top card.
     void seatCard(CCard* card, int column, int slot);
     void dragMoved(const engine::Vec2& point);
@@ -164,7 +189,7 @@ private:
     void explodeColumn(int column, int fromSlot);
     void finishLink(int column, CCard* card, CCard* lower, int slot);
     void showChainPop(const CCard* card, int chainCount);
-    void run2048Counter(CCard* base);
+    void run2048Counter(CCard* base, int column);
     void endGameIfOver();
     // Runs `action` on the screen as one of the board's timers, stopped when the board is cleared.
     void runBoardTimer(engine::FiniteTimeAction* action);
@@ -178,9 +203,9 @@ private:
     void offerUndoVideo();
 
     // Game lifecycle and saved game (GameSceneLifecycle.cpp)
-    // The saved board as 44 kinds, or an empty list (with the reason) when it is damaged.
-    std::vector<int> readSavedBoard(std::string& damage) const;
-    void buildSavedBoard(const std::vector<int>& kinds, CardNum current, CardNum next);
+    // Card nodes for the model's board and hand, at rest.
+    void buildBoardFromModel();
+    rules::Counters profileCounters() const;
     void showResultScreen();
 
     // Widgets (found in init; owned by the node tree)
@@ -222,7 +247,10 @@ private:
     engine::Widget* m_mPanNext = nullptr;
     engine::Widget* m_mPanCurrent = nullptr;
 
-    // Board
+    // Board: the model, and the steps of each column's running move still to animate (links,
+    // their undo items, a 2048 clear).
+    rules::Game m_model;
+    std::array<std::deque<PendingStep>, kColumns> m_pending;
     std::array<engine::Vec2, kColumns> m_anchors{};
     CCard* m_currentCard = nullptr;
     CCard* m_nextCard = nullptr;

@@ -15,8 +15,7 @@ using namespace engine;
 namespace {
 
 constexpr int kTutorialZOrder = 200;
-constexpr int kUndoItemPercent = 1; // chance of an undo item on a dealt numbered card
-constexpr float kDealSlide = 50.f;  // the new next card slides in from this far right
+constexpr float kDealSlide = 50.f; // the new next card slides in from this far right
 constexpr float kDealSlideSeconds = 0.2f;
 constexpr float kDealTurnSeconds = 0.1f;
 
@@ -78,9 +77,9 @@ void GameScene::resetColumn(int column) {
     }
 }
 
+// The model has dealt the first two cards of the game (Game::start).
 void GameScene::initMoveCard() {
-    const CardNum current = m_game->nextCard();
-    setMoveCards(current, m_game->nextCard());
+    setMoveCards(static_cast<CardNum>(m_model.current().kind), static_cast<CardNum>(m_model.next().kind));
 }
 
 void GameScene::setMoveCards(CardNum current, CardNum next) {
@@ -96,11 +95,13 @@ void GameScene::setMoveCards(CardNum current, CardNum next) {
     }
 }
 
+// The model has dealt the new next card (Game::place, Game::discard); it shows here.
 void GameScene::nextCard() {
     moveCardToPanel(m_nextCard, m_mPanCurrent);
     m_currentCard = m_nextCard;
 
-    CCard* card = makeCard(m_game->nextCard());
+    const rules::Card& dealt = m_model.next();
+    CCard* card = makeCard(static_cast<CardNum>(dealt.kind));
     m_nextCard = card;
     if (card == nullptr) {
         return; // the card node's scene file is damaged (logged by the card)
@@ -116,8 +117,12 @@ void GameScene::nextCard() {
             showCard(CARD_NUM_BOMB);
             m_game->showCardTutorialBomb();
         }
-    } else {
-        giveUndoItemMaybe(card);
+    } else if (dealt.undoItem) {
+        card->addBackItem();
+        if (m_game->needShowCardTutorialBack()) {
+            showCard(CARD_NUM_UNDO);
+            m_game->showCardTutorialBack();
+        }
     }
 
     m_mPanNext->addChild(card);
@@ -127,19 +132,6 @@ void GameScene::nextCard() {
         MoveTo::create(kDealSlideSeconds, centre),
         OrbitCamera::create(kDealTurnSeconds, 1.f, 0.f, 30.f, -30.f, 0.f, 0.f),
     }));
-}
-
-// One numbered card in a hundred carries an undo item, from level 2 on.
-void GameScene::giveUndoItemMaybe(CCard* card) {
-    const int draw = KaCardGame::randomInt(0, 99);
-    if (draw % 100 >= kUndoItemPercent || m_game->getLevel() <= 1) {
-        return;
-    }
-    card->addBackItem();
-    if (m_game->needShowCardTutorialBack()) {
-        showCard(CARD_NUM_UNDO);
-        m_game->showCardTutorialBack();
-    }
 }
 
 void GameScene::showCard(CardNum kind) {

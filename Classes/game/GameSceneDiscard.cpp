@@ -33,9 +33,12 @@ void GameScene::moveOutDrop() {
     m_imgDropBoard->setVisible(false);
 }
 
+// The model discards and deals at once; the hand shows the new card when the flight ends.
 void GameScene::dropCard() {
     playEffect("DiscardWoosh.wav");
     cardMoveOutAll();
+    m_model.counters().discards = m_game->getDropCapacity();
+    m_model.discard(dealView());
     m_game->setDropCapacity(m_game->getDropCapacity() - 1);
     updateDropStatus();
     moveOutDrop();
@@ -109,12 +112,15 @@ bool GameScene::hasLastPlacedCard() const {
            getBoardCard(card->getCol(), card->getRow()) == card;
 }
 
+// The landing bounce does not hold the card; a chain link, a bomb or a clear does.
 bool GameScene::canTakeBack() const {
-    if (!hasLastPlacedCard() || m_gameEnded || m_discarding) {
+    if (!hasLastPlacedCard() || m_gameEnded || m_discarding || !m_model.canUndo()) {
         return false;
     }
     const CCard* card = m_lastPlacedCard.get();
-    return getTopCard(card->getCol()) == card && !card->getInAction();
+    const auto c = static_cast<std::size_t>(card->getCol());
+    const bool onlyBouncing = m_chainCounts[c] == 0 && m_pending[c].empty();
+    return getTopCard(card->getCol()) == card && (!card->getInAction() || onlyBouncing);
 }
 
 void GameScene::btnUndoTouched(Ref* sender, TouchEventType type) {
@@ -155,6 +161,7 @@ void GameScene::offerUndoVideo() {
 // The last placed card goes back into the hand, the hand to the next panel, and the dealt next
 // card is thrown away. Score, undos collected and merged kinds stay as they are.
 void GameScene::performUndo() {
+    m_model.undo();
     if (m_nextCard != nullptr) {
         m_nextCard->removeFromParent();
     }
@@ -166,6 +173,8 @@ void GameScene::performUndo() {
     const auto s = static_cast<std::size_t>(card->getRow());
     m_topCards[c] = m_board[c][s - 1];
     m_board[c][s] = nullptr;
+    card->stopAllActions(); // a landing bounce ends here
+    card->setInAction(false);
     moveCardToPanel(card, m_mPanCurrent);
     m_currentCard = card;
     m_lastPlacedCard.reset();

@@ -40,11 +40,48 @@ constexpr float kCounterBack = 0.5f;
 constexpr float kPopRise = 60.f;
 constexpr float kPopSeconds = 1.5f;
 
-bool isSpecial(CardNum kind) {
-    return kind == CARD_NUM_BOMB || kind == CARD_NUM_WILD;
+} // namespace
+
+rules::DealView GameScene::dealView() const {
+    return rules::DealView{m_game->getScore(), m_game->getLevel(), &KaCardGame::dealRandom()};
 }
 
-} // namespace
+void GameScene::credit(PendingStep& step) {
+    if (step.credited) {
+        return;
+    }
+    step.credited = true;
+    switch (step.event.type) {
+    case rules::EventType::Link:
+        m_game->addScore(step.event.points);
+        break;
+    case rules::EventType::UndoItems:
+        m_game->addUndo(step.event.count);
+        break;
+    case rules::EventType::Cleared:
+        m_game->addKa2048Count(1);
+        m_game->setDropCapacity(KaCardGame::kDropsPerGame);
+        break;
+    default:
+        break;
+    }
+}
+
+void GameScene::creditRunningMoves() {
+    for (auto& steps : m_pending) {
+        for (PendingStep& step : steps) {
+            credit(step);
+        }
+    }
+}
+
+void GameScene::addUndoItem(int column, int slot) {
+    CCard* card = column < 0 ? m_currentCard : getBoardCard(column, slot);
+    if (card != nullptr) {
+        m_model.addUndoItem(column, slot);
+        card->addBackItem();
+    }
+}
 
 void GameScene::runBoardTimer(FiniteTimeAction* action) {
     action->setTag(kBoardTimerTag);
@@ -152,17 +189,8 @@ void GameScene::cardMoveOutAll() {
 
 // Slot 10 only takes a card that merges at once, a wild or a bomb; there is no slot 11.
 bool GameScene::checkCanPlace(int column, int slot) const {
-    if (slot <= kMaxSlot - 1) {
-        return true;
-    }
-    if (slot > kMaxSlot || m_currentCard == nullptr) {
-        return false;
-    }
-    const CCard* top = getTopCard(column);
-    if (top != nullptr && top->getNum() == m_currentCard->getNum()) {
-        return true;
-    }
-    return isSpecial(m_currentCard->getNum());
+    return m_currentCard != nullptr && column >= 0 && column < kColumns &&
+           slot == m_model.board().top(column) + 1 && m_model.canPlace(column);
 }
 
 void GameScene::seatCard(CCard* card, int column, int slot) {
@@ -179,6 +207,11 @@ void GameScene::seatCard(CCard* card, int column, int slot) {
 void GameScene::placeCard(int column, int slot) {
     const auto c = static_cast<std::size_t>(column);
     cardMoveOutAll();
+    rules::Events events;
+    if (!m_model.place(column, events, dealView())) {
+        m_mPanCurrent->setPosition(m_currentPanelHome);
+        return;
+    }
     CCard* landedOn = m_topCards[c];
 
     const RefPtr<CCard> card(m_currentCard);
@@ -191,12 +224,26 @@ void GameScene::placeCard(int column, int slot) {
     nextCard();
     updateUndoStatus();
 
-    if (card->getNum() == CARD_NUM_BOMB) {
-        explodeColumn(column, slot);
-        return;
+    bool wild = false;
+    for (const rules::Event& event : events) {
+        switch (event.type) {
+        case rules::EventType::Bomb:
+            explodeColumn(column, slot);
+            return;
+        case rules::EventType::WildTook:
+            wild = true;
+            break;
+        case rules::EventType::Link:
+        case rules::EventType::UndoItems:
+        case rules::EventType::Cleared:
+            m_pending[c].push_back(PendingStep{event});
+            break;
+        default:
+            break;
+        }
     }
     playEffect("Outerglow4.wav");
-    if (card->getNum() == CARD_NUM_WILD) {
+    if (wild) {
         if (landedOn->getNum() == CARD_NUM_BASE) {
             card->setCarNum(CARD_NUM_64);
         } else {
@@ -204,7 +251,7 @@ void GameScene::placeCard(int column, int slot) {
             playEffect("WildCardMerge.wav");
         }
     }
-    if (card->getNum() == landedOn->getNum()) {
+    if (!m_pending[c].empty()) {
         mergedCard(column);
         runBoardTimer(Sequence::create(
             {DelayTime::create(kEarlyOverTest), CallFunc::create([this] { endGameIfOver(); })}));
@@ -271,26 +318,23 @@ void GameScene::endGameIfOver() {
     }
 }
 
-// One link of a chain at the top of `column`; each link starts the next when it ends.
+// One link of a chain at the top of `column`, as the model played it; each link starts the next
+// when it ends.
 void GameScene::mergedCard(int column) {
     const auto c = static_cast<std::size_t>(column);
     CCard* top = m_topCards[c];
     const int slot = top->getRow();
-    if (slot < 2) {
-        m_chainCounts[c] = 0;
-        top->setInAction(false);
-        return;
-    }
-    CCard* lower = m_board[c][static_cast<std::size_t>(slot - 1)];
-    if (lower == nullptr || lower->getNum() != top->getNum()) {
+    std::deque<PendingStep>& steps = m_pending[c];
+    CCard* lower = slot >= 2 ? m_board[c][static_cast<std::size_t>(slot - 1)] : nullptr;
+    if (steps.empty() || steps.front().event.type != rules::EventType::Link || lower == nullptr) {
         m_chainCounts[c] = 0;
         top->setInAction(false);
         endGameIfOver();
         return;
     }
     top->setInAction(true);
-    const int chain = ++m_chainCounts[c];
-    m_game->addScore(lower->getScore() * chain * 2);
+    m_chainCounts[c] = steps.front().event.chain;
+    credit(steps.front());
     top->runAction(Sequence::create({
         EaseSineIn::create(MoveTo::create(kLinkSlide, m_positions[c][static_cast<std::size_t>(slot - 1)])),
         EaseSineIn::create(ScaleTo::create(kLinkShrink, kLinkScaleDown)),
@@ -298,11 +342,12 @@ void GameScene::mergedCard(int column) {
         EaseSineOut::create(ScaleTo::create(kLinkShrink, 1.f)),
         CallFunc::create([this, column, top] {
             playEffect("MergeCards4.wav");
-            const int count = m_chainCounts[static_cast<std::size_t>(column)];
+            const auto col = static_cast<std::size_t>(column);
+            const int count = m_chainCounts[col];
             if (count > 1) {
                 showChainPop(top, count);
             }
-            if (top->getNum() == CARD_NUM_2048) {
+            if (!m_pending[col].empty() && m_pending[col].front().event.type == rules::EventType::Cleared) {
                 merged2048(column);
             } else {
                 mergedCard(column);
@@ -311,9 +356,23 @@ void GameScene::mergedCard(int column) {
     }));
 }
 
-// The middle of a link (0.38 s): the upper card absorbs the lower one and takes its slot.
+// The middle of a link (0.38 s): the upper card absorbs the lower one and takes its slot; the
+// undo items the two carried are credited with the link's own step.
 void GameScene::finishLink(int column, CCard* card, CCard* lower, int slot) {
     const auto c = static_cast<std::size_t>(column);
+    std::deque<PendingStep>& steps = m_pending[c];
+    if (!steps.empty() && steps.front().event.type == rules::EventType::Link) {
+        steps.pop_front();
+    }
+    if (!steps.empty() && steps.front().event.type == rules::EventType::UndoItems) {
+        credit(steps.front());
+        steps.pop_front();
+    }
+    for (CCard* merging : {card, lower}) {
+        if (merging->hasBackItem()) {
+            merging->removeBackItem();
+        }
+    }
     card->mergedCard(lower);
     card->setLocalZOrder(kCardZOrder - 1 + slot);
     m_board[c][static_cast<std::size_t>(slot - 1)] = card;
@@ -373,12 +432,12 @@ void GameScene::merged2048(int column) {
     CCard* base = m_board[c][0];
     m_topCards[c] = base;
     base->setInAction(true);
-    run2048Counter(base);
+    run2048Counter(base, column);
 }
 
 // The counter shows itself in the middle, counts the new 2048 at 1.9 s, reopens the column
 // and goes home. The base card is held in case the board was cleared meanwhile.
-void GameScene::run2048Counter(CCard* base) {
+void GameScene::run2048Counter(CCard* base, int column) {
     m_panKa2048->setVisible(true);
     m_panKa2048->setPosition(kCounterShowAt);
     m_panKa2048->setOpacity(0);
@@ -387,12 +446,15 @@ void GameScene::run2048Counter(CCard* base) {
         DelayTime::create(kCounterDelay),
         Spawn::create({FadeIn::create(kCounterGrow), ScaleTo::create(kCounterGrow, 2.f)}),
         DelayTime::create(kCounterPause),
-        CallFunc::create([this, keepBase] {
-            m_game->addKa2048Count(1);
+        CallFunc::create([this, keepBase, column] {
+            std::deque<PendingStep>& steps = m_pending[static_cast<std::size_t>(column)];
+            if (!steps.empty() && steps.front().event.type == rules::EventType::Cleared) {
+                credit(steps.front());
+                steps.pop_front();
+            }
             updateKa2048Count();
             keepBase->setInAction(false);
             m_panKa2048->setOpacity(255);
-            m_game->setDropCapacity(KaCardGame::kDropsPerGame);
             videoStatusCheck(0.f);
         }),
         DelayTime::create(kCounterPause),

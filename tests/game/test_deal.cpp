@@ -2,6 +2,7 @@
 // thresholds that open the 64, wild and bomb bands.
 
 #include "KaCardGame.h"
+#include "game/rules/Deal.h"
 
 #include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
@@ -83,7 +84,7 @@ TEST_F(DealTest, RandomDrawsStayInsideTheDealtKinds) {
     KaCardGame* game = profileAt(0, 1);
     std::set<int> seen;
     for (int i = 0; i < 5000; ++i) {
-        seen.insert(game->nextCard());
+        seen.insert(game->nextCard(KaCardGame::dealRandom().below(1000)));
     }
     EXPECT_EQ(seen, (std::set<int>{1, 2, 3, 4, 5}));
     for (int i = 0; i < 1000; ++i) {

@@ -193,8 +193,8 @@ TEST_F(GamePlaceTest, MergingTwoUndoItemsGivesTwoUndos) {
     seedGame({{k4}}, k4, k2);
     seedInts({{"KA_UNDO", 3}});
     openScreen();
-    m_screen->getTopCard(0)->addBackItem();
-    m_screen->getCurrentCard()->addBackItem();
+    m_screen->addUndoItem(0, 1);
+    m_screen->addUndoItem(-1, 0);
     dragToColumn(0);
     EXPECT_EQ(game().getUndoNum(), 3);
     stepFrames(23);

@@ -1,0 +1,84 @@
+#pragma once
+
+// The deal: which kind the next card has and whether it carries an undo item. Plain data and
+// functions, shared by the play screen, the simulator and the hint.
+#include "card/CardNum.h"
+
+#include <array>
+#include <cstdint>
+
+namespace rules {
+
+// The deal's own random source: a fixed 64-bit generator (SplitMix64) and an unbiased mapping
+// of its numbers onto 0 … n − 1, both written here, so that one seed deals the same cards with
+// every compiler and standard library. Nothing but the deal draws from it.
+class DealRandom {
+public:
+    explicit DealRandom(std::uint64_t seed = 0) : m_state(seed) {}
+
+    std::uint64_t next() {
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return z ^ (z >> 31);
+    }
+
+    // A uniform integer in 0 … n − 1 (n ≥ 1): the raw numbers below 2^64 mod n are drawn again,
+    // so every value has the same share of what is left.
+    int below(int n) {
+        const auto range = static_cast<std::uint64_t>(n);
+        const std::uint64_t rejectBelow = (0 - range) % range;
+        std::uint64_t x = next();
+        while (x < rejectBelow) {
+            x = next();
+        }
+        return static_cast<int>(x % range);
+    }
+
+    std::uint64_t state() const { return m_state; }
+
+private:
+    std::uint64_t m_state;
+};
+
+// The seed of game `index` of a run seeded with `seed`: game 0 plays with the seed itself.
+std::uint64_t gameSeed(std::uint64_t seed, std::uint64_t index);
+
+// Deal weights of 2, 4, 8, 16, 32, 64, wild and bomb; their running sums bound the draw.
+inline constexpr std::array<int, 8> kDealBounds = {100, 250, 430, 620, 800, 990, 995, 1000};
+inline constexpr int kDealRange = 1000;
+inline constexpr int kScoreFor64 = 4000; // strictly above
+inline constexpr int kLevelForWild = 2;  // strictly above
+inline constexpr int kLevelForBomb = 3;  // strictly above
+inline constexpr int kUndoItemPercent = 1;
+inline constexpr int kLevelForUndoItems = 1; // strictly above
+
+// The kind for the draw `a` (0 … 999) at this running score and level.
+CardNum dealKind(int a, int score, int level);
+
+// The share (per 1000) of each kind in the deal at this score and level, indexed by kind.
+std::array<int, 17> dealWeights(int score, int level);
+
+// Whether a numbered card dealt with the undo-item draw `draw` (0 … 99) carries an undo item.
+inline bool undoItemFor(int draw, int level) {
+    return draw % 100 < kUndoItemPercent && level > kLevelForUndoItems;
+}
+
+// Ten times the face value for kinds 1 … 11, nothing for the others.
+inline int scoreValue(int kind) {
+    return kind >= CARD_NUM_2 && kind <= CARD_NUM_2048 ? 10 << kind : 0;
+}
+
+inline bool isSpecial(int kind) {
+    return kind == CARD_NUM_WILD || kind == CARD_NUM_BOMB;
+}
+
+// Kinds a dealt or merged card can have, and so the only ones a board may hold above slot 0.
+inline bool isPlayableKind(int kind) {
+    return (kind >= CARD_NUM_2 && kind <= CARD_NUM_2048) || isSpecial(kind);
+}
+
+// The experience from `level` to the next: n × 5000 × (n + 1) / 2 in wrapping 32-bit arithmetic.
+int levelExp(int level);
+
+} // namespace rules

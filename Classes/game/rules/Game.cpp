@@ -1,0 +1,191 @@
+#include "game/rules/Game.h"
+
+namespace rules {
+
+void Game::start(const Counters& counters, DealRandom* random) {
+    m_board = Board();
+    m_counters = counters;
+    m_lastColumn = -1;
+    m_cardsPlayed = 0;
+    m_longestChain = 0;
+    const DealView view{counters.score, counters.level, random};
+    m_current = deal(view, false);
+    m_next = deal(view, false);
+}
+
+void Game::resume(const Board& board, int current, int next, const Counters& counters) {
+    m_board = board;
+    m_counters = counters;
+    m_current = Card{current, false};
+    m_next = Card{next, false};
+    m_lastColumn = -1;
+    m_cardsPlayed = 0;
+    m_longestChain = 0;
+}
+
+void Game::addUndoItem(int column, int slot) {
+    if (column < 0) {
+        m_current.undoItem = true;
+    } else if (column < kColumns && slot >= 1 && slot <= m_board.top(column)) {
+        m_board.setUndoItem(column, slot);
+    }
+}
+
+Card Game::deal(const DealView& view, bool mayCarryItem) {
+    DealRandom& random = view.random != nullptr ? *view.random : m_random;
+    const CardNum kind = dealKind(random.below(kDealRange), view.score, view.level);
+    Card card{kind, false};
+    if (mayCarryItem && !isSpecial(kind)) {
+        card.undoItem = undoItemFor(random.below(100), view.level);
+    }
+    return card;
+}
+
+bool Game::canPlace(int column) const {
+    return canPlace(m_current.kind, column);
+}
+
+bool Game::canPlace(int kind, int column) const {
+    if (column < 0 || column >= kColumns) {
+        return false;
+    }
+    const int slot = m_board.top(column) + 1;
+    if (slot <= kMaxSlot - 1) {
+        return true;
+    }
+    if (slot > kMaxSlot) {
+        return false;
+    }
+    return m_board.topKind(column) == kind || isSpecial(kind);
+}
+
+bool Game::place(int column, Events& events) {
+    return place(column, events, DealView{m_counters.score, m_counters.level});
+}
+
+// Every point counts as experience; at most one level is gained per link.
+void Game::addPoints(int points, Event& link) {
+    m_counters.score += points;
+    m_counters.exp += points;
+    const int needed = levelExp(m_counters.level);
+    if (m_counters.exp >= needed) {
+        m_counters.exp -= needed;
+        ++m_counters.level;
+        link.levelUp = true;
+    }
+}
+
+bool Game::place(int column, Events& events, const DealView& view) {
+    events.clear();
+    if (!canPlace(column)) {
+        return false;
+    }
+    return play(column, deal(view, true), events);
+}
+
+bool Game::placeDealt(int column, const Card& dealt, Events& events) {
+    events.clear();
+    return canPlace(column) && play(column, dealt, events);
+}
+
+bool Game::play(int column, const Card& dealt, Events& events) {
+    const int landedOn = m_board.topKind(column);
+    Card card = m_current;
+    int slot = m_board.top(column) + 1;
+    m_board.push(column, card);
+    events.add(Event{EventType::Placed, column, slot, card.kind});
+    m_lastColumn = column;
+    m_lastSlot = slot;
+    ++m_cardsPlayed;
+
+    m_current = m_next;
+    m_next = dealt;
+
+    if (card.kind == CARD_NUM_BOMB) {
+        m_board.clear(column);
+        events.add(Event{EventType::Bomb, column, slot});
+        m_lastColumn = -1;
+        return true; // an empty column: the game goes on
+    }
+    if (card.kind == CARD_NUM_WILD) {
+        card.kind = landedOn == CARD_NUM_BASE ? CARD_NUM_64 : landedOn;
+        m_board.topCard(column).kind = card.kind;
+        events.add(Event{EventType::WildTook, column, slot, card.kind});
+    }
+
+    int chain = 0;
+    while (slot >= 2 && m_board.at(column, slot - 1).kind == m_board.at(column, slot).kind) {
+        const Card upper = m_board.pop(column);
+        Card& lower = m_board.topCard(column);
+        ++chain;
+        Event link{EventType::Link, column, slot, lower.kind + 1, chain, scoreValue(lower.kind) * chain * 2};
+        addPoints(link.points, link);
+        const int items = (upper.undoItem ? 1 : 0) + (lower.undoItem ? 1 : 0);
+        lower = Card{lower.kind + 1, false};
+        --slot;
+        events.add(link);
+        if (items > 0) {
+            m_counters.undos += items;
+            events.add(Event{EventType::UndoItems, column, slot, lower.kind, chain, 0, items});
+        }
+        if (lower.kind == CARD_NUM_2048) {
+            m_board.clear(column);
+            ++m_counters.made2048;
+            m_counters.discards = kDiscardsPerGame;
+            events.add(Event{EventType::Cleared, column, slot, CARD_NUM_2048, chain});
+            m_lastColumn = -1;
+            break;
+        }
+    }
+    if (chain > m_longestChain) {
+        m_longestChain = chain;
+    }
+    if (m_lastColumn >= 0) {
+        m_lastSlot = slot;
+    }
+    if (isOver()) {
+        events.add(Event{EventType::GameOver, column, slot});
+    }
+    return true;
+}
+
+bool Game::discard() {
+    return discard(DealView{m_counters.score, m_counters.level});
+}
+
+bool Game::discard(const DealView& view) {
+    if (m_counters.discards < 1) {
+        return false;
+    }
+    --m_counters.discards;
+    ++m_cardsPlayed;
+    m_current = m_next;
+    m_next = deal(view, true);
+    return true;
+}
+
+bool Game::canUndo() const {
+    return m_lastColumn >= 0 && m_board.top(m_lastColumn) == m_lastSlot;
+}
+
+bool Game::undo() {
+    if (!canUndo()) {
+        return false;
+    }
+    m_next = m_current;
+    m_current = m_board.pop(m_lastColumn);
+    m_lastColumn = -1;
+    m_counters.undos = m_counters.undos > 0 ? m_counters.undos - 1 : 0;
+    return true;
+}
+
+bool Game::isOver() const {
+    for (int c = 0; c < kColumns; ++c) {
+        if (m_board.top(c) < kFullSlot || m_board.topKind(c) == m_current.kind) {
+            return false;
+        }
+    }
+    return !isSpecial(m_current.kind);
+}
+
+} // namespace rules
