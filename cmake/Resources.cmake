@@ -28,11 +28,17 @@ foreach(rel ${KA_ART_FILES})
     list(APPEND KA_RES_OUTPUTS ${out})
 endforeach()
 
-foreach(font DejaVuSans.ttf DejaVuSans-Bold.ttf)
-    set(out ${KA_RES_OUT}/fonts/${font})
+# Fonts that a Debian package ships: copied into the build tree, linked by the install rules.
+set(KA_SYSTEM_FONTS
+    /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(KA_SYSTEM_FONT_PACKAGES fonts-dejavu-core)
+foreach(font ${KA_SYSTEM_FONTS})
+    get_filename_component(name ${font} NAME)
+    set(out ${KA_RES_OUT}/fonts/${name})
     add_custom_command(OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different /usr/share/fonts/truetype/dejavu/${font} ${out}
-        DEPENDS /usr/share/fonts/truetype/dejavu/${font} VERBATIM)
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${out}
+        DEPENDS ${font} VERBATIM)
     list(APPEND KA_RES_OUTPUTS ${out})
 endforeach()
 

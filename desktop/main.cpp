@@ -6,7 +6,7 @@
 
 int main(int argc, char** argv) {
     engine::RunOptions options;
-    if (auto code = engine::parseCommandLine(argc, argv, options)) {
+    if (auto code = engine::parseCommandLine(argc, argv, options, KA2048_VERSION)) {
         return *code;
     }
     engine::Runtime& runtime = engine::Runtime::getInstance();

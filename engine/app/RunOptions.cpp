@@ -26,14 +26,19 @@ bool parseFrameSize(const std::string& text, int& width, int& height) {
 
 } // namespace
 
-std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options) {
-    CLI::App app{"Ka2048: a card puzzle of solitaire and 2048.", "ka2048"};
+std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, const std::string& version) {
+    const std::string versionLine = version.empty() ? std::string("ka2048") : "ka2048 " + version;
+    CLI::App app{versionLine + ": a card puzzle of solitaire and 2048.", "ka2048"};
+    app.set_version_flag("--version", versionLine, "Print the version and exit");
+    app.footer("Exit codes: 0 when the game or the script ends normally, 2 for a usage error or a failed\n"
+               "script, 1 when the platform cannot start.");
     std::string frameSize;
     float zoom = 0.f;
     unsigned seed = 0;
-    app.add_option("--data-dir", options.dataDir, "Writable directory (settings.db, downloads)")
+    app.add_option("--data-dir", options.dataDir, "Writable directory (default $XDG_DATA_HOME/ka2048)")
         ->type_name("DIR");
-    app.add_option("--res", options.resDir, "Resource root (default: res/ beside the binary)")
+    app.add_option("--res", options.resDir,
+                   "Resource root (default res/ beside the binary, then ../share/ka2048/res)")
         ->type_name("DIR");
     app.add_flag("--headless", options.headless, "No window; fixed 1/60 s frames as fast as possible");
     auto* frameOption = app.add_option("--frame-size", frameSize, "Frame size in pixels (default 750x1334)")
@@ -51,7 +56,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options) 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        // --help prints and ends with 0; every usage error ends with 2.
+        // --help and --version print and end with 0; every usage error ends with 2.
         return app.exit(error) == 0 ? 0 : 2;
     }
     if (!frameOption->empty()) {

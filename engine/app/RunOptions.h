@@ -23,8 +23,10 @@ struct RunOptions {
     std::string logFile;
 };
 
-// Parses argv; on error or --help prints to stderr/stdout and returns the exit code to use.
-std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options);
+// Parses argv; on error, --help or --version prints to stderr/stdout and returns the exit code to use.
+// `version` is the program's release ("0.1"), shown by --version and in --help.
+std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options,
+                                    const std::string& version = "");
 // The options of the running process (tests may set them).
 RunOptions& currentRunOptions();
 

@@ -81,6 +81,25 @@ TEST(CommandLine, HelpEndsWithSuccess) {
     EXPECT_EQ(parse({"--help"}, options), 0);
 }
 
+TEST(CommandLine, VersionAndHelpNameTheRelease) {
+    for (const char* flag : {"--version", "--help"}) {
+        SCOPED_TRACE(flag);
+        std::string arg0 = "ka2048";
+        std::string arg1 = flag;
+        char* argv[] = {arg0.data(), arg1.data()};
+        RunOptions options;
+        testing::internal::CaptureStdout();
+        const auto code = engine::parseCommandLine(2, argv, options, "1.2.3");
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0);
+        if (arg1 == "--version") {
+            EXPECT_EQ(out, "ka2048 1.2.3\n");
+        } else {
+            EXPECT_NE(out.find("ka2048 1.2.3: "), std::string::npos) << out;
+        }
+    }
+}
+
 TEST(CommandLine, UsageErrorsEndWithTwo) {
     const std::vector<std::vector<std::string>> bad = {
         {"--frame-size", "1080"},

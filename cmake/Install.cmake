@@ -1,0 +1,153 @@
+# Installs the game like any Linux game (cmake --install build --prefix DIR) and packs the same
+# tree as a Debian package (cpack -G DEB in the build directory):
+#   bin/ka2048                                         the game (and the simulator, when built)
+#   share/ka2048/res/                                  what the game reads; fonts linked, not copied
+#   share/applications/org.ka2048.Ka2048.desktop       the menu entry
+#   share/icons/hicolor/{16..512,scalable}/apps/       the icon
+#   share/metainfo/org.ka2048.Ka2048.metainfo.xml      AppStream metadata
+#   share/man/man6/ka2048.6.gz                         the manual, made from --help at build time
+#   share/doc/ka2048/{copyright,changelog.gz}          licences and release history
+# The game finds its resources as bin/../share/ka2048/res, so the tree works from any prefix.
+find_program(HELP2MAN help2man REQUIRED)
+find_program(GZIP gzip REQUIRED)
+
+set(KA_APP_ID org.ka2048.Ka2048)
+set(KA_LINUX_DIR ${CMAKE_SOURCE_DIR}/desktop/linux)
+set(KA_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
+set(KA_DIST_OUTPUTS)
+
+# The changelog's latest entry is this release: its version must be the project's, and its date
+# is the release date of the AppStream metadata.
+file(STRINGS ${KA_LINUX_DIR}/changelog KA_CHANGELOG_LINES)
+list(GET KA_CHANGELOG_LINES 0 KA_CHANGELOG_HEAD)
+if(NOT KA_CHANGELOG_HEAD MATCHES "^ka2048 \\(([^)]+)\\)" OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "desktop/linux/changelog starts with \"${KA_CHANGELOG_HEAD}\"; "
+        "add an entry for version ${PROJECT_VERSION} at its top")
+endif()
+set(KA_MONTHS Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+foreach(line ${KA_CHANGELOG_LINES})
+    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
+        set(day ${CMAKE_MATCH_1})
+        list(FIND KA_MONTHS ${CMAKE_MATCH_2} month)
+        if(month EQUAL -1)
+            message(FATAL_ERROR "desktop/linux/changelog: no month \"${CMAKE_MATCH_2}\" in \"${line}\"")
+        endif()
+        math(EXPR month "${month} + 1")
+        if(month LESS 10)
+            string(PREPEND month 0)
+        endif()
+        if(day LESS 10)
+            string(PREPEND day 0)
+        endif()
+        set(KA_RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
+        break()
+    endif()
+endforeach()
+if(NOT KA_RELEASE_DATE)
+    message(FATAL_ERROR "desktop/linux/changelog: the latest entry has no \" -- NAME <MAIL>  DATE\" line")
+endif()
+configure_file(${KA_LINUX_DIR}/${KA_APP_ID}.metainfo.xml.in ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml @ONLY)
+
+# The icon: the game's own picture once it exists, until then the bomb card.
+if(EXISTS ${CMAKE_SOURCE_DIR}/art/app-icon.svg)
+    set(KA_ICON_SVG ${CMAKE_SOURCE_DIR}/art/app-icon.svg)
+else()
+    set(KA_ICON_SVG ${CMAKE_SOURCE_DIR}/art/card/bomb_card.svg)
+endif()
+set(KA_ICON_SIZES 16 24 32 48 64 128 256 512)
+foreach(size ${KA_ICON_SIZES})
+    set(out ${KA_DIST_OUT}/icons/${size}x${size}/${KA_APP_ID}.png)
+    add_custom_command(OUTPUT ${out}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${KA_DIST_OUT}/icons/${size}x${size}
+        COMMAND ${RSVG_CONVERT} -f png -w ${size} -h ${size} -o ${out} ${KA_ICON_SVG}
+        DEPENDS ${KA_ICON_SVG} VERBATIM)
+    list(APPEND KA_DIST_OUTPUTS ${out})
+    install(FILES ${out} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+endforeach()
+install(FILES ${KA_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps RENAME ${KA_APP_ID}.svg)
+
+# The manual page: --help and --version of the binary just built, plus the sections in ka2048.h2m.
+set(KA_MAN_PAGE ${KA_DIST_OUT}/ka2048.6)
+add_custom_command(OUTPUT ${KA_MAN_PAGE}.gz
+    COMMAND ${HELP2MAN} --no-info --section=6 --no-discard-stderr --include=${KA_LINUX_DIR}/ka2048.h2m
+        --output=${KA_MAN_PAGE} $<TARGET_FILE:ka2048>
+    COMMAND ${GZIP} -9nf ${KA_MAN_PAGE}
+    DEPENDS ka2048 ${KA_LINUX_DIR}/ka2048.h2m
+    COMMENT "Manual page from ka2048 --help" VERBATIM)
+list(APPEND KA_DIST_OUTPUTS ${KA_MAN_PAGE}.gz)
+
+add_custom_command(OUTPUT ${KA_DIST_OUT}/changelog.gz
+    COMMAND ${CMAKE_COMMAND} -E copy ${KA_LINUX_DIR}/changelog ${KA_DIST_OUT}/changelog
+    COMMAND ${GZIP} -9nf ${KA_DIST_OUT}/changelog
+    DEPENDS ${KA_LINUX_DIR}/changelog)
+list(APPEND KA_DIST_OUTPUTS ${KA_DIST_OUT}/changelog.gz)
+
+add_custom_target(ka_dist ALL DEPENDS ${KA_DIST_OUTPUTS})
+
+install(TARGETS ka2048 RUNTIME DESTINATION bin)
+if(TARGET ka2048-sim)
+    install(TARGETS ka2048-sim RUNTIME DESTINATION bin)
+endif()
+install(FILES ${KA_LINUX_DIR}/${KA_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${KA_MAN_PAGE}.gz DESTINATION share/man/man6)
+install(FILES ${KA_LINUX_DIR}/copyright ${KA_DIST_OUT}/changelog.gz DESTINATION share/doc/ka2048)
+
+# The resource tree exactly as the build lays it out (no stale files), the fonts aside.
+set(KA_FONT_OUTPUTS)
+foreach(font ${KA_SYSTEM_FONTS})
+    get_filename_component(name ${font} NAME)
+    list(APPEND KA_FONT_OUTPUTS ${KA_RES_OUT}/fonts/${name})
+endforeach()
+foreach(out ${KA_RES_OUTPUTS})
+    if(out IN_LIST KA_FONT_OUTPUTS)
+        continue()
+    endif()
+    file(RELATIVE_PATH rel ${KA_RES_OUT} ${out})
+    get_filename_component(dir ${rel} DIRECTORY)
+    install(FILES ${out} DESTINATION share/ka2048/res/${dir})
+endforeach()
+
+# The fonts are links to the font package's files (the Debian package depends on it). Under
+# /usr the link is relative, as Debian wants; elsewhere it is absolute, so the prefix may move.
+install(CODE "
+    set(fonts \"${KA_SYSTEM_FONTS}\")
+    set(dir \"\${CMAKE_INSTALL_PREFIX}/share/ka2048/res/fonts\")
+    file(MAKE_DIRECTORY \"\$ENV{DESTDIR}\${dir}\")
+    foreach(font \${fonts})
+        get_filename_component(name \${font} NAME)
+        set(target \${font})
+        if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr(/|$)\")
+            file(RELATIVE_PATH target \"\${dir}\" \${font})
+        endif()
+        message(STATUS \"Linking: \$ENV{DESTDIR}\${dir}/\${name} -> \${target}\")
+        file(CREATE_LINK \${target} \"\$ENV{DESTDIR}\${dir}/\${name}\" SYMBOLIC)
+    endforeach()
+")
+
+# The Debian package: cpack -G DEB in the build directory (or cpack -G DEB -B OUT_DIR).
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ka2048)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Ka2048 developers")
+set(CPACK_PACKAGE_CONTACT "The Ka2048 developers <developers@ka2048.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "card puzzle of solitaire and 2048")
+set(CPACK_PACKAGE_DESCRIPTION "Cards 2 to 2048, a wild card and a bomb are dealt one at a time.
+Drag the card in your hand onto one of four columns: a card landing on
+an equal card merges with it into the next number, and the merge goes
+on down the column while the cards keep matching. A 2048 clears its
+column; a full board ends the game. Levels unlock the special cards,
+and ten card decks are unlocked by tasks.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
+# The install rules see the final prefix (/usr) and the staging folder as DESTDIR.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebianLayout.cmake)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+list(JOIN KA_SYSTEM_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+include(CPack)

@@ -1,0 +1,80 @@
+# Shared by the install tests: checks of an installed copy of the game. Sourced, not run.
+: "${KA_BUILD_DIR:?the build directory}"
+: "${KA_VERSION:?the project version}"
+export SDL_AUDIODRIVER=dummy
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Width and height from the PNG header (bytes 16-23, big-endian).
+png_size() {
+    local b
+    read -r -a b < <(od -An -tu1 -j16 -N8 "$1")
+    echo "$(((b[0] << 24) | (b[1] << 16) | (b[2] << 8) | b[3]))x$(((b[4] << 24) | (b[5] << 16) | (b[6] << 8) | b[7]))"
+}
+
+# A PNG of SIZE that decodes and shows a real screen: hundreds of colours, not one flat fill.
+check_picture() {
+    local file=$1 size=$2 colours
+    [ -s "$file" ] || fail "no picture $file"
+    [ "$(png_size "$file")" = "$size" ] || fail "$file is $(png_size "$file"), not $size"
+    colours=$(pngtopnm "$file" | ppmhist -noheader | wc -l) || fail "$file does not decode"
+    [ "$colours" -ge 100 ] || fail "$file has only $colours colours: not a drawn screen"
+}
+
+# BIN answers --version and --help with the project's version and, started from a directory
+# that holds nothing of the game, finds its resources and draws the menu.
+check_runs_from_elsewhere() {
+    local bin=$1 out
+    out=$("$bin" --version) || fail "$bin --version exited $?"
+    [ "$out" = "ka2048 $KA_VERSION" ] || fail "--version printed \"$out\""
+    "$bin" --help | grep -q "ka2048 $KA_VERSION" || fail "--help does not name the version"
+    mkdir -p "$work/elsewhere"
+    (
+        cd "$work/elsewhere"
+        printf 'wait 1\nscreenshot menu.png\n' >menu.txt
+        "$bin" --headless --data-dir "$work/data" --log run.log --script menu.txt ||
+            fail "the headless run exited $?: $(cat run.log)"
+        if grep -E "not found|cannot|no res/" run.log; then
+            fail "the installed copy misses resources (log above)"
+        fi
+        check_picture menu.png 750x1334
+    )
+}
+
+# The desktop entry, the AppStream metadata and the icons of the tree under SHARE, which the
+# programs in BIN_DIR come with.
+check_desktop_files() {
+    local share=$1 bin_dir=$2 id=org.ka2048.Ka2048 size exec icon
+    desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
+    appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+    grep -q "<release version=\"$KA_VERSION\"" "$share/metainfo/$id.metainfo.xml" ||
+        fail "the metadata's latest release is not $KA_VERSION"
+    exec=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
+    [ -x "$bin_dir/${exec%% *}" ] || fail "Exec=$exec is not a program in $bin_dir"
+    icon=$(sed -n 's/^Icon=//p' "$share/applications/$id.desktop")
+    for size in 16 24 32 48 64 128 256 512; do
+        [ "$(png_size "$share/icons/hicolor/${size}x$size/apps/$icon.png")" = "${size}x$size" ] ||
+            fail "no ${size}x$size icon $icon.png"
+    done
+    [ -s "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
+    [ -s "$share/doc/ka2048/copyright" ] || fail "no copyright file"
+    grep -q "The Ka2048 developers" "$share/doc/ka2048/copyright" || fail "copyright names no holder"
+    grep -q "^License: bitstream-vera" "$share/doc/ka2048/copyright" || fail "the fonts' licence is missing"
+    zcat "$share/doc/ka2048/changelog.gz" | head -1 | grep -q "^ka2048 ($KA_VERSION)" ||
+        fail "the changelog does not start with $KA_VERSION"
+}
+
+# The manual page renders without a warning and documents every option --help lists.
+check_manual() {
+    local page=$1 bin=$2 text option
+    text=$(MANWIDTH=100 man --warnings -l "$page" 2>"$work/man.err" | col -b) || fail "man -l $page"
+    [ ! -s "$work/man.err" ] || fail "the manual page has warnings: $(cat "$work/man.err")"
+    for option in $("$bin" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
+        grep -qF -- "$option" <<<"$text" || fail "the manual lacks $option"
+    done
+    for section in "EXIT STATUS" FILES SCRIPTS ENVIRONMENT; do
+        grep -q "^$section" <<<"$text" || fail "the manual lacks a $section section"
+    done
+}
