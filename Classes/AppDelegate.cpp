@@ -13,6 +13,8 @@ namespace {
 
 // Frames narrower than this (width / height) get the tall layout.
 constexpr float kTallRatio = 0.52f;
+// The window's icon: the wild card's face, the game's most recognisable picture.
+constexpr const char* kWindowIcon = "2048_2018_wild.png";
 
 } // namespace
 
@@ -29,6 +31,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
         files.addSearchPath(path);
     }
 
+    if (const std::string icon = files.fullPathForFilename(kWindowIcon); view != nullptr && !icon.empty()) {
+        view->setIcon(icon);
+    }
+
+    // The layout follows the window's shape at start; a later resize letterboxes it.
     const engine::Size frame = view != nullptr ? view->getFrameSize() : engine::Size(750, 1334);
     // Computed in double, compared in single precision: exactly 0.52f counts as normal.
     const auto ratio = static_cast<float>(frame.width * 1.0 / frame.height);

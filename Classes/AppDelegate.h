@@ -9,4 +9,7 @@ public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+    // A file every resource root of the game holds; without it the game can show nothing.
+    static constexpr const char* kResourceProbe = "csb/game.csb";
 };

@@ -331,7 +331,7 @@ void GameUtils::setGameInfo(const std::string& text) {
     try {
         applyGameInfoItems(text);
     } catch (const std::exception& error) {
-        engine::log("GameUtils: game info not applied: %s", error.what());
+        engine::logWarning("GameUtils: game info not applied: %s", error.what());
         m_praiseEnabled = false;
     }
     checkMoreGameFiles();
@@ -400,8 +400,8 @@ void GameUtils::setMgInfo(const std::string& text) {
                 break; // only the piece after a trailing "#" can be empty
             }
             if (count == kMaxMoreGames) {
-                engine::log("GameUtils: more-games list longer than %d entries; the rest is dropped",
-                            kMaxMoreGames);
+                engine::logWarning("GameUtils: more-games list longer than %d entries; the rest is dropped",
+                                   kMaxMoreGames);
                 break;
             }
             std::vector<std::string> fields;
@@ -420,7 +420,7 @@ void GameUtils::setMgInfo(const std::string& text) {
         values.emplace_back(kMgVersionKey, m_moreGameVersion);
         store().setValues(values);
     } catch (const std::exception& error) {
-        engine::log("GameUtils: more-games list not stored: %s", error.what());
+        engine::logWarning("GameUtils: more-games list not stored: %s", error.what());
     }
 }
 

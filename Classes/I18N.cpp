@@ -51,14 +51,14 @@ void I18N::loadFile(const std::string& file) {
     m_table.clear();
     const std::string path = engine::FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
-        engine::log("I18N: language file %s not found; every text will be empty", file.c_str());
+        engine::logWarning("I18N: language file %s not found; every text will be empty", file.c_str());
         return;
     }
     for (const auto& [key, value] : engine::readPlistFile(path)) {
         m_table.emplace(key, value.asString());
     }
     if (m_table.empty()) {
-        engine::log("I18N: language file %s holds no texts; every text will be empty", file.c_str());
+        engine::logWarning("I18N: language file %s holds no texts; every text will be empty", file.c_str());
     }
 }
 
@@ -66,7 +66,7 @@ const std::string& I18N::getStringByKey(const std::string& key) const {
     static const std::string empty;
     const auto found = m_table.find(key);
     if (found == m_table.end()) {
-        engine::log("I18N error key %s", key.c_str());
+        engine::logWarning("I18N error key %s", key.c_str());
         return empty;
     }
     return found->second;

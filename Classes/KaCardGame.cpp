@@ -92,7 +92,7 @@ int KaCardGame::clampedRead(const char* key, int defaultValue, int low, int high
     if (value >= low && value <= high) {
         return value;
     }
-    engine::log("KaCardGame: stored %s = %d is out of range, using %d", key, value, fallback);
+    engine::logWarning("KaCardGame: stored %s = %d is out of range, using %d", key, value, fallback);
     return fallback;
 }
 
@@ -345,7 +345,7 @@ void KaCardGame::setDropCapacity(int n) {
 
 void KaCardGame::setCardTheme(CardTheme theme) {
     if (theme < 0 || theme >= kThemeCount) {
-        engine::log("KaCardGame: theme %d does not exist, keeping %d", theme, m_cardTheme);
+        engine::logWarning("KaCardGame: theme %d does not exist, keeping %d", theme, m_cardTheme);
         return;
     }
     m_cardTheme = theme;

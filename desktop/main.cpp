@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
         return *code;
     }
     engine::Runtime& runtime = engine::Runtime::getInstance();
+    // Without its resources the game would show a black window: checked before one opens.
+    options.requiredResource = AppDelegate::kResourceProbe;
     if (!runtime.init(options)) {
         return 1;
     }

@@ -44,8 +44,8 @@ bool CCard::init(CardTheme theme, CardNum num) {
     m_imgBgBoard = dynamic_cast<ImageView*>(root->getChildByName("imgBgBoard"));
     m_imgBoard = dynamic_cast<ImageView*>(root->getChildByName("imgBoard"));
     if (!m_imgCardBg || !m_txtNum || !m_imgBgBoard || !m_imgBoard) {
-        engine::log("%s: the card needs the widgets imgCardBg, txtNum, imgBgBoard and imgBoard",
-                    kCardNodeFile);
+        engine::logWarning("%s: the card needs the widgets imgCardBg, txtNum, imgBgBoard and imgBoard",
+                           kCardNodeFile);
         return false;
     }
     m_imgBoard->setVisible(false);

@@ -97,7 +97,7 @@ void GameScene::loadGame() {
         damage = "current card " + std::to_string(current) + ", next card " + std::to_string(next);
     }
     if (!board || !damage.empty()) {
-        log("GameScene: the saved board is damaged (%s); a new game starts", damage.c_str());
+        logWarning("GameScene: the saved board is damaged (%s); a new game starts", damage.c_str());
         newGame();
         return;
     }

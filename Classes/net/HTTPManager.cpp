@@ -25,14 +25,14 @@ constexpr const char* kDownloadFile = "mg.zip";
 bool writeWholeFile(const std::string& path, const std::vector<char>& data) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) {
-        engine::log("HTTPManager: cannot write %s", path.c_str());
+        engine::logWarning("HTTPManager: cannot write %s", path.c_str());
         return false;
     }
     std::size_t done = 0;
     while (done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n <= 0) {
-            engine::log("HTTPManager: writing %s failed", path.c_str());
+            engine::logWarning("HTTPManager: writing %s failed", path.c_str());
             break;
         }
         done += static_cast<std::size_t>(n);

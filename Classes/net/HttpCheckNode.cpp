@@ -96,8 +96,8 @@ void HttpCheckNode::onHttpManagerRequestCompleted(engine::HttpClient* /*client*/
                   tag.c_str());
     engine::log("response code:%s", status);
     if (!response->isSucceed()) {
-        engine::log("response failed");
-        engine::log("error buffer:%s", response->getErrorBuffer().c_str());
+        engine::logWarning("response failed");
+        engine::logWarning("error buffer:%s", response->getErrorBuffer().c_str());
         return;
     }
     const std::vector<char>& data = response->getResponseDataRef();

@@ -120,7 +120,7 @@ bool RnZipArchive::unzipOpenFile(const std::string& path) {
     unzipCloseFile();
     m_archive = unzOpen64(path.c_str());
     if (m_archive == nullptr) {
-        engine::log("RnZipArchive: %s is not a zip archive", path.c_str());
+        engine::logWarning("RnZipArchive: %s is not a zip archive", path.c_str());
         return false;
     }
     unz_global_info64 global{};
@@ -162,7 +162,7 @@ bool RnZipArchive::unzipFileToAndOverWrite(const std::string& directory, bool /*
     createDirectory(directory);
     const Fd directoryFd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directoryFd.fd < 0) {
-        engine::log("RnZipArchive: cannot open the folder %s", directory.c_str());
+        engine::logWarning("RnZipArchive: cannot open the folder %s", directory.c_str());
         return false;
     }
     bool result = true;
@@ -170,7 +170,8 @@ bool RnZipArchive::unzipFileToAndOverWrite(const std::string& directory, bool /*
     int next = UNZ_OK;
     do {
         if (++entries > m_limits.maxEntries) {
-            engine::log("RnZipArchive: more than %zu entries, the rest is not unpacked", m_limits.maxEntries);
+            engine::logWarning("RnZipArchive: more than %zu entries, the rest is not unpacked",
+                               m_limits.maxEntries);
             return false;
         }
         const Step step = extractCurrent(directoryFd.fd);
@@ -183,7 +184,7 @@ bool RnZipArchive::unzipFileToAndOverWrite(const std::string& directory, bool /*
     // Anything but the end of the list is a damaged central directory: the entries after the
     // damage are lost.
     if (next != UNZ_END_OF_LIST_OF_FILE) {
-        engine::log("RnZipArchive: the archive's list of entries is damaged after entry %zu", entries);
+        engine::logWarning("RnZipArchive: the archive's list of entries is damaged after entry %zu", entries);
         return false;
     }
     return result;
@@ -248,7 +249,7 @@ std::string RnZipArchive::entryRefusal(const EntryInfo& info) {
 RnZipArchive::Step RnZipArchive::extractCurrent(int directoryFd) {
     EntryInfo info;
     if (!readEntryInfo(info)) {
-        engine::log("RnZipArchive: an entry header cannot be read");
+        engine::logWarning("RnZipArchive: an entry header cannot be read");
         return Step::Stop;
     }
     engine::log("filename = %s", SafeFileName::printable(info.name).c_str());
@@ -271,7 +272,7 @@ RnZipArchive::Step RnZipArchive::extractCurrent(int directoryFd) {
     const int opened = m_password.empty() ? unzOpenCurrentFile(m_archive)
                                           : unzOpenCurrentFilePassword(m_archive, m_password.c_str());
     if (opened != UNZ_OK) {
-        engine::log("RnZipArchive: %s cannot be opened", SafeFileName::printable(info.name).c_str());
+        engine::logWarning("RnZipArchive: %s cannot be opened", SafeFileName::printable(info.name).c_str());
         return Step::Stop;
     }
     return copyEntry(folderFd.fd, elements.back(), info);
@@ -326,6 +327,6 @@ RnZipArchive::Step RnZipArchive::copyEntry(int folderFd, const std::string& leaf
 
 void RnZipArchive::refuse(const std::string& name, const std::string& reason) {
     const std::string shown = SafeFileName::printable(name);
-    engine::log("RnZipArchive: entry \"%s\" not unpacked: %s", shown.c_str(), reason.c_str());
+    engine::logWarning("RnZipArchive: entry \"%s\" not unpacked: %s", shown.c_str(), reason.c_str());
     m_refused.push_back({shown, reason});
 }

@@ -95,13 +95,13 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
     const std::string picture = store().getStringForKey(GameUtils::kMgFilePrefix + id, "");
     const std::string directory = engine::FileUtils::getInstance().getWritablePath();
     if (!picture.empty() && !SafeFileName::staysInside(directory, picture)) {
-        engine::log("MgLayer: picture \"%s\" of \"%s\" is not inside the data folder; not shown",
-                    SafeFileName::printable(picture).c_str(), SafeFileName::printable(id).c_str());
+        engine::logWarning("MgLayer: picture \"%s\" of \"%s\" is not inside the data folder; not shown",
+                           SafeFileName::printable(picture).c_str(), SafeFileName::printable(id).c_str());
     } else if (!picture.empty() && engine::FileUtils::fileExistsAtPath(directory + picture)) {
         if (auto* image = dynamic_cast<engine::ImageView*>(entry->getChildByName("mImgGame"))) {
             showPicture(image, directory + picture);
         } else {
-            engine::log("%s: widget \"mImgGame\" under \"mPanCell\" is missing", kSceneFile);
+            engine::logWarning("%s: widget \"mImgGame\" under \"mPanCell\" is missing", kSceneFile);
         }
     }
     entry->setTouchEnabled(true);
@@ -118,8 +118,8 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
 void MgLayer::showPicture(engine::ImageView* image, const std::string& path) {
     const std::optional<PictureSize> size = readPictureSize(path);
     if (!size || size->width > kMaxPictureSide || size->height > kMaxPictureSide) {
-        engine::log("MgLayer: %s is not a PNG or JPEG picture of at most %d x %d; not shown",
-                    SafeFileName::printable(path).c_str(), kMaxPictureSide, kMaxPictureSide);
+        engine::logWarning("MgLayer: %s is not a PNG or JPEG picture of at most %d x %d; not shown",
+                           SafeFileName::printable(path).c_str(), kMaxPictureSide, kMaxPictureSide);
         return;
     }
     const std::string fallback = image->getTextureFile();

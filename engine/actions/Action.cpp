@@ -32,7 +32,7 @@ FiniteTimeAction* FiniteTimeAction::reverse() const {
 
 bool ActionInterval::initWithDuration(float duration) {
     if (!(duration >= 0.f)) {
-        log("ActionInterval: invalid duration %f, using 0", static_cast<double>(duration));
+        logWarning("ActionInterval: invalid duration %f, using 0", static_cast<double>(duration));
         m_duration = 0.f;
         return false;
     }

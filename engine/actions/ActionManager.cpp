@@ -69,7 +69,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     for (const auto& entry : m_impl->entries) {
         if (!entry->removed && entry->action == action) {
-            log("ActionManager::addAction: the action already runs; a clone() can run twice");
+            logWarning("ActionManager::addAction: the action already runs; a clone() can run twice");
             return;
         }
     }

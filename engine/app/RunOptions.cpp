@@ -52,7 +52,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     app.add_option("--language", options.language, "Device language override (en, pt, es, zh, ...)")
         ->type_name("CODE");
     app.add_option("--server", options.serverUrl, "The game server's base address")->type_name("URL");
-    app.add_option("--log", options.logFile, "Also write the engine log to a file")->type_name("FILE");
+    app.add_option("--log", options.logFile, "Also write every log line to a file")->type_name("FILE");
+    app.add_flag("--verbose", options.verbose,
+                 "Show every log line on the terminal (by default only warnings and errors)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

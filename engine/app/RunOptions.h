@@ -21,6 +21,10 @@ struct RunOptions {
     std::string language;
     std::string serverUrl;
     std::string logFile;
+    bool verbose = false; // info lines on the terminal too
+    // A file (relative to the resource root) that the root must hold, or empty: without it
+    // init() fails with one line naming the folder, before anything of the platform starts.
+    std::string requiredResource;
 };
 
 // Parses argv; on error, --help or --version prints to stderr/stdout and returns the exit code to use.

@@ -86,21 +86,21 @@ bool startSdl(bool headless) {
     }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         if (!headless) {
-            log("Runtime: cannot start video: %s", SDL_GetError());
+            logError("Runtime: cannot start video: %s", SDL_GetError());
             return false;
         }
-        log("Runtime: offscreen video unavailable (%s); trying the dummy driver", SDL_GetError());
+        logWarning("Runtime: offscreen video unavailable (%s); trying the dummy driver", SDL_GetError());
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-            log("Runtime: cannot start video: %s", SDL_GetError());
+            logError("Runtime: cannot start video: %s", SDL_GetError());
             return false;
         }
     }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Runtime: no audio (%s); the game runs silent", SDL_GetError());
+        logWarning("Runtime: no audio (%s); the game runs silent", SDL_GetError());
     }
     if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-        log("Runtime: PNG support missing: %s", IMG_GetError());
+        logWarning("Runtime: PNG support missing: %s", IMG_GetError());
     }
     return true;
 }
@@ -124,6 +124,59 @@ std::string lowerKeyName(SDL_Keycode key) {
     return name;
 }
 
+// The modifiers a key name may carry, in the order they are written.
+struct Modifier {
+    const char* name;
+    Uint16 mask;
+    Uint16 left;
+};
+constexpr Modifier kModifiers[] = {
+    {"ctrl", KMOD_CTRL, KMOD_LCTRL}, {"alt", KMOD_ALT, KMOD_LALT}, {"shift", KMOD_SHIFT, KMOD_LSHIFT}};
+
+// "ctrl+shift+z" -> the key and the modifier mask; false for an unknown key or modifier.
+bool parseKeyName(const std::string& text, SDL_Keycode& key, Uint16& mods) {
+    mods = 0;
+    std::string rest = text;
+    // A trailing '+' is the plus key itself ("ctrl++").
+    for (std::size_t plus = rest.find('+'); plus != std::string::npos && plus + 1 < rest.size();
+         plus = rest.find('+')) {
+        const std::string modifier = rest.substr(0, plus);
+        const Modifier* found = nullptr;
+        for (const Modifier& candidate : kModifiers) {
+            if (modifier == candidate.name) {
+                found = &candidate;
+            }
+        }
+        if (found == nullptr) {
+            return false;
+        }
+        mods = static_cast<Uint16>(mods | found->left);
+        rest = rest.substr(plus + 1);
+    }
+    if (rest.empty() || rest != lowerKeyName(SDL_GetKeyFromName(rest.c_str()))) {
+        return false; // only names written the way key presses are reported
+    }
+    key = SDL_GetKeyFromName(rest.c_str());
+    return key != SDLK_UNKNOWN;
+}
+
+// The name a key press is reported with: modifiers first ("ctrl+z").
+std::string keyPressName(SDL_Keycode key, Uint16 mods) {
+    std::string name;
+    for (const Modifier& modifier : kModifiers) {
+        if ((mods & modifier.mask) != 0) {
+            name += modifier.name;
+            name += '+';
+        }
+    }
+    return name + lowerKeyName(key);
+}
+
+// A mouse event that SDL makes up from a finger counts as a finger.
+TouchKind mouseEventKind(Uint32 which) {
+    return which == SDL_TOUCH_MOUSEID ? TouchKind::FINGER : TouchKind::MOUSE;
+}
+
 } // namespace
 
 struct Runtime::Impl {
@@ -137,6 +190,7 @@ struct Runtime::Impl {
     bool background = false;
     bool quit = false;
     bool mouseDown = false;
+    TouchKind mouseKind = TouchKind::MOUSE;
 };
 
 Runtime::Runtime() : m_impl(std::make_unique<Impl>()) {}
@@ -152,8 +206,18 @@ Runtime& Runtime::getInstance() {
 bool Runtime::init(const RunOptions& options) {
     Impl& m = *m_impl;
     m.options = options;
+    setLogVerbose(options.verbose);
     if (!options.logFile.empty()) {
         setLogFile(options.logFile);
+    }
+    m.options.resDir = options.resDir.empty() ? defaultResourceRoot() : options.resDir;
+    m.options.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    if (std::error_code error;
+        !options.requiredResource.empty() &&
+        !fs::is_regular_file(fs::path(m.options.resDir) / options.requiredResource, error)) {
+        std::cerr << "ka2048: no game resources in " << m.options.resDir << " (" << options.requiredResource
+                  << " is missing); give the folder that holds them with --res DIR\n";
+        return false;
     }
     if (!m.sdlStarted) {
         if (!startSdl(options.headless)) {
@@ -161,12 +225,10 @@ bool Runtime::init(const RunOptions& options) {
         }
         m.sdlStarted = true;
     }
-    m.options.resDir = options.resDir.empty() ? defaultResourceRoot() : options.resDir;
-    m.options.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     std::error_code error;
     fs::create_directories(m.options.dataDir, error);
     if (!fs::is_directory(m.options.dataDir, error)) {
-        log("Runtime: cannot create the data directory %s", m.options.dataDir.c_str());
+        logError("Runtime: cannot create the data directory %s", m.options.dataDir.c_str());
         return false;
     }
     FileUtils& files = FileUtils::getInstance();
@@ -186,7 +248,7 @@ View* Runtime::createView(const std::string& title, const Rect& rect, float zoom
     const int width = options.frameSizeGiven ? options.frameWidth : static_cast<int>(rect.size.width);
     const int height = options.frameSizeGiven ? options.frameHeight : static_cast<int>(rect.size.height);
     if (width <= 0 || height <= 0) {
-        log("Runtime: bad frame size %dx%d", width, height);
+        logError("Runtime: bad frame size %dx%d", width, height);
         return nullptr;
     }
     if (m.view) {
@@ -228,7 +290,7 @@ int Runtime::run(Application& app) {
     }
     m.app = &app;
     if (!app.applicationDidFinishLaunching()) {
-        log("Runtime: the application did not start");
+        logError("Runtime: the application did not start");
         return 1;
     }
     if (!m.view) {
@@ -290,7 +352,7 @@ void Runtime::stepFrame(double dt) {
 bool Runtime::screenshot(const std::string& path) {
     Impl& m = *m_impl;
     if (!m.view) {
-        log("Runtime: screenshot %s: no view", path.c_str());
+        logWarning("Runtime: screenshot %s: no view", path.c_str());
         return false;
     }
     Renderer& renderer = m.view->getRenderer();
@@ -332,28 +394,29 @@ void Runtime::handleEvent(const void* sdlEvent) {
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !m.mouseDown) {
             m.mouseDown = true;
-            touchDown(designPoint(event.button.x, event.button.y));
+            m.mouseKind = mouseEventKind(event.button.which);
+            touchDown(designPoint(event.button.x, event.button.y), m.mouseKind);
         }
         break;
     case SDL_MOUSEMOTION:
         if (m.mouseDown) {
-            touchMove(designPoint(event.motion.x, event.motion.y));
+            touchMove(designPoint(event.motion.x, event.motion.y), m.mouseKind);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.button == SDL_BUTTON_LEFT && m.mouseDown) {
             m.mouseDown = false;
-            touchUp(designPoint(event.button.x, event.button.y));
+            touchUp(designPoint(event.button.x, event.button.y), m.mouseKind);
         }
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
             const SDL_Keycode key = event.key.keysym.sym;
-            if ((key == SDLK_ESCAPE || key == SDLK_AC_BACK) && onBackKey) {
+            const Uint16 mods = event.key.keysym.mod;
+            const bool taken = onKey && onKey(keyPressName(key == SDLK_AC_BACK ? SDLK_ESCAPE : key, mods));
+            const bool plain = (mods & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT)) == 0;
+            if (!taken && plain && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && onBackKey) {
                 onBackKey();
-            }
-            if (onKey) {
-                onKey(lowerKeyName(key));
             }
         }
         break;
@@ -362,11 +425,18 @@ void Runtime::handleEvent(const void* sdlEvent) {
     }
 }
 
-void Runtime::sendKey(const std::string& keyName) {
-    const SDL_Keycode key = SDL_GetKeyFromName(keyName.c_str());
-    if (key == SDLK_UNKNOWN) {
-        log("Runtime: unknown key %s", keyName.c_str());
-        return;
+bool Runtime::isKeyName(const std::string& keyName) {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    Uint16 mods = 0;
+    return parseKeyName(keyName, key, mods);
+}
+
+bool Runtime::sendKey(const std::string& keyName) {
+    SDL_Keycode key = SDLK_UNKNOWN;
+    Uint16 mods = 0;
+    if (!parseKeyName(keyName, key, mods)) {
+        logWarning("Runtime: unknown key %s", keyName.c_str());
+        return false;
     }
     for (const Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
         SDL_Event event{};
@@ -375,30 +445,32 @@ void Runtime::sendKey(const std::string& keyName) {
         event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         event.key.keysym.sym = key;
         event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+        event.key.keysym.mod = mods;
         SDL_PushEvent(&event);
     }
+    return true;
 }
 
-void Runtime::touchDown(const Vec2& designPoint) {
+void Runtime::touchDown(const Vec2& designPoint, TouchKind kind) {
     Director* director = Director::getInstance();
     if (m_impl->recorder) {
-        m_impl->recorder->down(designPoint, director->getTotalTime());
+        m_impl->recorder->down(designPoint, director->getTotalTime(), kind);
     }
-    director->getTouchDispatcher()->touchBegan(designPoint);
+    director->getTouchDispatcher()->touchBegan(designPoint, kind);
 }
 
-void Runtime::touchMove(const Vec2& designPoint) {
+void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
     Director* director = Director::getInstance();
     if (m_impl->recorder) {
-        m_impl->recorder->move(designPoint, director->getTotalTime());
+        m_impl->recorder->move(designPoint, director->getTotalTime(), kind);
     }
     director->getTouchDispatcher()->touchMoved(designPoint);
 }
 
-void Runtime::touchUp(const Vec2& designPoint) {
+void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
     Director* director = Director::getInstance();
     if (m_impl->recorder) {
-        m_impl->recorder->up(designPoint, director->getTotalTime());
+        m_impl->recorder->up(designPoint, director->getTotalTime(), kind);
     }
     director->getTouchDispatcher()->touchEnded(designPoint);
 }

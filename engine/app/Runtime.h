@@ -2,6 +2,7 @@
 
 #include "engine/app/RunOptions.h"
 #include "engine/base/Geometry.h"
+#include "engine/ui/Widget.h"
 
 #include <functional>
 #include <memory>
@@ -38,18 +39,24 @@ public:
     // Renders the current frame and writes it as a PNG of the frame size.
     bool screenshot(const std::string& path);
 
-    // Pointer input in design units (what the script runner and the mouse use).
-    void touchDown(const Vec2& designPoint);
-    void touchMove(const Vec2& designPoint);
-    void touchUp(const Vec2& designPoint);
+    // Pointer input in design units (what the script runner, the mouse and fingers use).
+    void touchDown(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
+    void touchMove(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
+    void touchUp(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
 
-    // A key press and release as from the keyboard: "escape", "return", "a"…"z", "0"…"9".
-    // Queued as an SDL event and handled with the next frame's events.
-    void sendKey(const std::string& keyName);
-    // Escape (or the Android back key) pressed: the game sets this to raise its exit request.
+    // A key press and release as from the keyboard: a lower-case key name ("escape", "return",
+    // "space", "tab", "left", "f1", "a", "1"), optionally after modifiers joined with '+'
+    // ("ctrl+z", "shift+tab"). Queued as SDL events and handled with the next frame's events.
+    // False (logged) for a name SDL does not know.
+    bool sendKey(const std::string& keyName);
+    // Whether sendKey() would accept the name.
+    static bool isKeyName(const std::string& keyName);
+    // Escape (or the Android back key) pressed without modifiers. Used when onKey is not set or
+    // does not take the key.
     std::function<void()> onBackKey;
-    // Every key press, by lower-case SDL key name ("return", "a", "1"); optional.
-    std::function<void(const std::string& keyName)> onKey;
+    // Every key press, by lower-case name with its modifiers ("return", "a", "ctrl+z",
+    // "shift+tab"); returns true when it took the key (then onBackKey is not called).
+    std::function<bool(const std::string& keyName)> onKey;
 
     // Minimise / restore of the window, as the app's background / foreground calls (each only
     // once per change; needs the app given to run() or setApplication()).

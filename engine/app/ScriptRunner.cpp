@@ -31,6 +31,12 @@ constexpr Syntax kSyntax[] = {
     {"drag", 4, 5, "drag X1 Y1 X2 Y2 [STEPS]"},
     {"tap-node", 1, 1, "tap-node PATH"},
     {"drag-node", 2, 5, "drag-node FROM TO [DX DY] [STEPS]"},
+    {"mouse-down", 2, 2, "mouse-down X Y"},
+    {"mouse-move", 2, 2, "mouse-move X Y"},
+    {"mouse-up", 2, 2, "mouse-up X Y"},
+    {"click", 2, 2, "click X Y"},
+    {"mouse-drag", 4, 5, "mouse-drag X1 Y1 X2 Y2 [STEPS]"},
+    {"mouse-drag-node", 2, 5, "mouse-drag-node FROM TO [DX DY] [STEPS]"},
     {"key", 1, 1, "key NAME"},
     {"screenshot", 1, 1, "screenshot FILE"},
     {"quit", 0, 0, "quit"},
@@ -67,11 +73,12 @@ std::string quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
-bool isKeyName(const std::string& name) {
-    if (name == "escape" || name == "return") {
-        return true;
+// "mouse-drag-node" is "drag-node" with the mouse, and so on for every mouse command.
+std::string touchCommand(const std::string& name) {
+    if (name == "click") {
+        return "tap";
     }
-    return name.size() == 1 && ((name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9'));
+    return name.rfind("mouse-", 0) == 0 ? name.substr(6) : name;
 }
 
 // Children in reverse drawing order: the topmost first (higher z, then later arrivals).
@@ -160,19 +167,19 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
             command.args.push_back(word);
         }
     }
+    const std::string touch = touchCommand(command.name);
     if (command.args.size() < syntax->minArgs || command.args.size() > syntax->maxArgs ||
-        (command.name == "drag-node" && command.args.size() == 3)) {
+        (touch == "drag-node" && command.args.size() == 3)) {
         return fail(line, std::string("usage: ") + syntax->usage);
     }
     // Which arguments are numbers: all but the paths, the key name and the file.
     std::size_t firstNumber = 0;
     if (command.name == "tap-node" || command.name == "key" || command.name == "screenshot") {
         firstNumber = command.args.size();
-    } else if (command.name == "drag-node") {
+    } else if (touch == "drag-node") {
         firstNumber = 2;
     }
-    const bool hasSteps = (command.name == "drag" && command.args.size() == 5) ||
-                          (command.name == "drag-node" && command.args.size() == 5);
+    const bool hasSteps = (touch == "drag" || touch == "drag-node") && command.args.size() == 5;
     for (std::size_t i = firstNumber; i < command.args.size(); ++i) {
         int steps = 0;
         float value = 0.f;
@@ -184,8 +191,10 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
             return fail(line, "bad number " + quoted(command.args[i]) + " (seconds cannot be negative)");
         }
     }
-    if (command.name == "key" && !isKeyName(command.args[0])) {
-        return fail(line, "unknown key " + quoted(command.args[0]) + " (escape, return, a-z, 0-9)");
+    if (command.name == "key" && !Runtime::isKeyName(command.args[0])) {
+        return fail(line, "unknown key " + quoted(command.args[0]) +
+                              " (escape, return, space, tab, left, right, up, down, f1-f12, a-z, 0-9, "
+                              "after modifiers such as ctrl+ or shift+)");
     }
     m_commands.push_back(std::move(command));
     return true;
@@ -205,12 +214,12 @@ StepResult ScriptRunner::step(double dt) {
     if (!m_pendingMoves.empty()) {
         const auto [x, y] = m_pendingMoves.back();
         m_pendingMoves.pop_back();
-        runtime.touchMove({x, y});
+        runtime.touchMove({x, y}, m_pendingKind);
         return {};
     }
     if (m_pendingUp) {
         m_pendingUp = false;
-        runtime.touchUp({m_upX, m_upY});
+        runtime.touchUp({m_upX, m_upY}, m_pendingKind);
         return {};
     }
     while (true) {
@@ -242,24 +251,26 @@ bool ScriptRunner::execute(const Command& command) {
     Runtime& runtime = Runtime::getInstance();
     const auto& args = command.args;
     const std::string& name = command.name;
+    const std::string touch = touchCommand(name);
+    const TouchKind kind = touch != name ? TouchKind::MOUSE : TouchKind::FINGER;
     if (name == "wait") {
         m_waitLeft = number(args[0]);
-    } else if (name == "down") {
-        runtime.touchDown({number(args[0]), number(args[1])});
-    } else if (name == "move") {
-        runtime.touchMove({number(args[0]), number(args[1])});
-    } else if (name == "up") {
-        runtime.touchUp({number(args[0]), number(args[1])});
-    } else if (name == "tap") {
+    } else if (touch == "down") {
+        runtime.touchDown({number(args[0]), number(args[1])}, kind);
+    } else if (touch == "move") {
+        runtime.touchMove({number(args[0]), number(args[1])}, kind);
+    } else if (touch == "up") {
+        runtime.touchUp({number(args[0]), number(args[1])}, kind);
+    } else if (touch == "tap") {
         const Vec2 point(number(args[0]), number(args[1]));
-        return startDrag(point, point, 0);
-    } else if (name == "drag") {
+        return startDrag(point, point, 0, kind);
+    } else if (touch == "drag") {
         const int steps = args.size() == 5 ? std::stoi(args[4]) : kDefaultDragSteps;
-        return startDrag({number(args[0]), number(args[1])}, {number(args[2]), number(args[3])}, steps);
+        return startDrag({number(args[0]), number(args[1])}, {number(args[2]), number(args[3])}, steps, kind);
     } else if (name == "tap-node") {
         return executeTapNode(command);
-    } else if (name == "drag-node") {
-        return executeDragNode(command);
+    } else if (touch == "drag-node") {
+        return executeDragNode(command, kind);
     } else if (name == "key") {
         runtime.sendKey(args[0]);
     } else if (name == "screenshot") {
@@ -273,8 +284,9 @@ bool ScriptRunner::execute(const Command& command) {
     return true;
 }
 
-bool ScriptRunner::startDrag(Vec2 from, Vec2 to, int steps) {
-    Runtime::getInstance().touchDown(from);
+bool ScriptRunner::startDrag(Vec2 from, Vec2 to, int steps, TouchKind kind) {
+    Runtime::getInstance().touchDown(from, kind);
+    m_pendingKind = kind;
     m_pendingMoves.clear();
     for (int i = steps; i >= 1; --i) {
         const float t = static_cast<float>(i) / static_cast<float>(steps);
@@ -292,10 +304,10 @@ bool ScriptRunner::executeTapNode(const Command& command) {
         return fail(command.line, "no node matches " + quoted(command.args[0]));
     }
     const Vec2 centre = nodeCentre(*node);
-    return startDrag(centre, centre, 0);
+    return startDrag(centre, centre, 0, TouchKind::FINGER);
 }
 
-bool ScriptRunner::executeDragNode(const Command& command) {
+bool ScriptRunner::executeDragNode(const Command& command, TouchKind kind) {
     const auto& args = command.args;
     Node* from = findNodeByPath(args[0]);
     if (from == nullptr) {
@@ -311,7 +323,7 @@ bool ScriptRunner::executeDragNode(const Command& command) {
         target += Vec2(number(args[2]), number(args[3]));
     }
     const int steps = args.size() == 5 ? std::stoi(args[4]) : kDefaultDragSteps;
-    return startDrag(nodeCentre(*from), target, steps);
+    return startDrag(nodeCentre(*from), target, steps, kind);
 }
 
 Node* ScriptRunner::findNodeByPath(const std::string& path) {

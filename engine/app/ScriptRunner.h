@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Time.h"
+#include "engine/ui/Widget.h"
 
 #include <memory>
 #include <string>
@@ -15,6 +16,8 @@ class Node;
 // comments, coordinates in design units (y up):
 //   wait SECONDS | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS]
 //   tap-node PATH | drag-node FROM TO [DX DY] [STEPS] | key NAME | screenshot FILE | quit
+// and the same pointer input from a mouse instead of a finger: mouse-down X Y | mouse-move X Y |
+//   mouse-up X Y | click X Y | mouse-drag X1 Y1 X2 Y2 [STEPS] | mouse-drag-node FROM TO [DX DY] [STEPS]
 // A PATH is widget names joined by '/', each found at any depth below the previous one,
 // searching the running scene from its topmost child down (hidden nodes included).
 // The runner is polled once per frame and feeds input to the Runtime. Every input event
@@ -51,15 +54,16 @@ private:
     bool execute(const Command& command);
     bool parseLine(int line, const std::string& text);
     bool idle() const { return m_pendingMoves.empty() && !m_pendingUp && m_waitLeft <= 0.0; }
-    bool startDrag(Vec2 from, Vec2 to, int steps);
+    bool startDrag(Vec2 from, Vec2 to, int steps, TouchKind kind);
     bool executeTapNode(const Command& command);
-    bool executeDragNode(const Command& command);
+    bool executeDragNode(const Command& command, TouchKind kind);
 
     std::vector<Command> m_commands;
     std::size_t m_next = 0;
     double m_waitLeft = 0.0;
     std::vector<std::pair<float, float>> m_pendingMoves; // drag steps, one per frame, last first
     bool m_pendingUp = false;
+    TouchKind m_pendingKind = TouchKind::FINGER;
     float m_upX = 0.f, m_upY = 0.f;
     std::string m_error;
     bool m_failed = false;

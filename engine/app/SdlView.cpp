@@ -5,7 +5,9 @@
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -42,7 +44,7 @@ bool SdlView::makeRenderer() {
         std::max(1, static_cast<int>(std::lround(static_cast<float>(m_frameWidth) * m_zoom)));
     const int windowHeight =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(m_frameHeight) * m_zoom)));
-    const Uint32 flags = m_headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    const Uint32 flags = m_headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                 windowHeight, flags);
     if (m_window != nullptr) {
@@ -60,11 +62,11 @@ bool SdlView::makeRenderer() {
         return true;
     }
     if (!m_headless) {
-        log("View: cannot open a window: %s", SDL_GetError());
+        logError("View: cannot open a window: %s", SDL_GetError());
         return false;
     }
     // No usable window renderer (no GL here): draw in software into a plain surface.
-    log("View: no accelerated offscreen renderer (%s); using the software renderer", SDL_GetError());
+    logWarning("View: no accelerated offscreen renderer (%s); using the software renderer", SDL_GetError());
     if (m_window != nullptr) {
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
@@ -72,7 +74,7 @@ bool SdlView::makeRenderer() {
     m_surface = SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
     m_sdlRenderer = m_surface != nullptr ? SDL_CreateSoftwareRenderer(m_surface) : nullptr;
     if (m_sdlRenderer == nullptr) {
-        log("View: cannot make a software renderer: %s", SDL_GetError());
+        logError("View: cannot make a software renderer: %s", SDL_GetError());
         return false;
     }
     return true;
@@ -85,7 +87,7 @@ bool SdlView::makeFrameTexture() {
     m_frame = SDL_CreateTexture(m_sdlRenderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, m_frameWidth,
                                 m_frameHeight);
     if (m_frame == nullptr) {
-        log("View: cannot make a %dx%d frame: %s", m_frameWidth, m_frameHeight, SDL_GetError());
+        logError("View: cannot make a %dx%d frame: %s", m_frameWidth, m_frameHeight, SDL_GetError());
         return false;
     }
     SDL_SetTextureScaleMode(m_frame, SDL_ScaleModeLinear);
@@ -134,7 +136,13 @@ void SdlView::present() {
     SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
     SDL_SetRenderDrawColor(m_sdlRenderer, 0, 0, 0, 255);
     SDL_RenderClear(m_sdlRenderer);
-    SDL_RenderCopy(m_sdlRenderer, m_frame, nullptr, nullptr);
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetRendererOutputSize(m_sdlRenderer, &outputWidth, &outputHeight);
+    const Rect shown = letterbox(outputWidth, outputHeight, m_frameWidth, m_frameHeight);
+    const SDL_Rect target{static_cast<int>(shown.origin.x), static_cast<int>(shown.origin.y),
+                          static_cast<int>(shown.size.width), static_cast<int>(shown.size.height)};
+    SDL_RenderCopy(m_sdlRenderer, m_frame, nullptr, &target);
     SDL_RenderPresent(m_sdlRenderer);
 }
 
@@ -152,15 +160,41 @@ bool SdlView::setFrameSize(int frameWidth, int frameHeight) {
     return makeFrameTexture();
 }
 
+Rect SdlView::letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
+    const auto ww = static_cast<float>(std::max(1, windowWidth));
+    const auto wh = static_cast<float>(std::max(1, windowHeight));
+    const auto fw = static_cast<float>(std::max(1, frameWidth));
+    const auto fh = static_cast<float>(std::max(1, frameHeight));
+    const float scale = std::min(ww / fw, wh / fh);
+    // Whole pixels, so the picture and the mouse mapping agree to the pixel.
+    const float width = std::max(1.f, std::round(fw * scale));
+    const float height = std::max(1.f, std::round(fh * scale));
+    return {std::floor((ww - width) / 2.f), std::floor((wh - height) / 2.f), width, height};
+}
+
 Vec2 SdlView::windowToFrame(int x, int y) const {
     int width = m_frameWidth;
     int height = m_frameHeight;
     if (m_window != nullptr) {
         SDL_GetWindowSize(m_window, &width, &height);
     }
-    return {static_cast<float>(x) * static_cast<float>(m_frameWidth) / static_cast<float>(std::max(1, width)),
-            static_cast<float>(y) * static_cast<float>(m_frameHeight) /
-                static_cast<float>(std::max(1, height))};
+    const Rect shown = letterbox(width, height, m_frameWidth, m_frameHeight);
+    return {(static_cast<float>(x) - shown.origin.x) * static_cast<float>(m_frameWidth) / shown.size.width,
+            (static_cast<float>(y) - shown.origin.y) * static_cast<float>(m_frameHeight) / shown.size.height};
+}
+
+bool SdlView::setIcon(const std::string& pictureFile) {
+    if (m_window == nullptr) {
+        return true;
+    }
+    SDL_Surface* picture = IMG_Load(pictureFile.c_str());
+    if (picture == nullptr) {
+        logWarning("View: cannot read the window icon %s: %s", pictureFile.c_str(), IMG_GetError());
+        return false;
+    }
+    SDL_SetWindowIcon(m_window, picture);
+    SDL_FreeSurface(picture);
+    return true;
 }
 
 std::string SdlView::getRendererName() const {

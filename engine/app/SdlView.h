@@ -17,8 +17,9 @@ class Renderer;
 // The View the Runtime makes: an SDL window (shown, or hidden on the offscreen driver when
 // headless) or, where no window renderer can be had, a software renderer on a surface.
 // Every frame is drawn into a render-target texture of exactly the frame size, so
-// screenshots are frame-size pictures whatever the window's zoom; a window shows that texture
-// scaled by the zoom.
+// screenshots are frame-size pictures whatever the window's size. The window is resizable and
+// shows that texture as large as it fits with its aspect kept, centred, with black bars on the
+// two other sides (letterbox); mouse positions are mapped back through the same rectangle.
 class SdlView : public View {
 public:
     // Null (logged) when no renderer at all can be made.
@@ -40,8 +41,14 @@ public:
     float getZoom() const { return m_zoom; }
     Renderer& getRenderer() const { return *m_renderer; }
     SDL_Window* getWindow() const { return m_window; }
-    // Window pixel (mouse) -> frame pixel.
+    // Window pixel (mouse) -> frame pixel, through the letterbox; a point on a bar maps
+    // outside the frame.
     Vec2 windowToFrame(int x, int y) const;
+    // Where a frame of frameWidth x frameHeight is shown in a window of windowWidth x
+    // windowHeight: the largest rectangle of the frame's aspect that fits, centred.
+    static Rect letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
+    // The window's icon, from a picture file (PNG); false (logged) when it cannot be read.
+    bool setIcon(const std::string& pictureFile) override;
     // "opengl", "opengles2", "software", … for the log and the benchmarks.
     std::string getRendererName() const;
 

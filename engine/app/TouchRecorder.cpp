@@ -10,7 +10,7 @@ namespace engine {
 TouchRecorder::TouchRecorder(std::string path)
     : m_path(std::move(path)), m_text("# touches recorded by ka2048 --record\n") {}
 
-void TouchRecorder::add(const char* command, const Vec2& point, double engineTime) {
+void TouchRecorder::add(const char* command, TouchKind kind, const Vec2& point, double engineTime) {
     char line[96];
     // On replay every input line takes one 1/60 s frame of its own: the wait is the rest. The
     // first touch waits for its time since the launch.
@@ -20,20 +20,20 @@ void TouchRecorder::add(const char* command, const Vec2& point, double engineTim
         m_text += line;
     }
     m_lastTime = engineTime;
-    std::snprintf(line, sizeof line, "%s %.1f %.1f\n", command, static_cast<double>(point.x),
-                  static_cast<double>(point.y));
+    std::snprintf(line, sizeof line, "%s%s %.1f %.1f\n", kind == TouchKind::MOUSE ? "mouse-" : "", command,
+                  static_cast<double>(point.x), static_cast<double>(point.y));
     m_text += line;
 }
 
-void TouchRecorder::down(const Vec2& point, double engineTime) {
-    add("down", point, engineTime);
+void TouchRecorder::down(const Vec2& point, double engineTime, TouchKind kind) {
+    add("down", kind, point, engineTime);
 }
-void TouchRecorder::move(const Vec2& point, double engineTime) {
-    add("move", point, engineTime);
+void TouchRecorder::move(const Vec2& point, double engineTime, TouchKind kind) {
+    add("move", kind, point, engineTime);
 }
 
-void TouchRecorder::up(const Vec2& point, double engineTime) {
-    add("up", point, engineTime);
+void TouchRecorder::up(const Vec2& point, double engineTime, TouchKind kind) {
+    add("up", kind, point, engineTime);
     save();
 }
 
@@ -41,7 +41,7 @@ bool TouchRecorder::save() const {
     std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
     out << m_text;
     if (!out) {
-        log("Recorder: cannot write %s", m_path.c_str());
+        logWarning("Recorder: cannot write %s", m_path.c_str());
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/ui/Widget.h"
 
 #include <string>
 #include <vector>
@@ -8,22 +9,23 @@
 namespace engine {
 
 // Records the session's touches (--record) as a script that replays them: down / move / up
-// lines in design units with "wait" lines for the engine time before and between them, so a
-// headless replay sends each touch on the frame it came on.
+// lines for fingers and mouse-down / mouse-move / mouse-up lines for the mouse, in design units with "wait"
+// lines for the engine time before and between them, so a headless replay sends each touch on the frame it
+// came on.
 class TouchRecorder {
 public:
     explicit TouchRecorder(std::string path);
 
     // engineTime: Director's total time in seconds when the event happened.
-    void down(const Vec2& point, double engineTime);
-    void move(const Vec2& point, double engineTime);
-    void up(const Vec2& point, double engineTime);
+    void down(const Vec2& point, double engineTime, TouchKind kind = TouchKind::FINGER);
+    void move(const Vec2& point, double engineTime, TouchKind kind = TouchKind::FINGER);
+    void up(const Vec2& point, double engineTime, TouchKind kind = TouchKind::FINGER);
     // Writes the whole script so far (also done after every release); false when it cannot.
     bool save() const;
     const std::string& getText() const { return m_text; }
 
 private:
-    void add(const char* command, const Vec2& point, double engineTime);
+    void add(const char* command, TouchKind kind, const Vec2& point, double engineTime);
 
     std::string m_path;
     std::string m_text;

@@ -83,14 +83,14 @@ struct AudioEngine::Impl {
         triedOpen = true;
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-                log("Audio: cannot start SDL audio (%s); sound is off", SDL_GetError());
+                logWarning("Audio: cannot start SDL audio (%s); sound is off", SDL_GetError());
                 return false;
             }
             initialisedSubsystem = true;
         }
         Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
         if (Mix_OpenAudio(kFrequency, MIX_DEFAULT_FORMAT, kChannels, kChunkSize) != 0) {
-            log("Audio: cannot open the audio device (%s); sound is off", Mix_GetError());
+            logWarning("Audio: cannot open the audio device (%s); sound is off", Mix_GetError());
             return false;
         }
         open = true;
@@ -103,7 +103,7 @@ struct AudioEngine::Impl {
     std::string resolve(const std::string& file) {
         std::string full = FileUtils::getInstance().fullPathForFilename(file);
         if (full.empty() && reportedMissing.insert(file).second) {
-            log("Audio: sound file not found: %s", file.c_str());
+            logWarning("Audio: sound file not found: %s", file.c_str());
         }
         return full;
     }
@@ -119,7 +119,7 @@ struct AudioEngine::Impl {
         }
         Mix_Chunk* chunk = Mix_LoadWAV(full.c_str());
         if (!chunk) {
-            log("Audio: cannot load %s: %s", full.c_str(), Mix_GetError());
+            logWarning("Audio: cannot load %s: %s", full.c_str(), Mix_GetError());
         }
         chunks.emplace(full, chunk);
         return chunk;
@@ -145,7 +145,7 @@ struct AudioEngine::Impl {
         const int channel = freeChannel();
         ++effectsStarted;
         if (channel < 0) {
-            log("Audio: no free channel for %s", lastEffectFile.c_str());
+            logWarning("Audio: no free channel for %s", lastEffectFile.c_str());
             return;
         }
         const auto slot = static_cast<std::size_t>(channel);
@@ -154,7 +154,7 @@ struct AudioEngine::Impl {
         const float p = std::isnan(pan) ? 0.f : std::clamp(pan, -1.f, 1.f);
         Mix_SetPanning(channel, sideLevel(std::max(p, 0.f)), sideLevel(-std::min(p, 0.f)));
         if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
-            log("Audio: cannot play %s: %s", lastEffectFile.c_str(), Mix_GetError());
+            logWarning("Audio: cannot play %s: %s", lastEffectFile.c_str(), Mix_GetError());
             return;
         }
         channelOfId.erase(idOfChannel[slot]);
@@ -266,12 +266,12 @@ void AudioEngine::playBackgroundMusic(const std::string& file, bool loop) {
         m_impl->music = Mix_LoadMUS(full.c_str());
         m_impl->musicPath = m_impl->music ? full : "";
         if (!m_impl->music) {
-            log("Audio: cannot load music %s: %s", full.c_str(), Mix_GetError());
+            logWarning("Audio: cannot load music %s: %s", full.c_str(), Mix_GetError());
             return;
         }
     }
     if (Mix_PlayMusic(m_impl->music, loop ? -1 : 0) != 0) {
-        log("Audio: cannot play music %s: %s", full.c_str(), Mix_GetError());
+        logWarning("Audio: cannot play music %s: %s", full.c_str(), Mix_GetError());
     }
 }
 

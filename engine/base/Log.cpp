@@ -14,6 +14,7 @@ struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     bool captureEnabled = false;
+    bool verbose = false;
     std::string capture;
 };
 
@@ -23,12 +24,27 @@ LogState& state() {
     return *s;
 }
 
+const char* levelPrefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::WARNING:
+        return "warning: ";
+    case LogLevel::ERROR:
+        return "error: ";
+    case LogLevel::INFO:
+        break;
+    }
+    return "";
+}
+
 // Writes one finished line (without its newline) everywhere it belongs.
-void writeLine(const std::string& line) {
+void writeLine(LogLevel level, const std::string& text) {
+    const std::string line = levelPrefix(level) + text;
     LogState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    if (level != LogLevel::INFO || s.verbose) {
+        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fflush(stderr);
+    }
     if (s.file) {
         std::fprintf(s.file, "%s\n", line.c_str());
         std::fflush(s.file);
@@ -64,11 +80,37 @@ void log(const char* format, ...) {
     va_start(args, format);
     const std::string line = formatLine(format, args);
     va_end(args);
-    writeLine(line);
+    writeLine(LogLevel::INFO, line);
+}
+
+void logWarning(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
+    va_end(args);
+    writeLine(LogLevel::WARNING, line);
+}
+
+void logError(const char* format, ...) {
+    std::va_list args;
+    va_start(args, format);
+    const std::string line = formatLine(format, args);
+    va_end(args);
+    writeLine(LogLevel::ERROR, line);
+}
+
+void logAt(LogLevel level, const std::string& line) {
+    writeLine(level, line);
 }
 
 void logAssert(const char* message) {
-    writeLine(std::string("Assert failed: ") + (message ? message : ""));
+    writeLine(LogLevel::ERROR, std::string("Assert failed: ") + (message ? message : ""));
+}
+
+void setLogVerbose(bool verbose) {
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.verbose = verbose;
 }
 
 bool setLogFile(const std::string& path) {
@@ -82,7 +124,7 @@ bool setLogFile(const std::string& path) {
         s.file = file;
     }
     if (!path.empty() && !file) {
-        log("Cannot open the log file %s", path.c_str());
+        logError("Cannot open the log file %s", path.c_str());
         return false;
     }
     return true;

@@ -137,7 +137,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& file) c
 std::string FileUtils::getWritablePath() const {
     const std::string dir = withTrailingSlash(m_writable.empty() ? defaultWritableDir() : m_writable);
     if (!fileExistsAtPath(dir) && !createDirectory(dir)) {
-        log("FileUtils: cannot create the writable directory %s", dir.c_str());
+        logError("FileUtils: cannot create the writable directory %s", dir.c_str());
     }
     return dir;
 }

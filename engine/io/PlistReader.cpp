@@ -124,14 +124,14 @@ ValueMap readPlistString(const std::string& xml, const std::string& nameForLog) 
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
-        log("%s: XML error at byte %lld: %s", nameForLog.c_str(), static_cast<long long>(parsed.offset),
-            parsed.description());
+        logWarning("%s: XML error at byte %lld: %s", nameForLog.c_str(),
+                   static_cast<long long>(parsed.offset), parsed.description());
         return {};
     }
     try {
         return readDict(topDict(doc));
     } catch (const PlistFault& fault) {
-        log("%s: bad property list: %s", nameForLog.c_str(), fault.message.c_str());
+        logWarning("%s: bad property list: %s", nameForLog.c_str(), fault.message.c_str());
         return {};
     }
 }
@@ -139,7 +139,7 @@ ValueMap readPlistString(const std::string& xml, const std::string& nameForLog) 
 ValueMap readPlistFile(const std::string& file) {
     const FileUtils& files = FileUtils::getInstance();
     if (!files.isFileExist(file)) {
-        log("%s: property list not found", file.c_str());
+        logWarning("%s: property list not found", file.c_str());
         return {};
     }
     return readPlistString(files.getStringFromFile(file), file);

@@ -350,7 +350,7 @@ Node* buildNode(const Json& j, const std::string& path, int depth) {
 
 Node* reportError(const std::string& message) {
     g_lastError = message;
-    log("%s", message.c_str());
+    logWarning("%s", message.c_str());
     return nullptr;
 }
 

@@ -215,7 +215,7 @@ struct SettingsStore::Impl {
         if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK) {
             return true;
         }
-        log("Settings store %s: cannot prepare \"%s\": %s", path.c_str(), sql, sqlite3_errmsg(db));
+        logWarning("Settings store %s: cannot prepare \"%s\": %s", path.c_str(), sql, sqlite3_errmsg(db));
         return false;
     }
 
@@ -225,7 +225,7 @@ struct SettingsStore::Impl {
         sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            log("Settings store %s: cannot create the table: %s", path.c_str(), sqlite3_errmsg(db));
+            logError("Settings store %s: cannot create the table: %s", path.c_str(), sqlite3_errmsg(db));
             return false;
         }
         return prepare(kSelect, &select) && prepare(kUpsert, &upsert) && prepare(kDelete, &remove);
@@ -252,7 +252,8 @@ struct SettingsStore::Impl {
         if (code == SQLITE_DONE) {
             return true;
         }
-        log("Settings store %s: cannot write \"%s\": %s", path.c_str(), key.c_str(), sqlite3_errmsg(db));
+        logWarning("Settings store %s: cannot write \"%s\": %s", path.c_str(), key.c_str(),
+                   sqlite3_errmsg(db));
         return false;
     }
 
@@ -266,7 +267,7 @@ struct SettingsStore::Impl {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
             return true;
         }
-        log("Settings store %s: %s failed: %s", path.c_str(), sql, sqlite3_errmsg(db));
+        logWarning("Settings store %s: %s failed: %s", path.c_str(), sql, sqlite3_errmsg(db));
         return false;
     }
 };
@@ -330,7 +331,7 @@ SettingsStore* SettingsStore::getInstance() {
     }
     if (!instance) {
         // The game must still run: it plays on with settings kept in memory only.
-        log("Settings store: keeping settings in memory for this session");
+        logWarning("Settings store: keeping settings in memory for this session");
         instance = open(":memory:");
     }
     return instance.get();
@@ -344,13 +345,13 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path) {
     OpenCheck check = checkFile(path);
     if (check.damaged) {
         moveDamagedFiles(path);
-        log("Settings store %s is damaged or foreign (%s); moved it aside to %s.damaged and started a "
-            "fresh store",
-            path.c_str(), check.reason.c_str(), path.c_str());
+        logWarning("Settings store %s is damaged or foreign (%s); moved it aside to %s.damaged and started a "
+                   "fresh store",
+                   path.c_str(), check.reason.c_str(), path.c_str());
         check = checkFile(path);
     }
     if (!check.db) {
-        log("Settings store %s cannot be opened: %s", path.c_str(), check.reason.c_str());
+        logError("Settings store %s cannot be opened: %s", path.c_str(), check.reason.c_str());
         return nullptr;
     }
     std::unique_ptr<SettingsStore> store(new SettingsStore());

@@ -51,11 +51,11 @@ JNIEnv* getEnv() {
         return static_cast<JNIEnv*>(env);
     }
     if (state != JNI_EDETACHED) {
-        log("jni: GetEnv failed (%d)", static_cast<int>(state));
+        logError("jni: GetEnv failed (%d)", static_cast<int>(state));
         return nullptr;
     }
     if (vm->AttachCurrentThread(&env, nullptr) != JNI_OK) {
-        log("jni: could not attach the thread to the Java VM");
+        logError("jni: could not attach the thread to the Java VM");
         return nullptr;
     }
     t_attachment.remember(vm);

@@ -50,7 +50,7 @@ bool StaticMethod::clearCallException() {
     if (!m_threw) {
         return false;
     }
-    log("jni: %s threw a Java exception (cleared)", m_label.c_str());
+    logWarning("jni: %s threw a Java exception (cleared)", m_label.c_str());
     return true;
 }
 

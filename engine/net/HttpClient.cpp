@@ -270,7 +270,7 @@ void HttpClient::Impl::setBody(CURL* curl, const HttpRequest& request) const {
 void HttpClient::Impl::deliver(const Job& job, TransferResult result) const {
     Director* director = Director::peekInstance();
     if (director == nullptr) {
-        log("HttpClient: no Director to deliver the response of %s", job.request->getUrl().c_str());
+        logWarning("HttpClient: no Director to deliver the response of %s", job.request->getUrl().c_str());
         return;
     }
     auto shared = std::make_shared<TransferResult>(std::move(result));

@@ -37,15 +37,15 @@ TTF_Font* openFont(const std::string& fontFile, float fontSize) {
         return found->second;
     }
     if (TTF_WasInit() == 0 && TTF_Init() != 0) {
-        log("Font: cannot start the font library: %s", TTF_GetError());
+        logError("Font: cannot start the font library: %s", TTF_GetError());
         return nullptr;
     }
     const std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
     TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), key.second);
     if (font == nullptr) {
         if (fonts.reported.insert(fontFile).second) {
-            log("Font: cannot open font %s: %s", fontFile.c_str(),
-                path.empty() ? "not found" : TTF_GetError());
+            logWarning("Font: cannot open font %s: %s", fontFile.c_str(),
+                       path.empty() ? "not found" : TTF_GetError());
         }
         return nullptr;
     }
@@ -116,7 +116,7 @@ Texture* renderText(const std::string& utf8, const std::string& fontFile, float 
     }
     SDL_Surface* surface = renderSurface(font, utf8, wrapWidth, alignment);
     if (surface == nullptr) {
-        log("Font: cannot render text with %s: %s", fontFile.c_str(), TTF_GetError());
+        logWarning("Font: cannot render text with %s: %s", fontFile.c_str(), TTF_GetError());
         return nullptr;
     }
     return Texture::createWithSurface(surface, "<text>");

@@ -146,7 +146,7 @@ void ParticleSystem::Impl::read(const ValueMap& plist) {
     sourceVar = {number(plist, "sourcePositionVariancex"), number(plist, "sourcePositionVariancey")};
     additive = static_cast<int>(number(plist, "blendFuncDestination")) == 1;
     if (static_cast<int>(number(plist, "emitterType")) != 0) {
-        log("ParticleSystem: only gravity emitters are drawn; the radius emitter is treated as one");
+        logWarning("ParticleSystem: only gravity emitters are drawn; the radius emitter is treated as one");
     }
 }
 
@@ -233,7 +233,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     }
     const ValueMap plist = readPlistFile(plistFile);
     if (plist.empty()) {
-        log("ParticleSystem: cannot read %s", plistFile.c_str());
+        logWarning("ParticleSystem: cannot read %s", plistFile.c_str());
         return false;
     }
     m_impl->read(plist);

@@ -111,7 +111,7 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
     for (std::size_t i = 0; i < whole; ++i) {
         if (indices[i] >= vertexCount) {
             // A bad index would read past the batch: drop the whole call instead.
-            log("Renderer: index %u out of range (%zu vertices)", unsigned(indices[i]), vertexCount);
+            logWarning("Renderer: index %u out of range (%zu vertices)", unsigned(indices[i]), vertexCount);
             m_batchIndices.resize(m_batchIndices.size() - i);
             return;
         }
@@ -221,7 +221,7 @@ bool Renderer::saveScreenshot(const std::string& path) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {
-        log("Renderer: screenshot %s: %s", path.c_str(), SDL_GetError());
+        logWarning("Renderer: screenshot %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
     const SDL_Rect area{0, 0, m_frameWidth, m_frameHeight};
@@ -231,7 +231,7 @@ bool Renderer::saveScreenshot(const std::string& path) {
         ok = IMG_SavePNG(surface, path.c_str()) == 0;
     }
     if (!ok) {
-        log("Renderer: cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
+        logWarning("Renderer: cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
     }
     SDL_FreeSurface(surface);
     return ok;

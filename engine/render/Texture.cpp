@@ -31,7 +31,7 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
         rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(surface);
         if (rgba == nullptr) {
-            log("Texture: cannot convert %s: %s", name.c_str(), SDL_GetError());
+            logWarning("Texture: cannot convert %s: %s", name.c_str(), SDL_GetError());
             return nullptr;
         }
     }
@@ -74,7 +74,7 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
     }
     m_sdlTexture = SDL_CreateTextureFromSurface(renderer, m_surface);
     if (m_sdlTexture == nullptr) {
-        log("Texture: cannot upload %s: %s", m_name.c_str(), SDL_GetError());
+        logWarning("Texture: cannot upload %s: %s", m_name.c_str(), SDL_GetError());
         return nullptr;
     }
     SDL_SetTextureBlendMode(m_sdlTexture, SDL_BLENDMODE_BLEND);
@@ -112,7 +112,7 @@ TextureCache& TextureCache::getInstance() {
 Texture* TextureCache::addImage(const std::string& file) {
     const std::string path = FileUtils::getInstance().fullPathForFilename(file);
     if (path.empty()) {
-        log("TextureCache: picture not found: %s", file.c_str());
+        logWarning("TextureCache: picture not found: %s", file.c_str());
         return nullptr;
     }
     if (auto found = m_impl->byPath.find(path); found != m_impl->byPath.end()) {
@@ -120,7 +120,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     }
     SDL_Surface* surface = IMG_Load(path.c_str());
     if (surface == nullptr) {
-        log("TextureCache: cannot load picture %s: %s", file.c_str(), IMG_GetError());
+        logWarning("TextureCache: cannot load picture %s: %s", file.c_str(), IMG_GetError());
         return nullptr;
     }
     Texture* texture = Texture::createWithSurface(surface, file);

@@ -144,16 +144,16 @@ void Node::addChild(Node* child) {
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child || child == this) {
-        log("Node::addChild: refused a null child or the node itself");
+        logWarning("Node::addChild: refused a null child or the node itself");
         return;
     }
     if (child->m_parent) {
-        log("Node::addChild: '%s' already has a parent", child->m_name.c_str());
+        logWarning("Node::addChild: '%s' already has a parent", child->m_name.c_str());
         return;
     }
     for (const Node* p = this; p; p = p->m_parent) {
         if (p == child) {
-            log("Node::addChild: '%s' is an ancestor of its new parent", child->m_name.c_str());
+            logWarning("Node::addChild: '%s' is an ancestor of its new parent", child->m_name.c_str());
             return;
         }
     }

@@ -39,7 +39,7 @@ bool Sprite::init() {
 bool Sprite::initWithFile(const std::string& file) {
     init();
     if (!setTexture(file)) {
-        log("Sprite: cannot make a sprite of '%s'", file.c_str());
+        logWarning("Sprite: cannot make a sprite of '%s'", file.c_str());
         return false;
     }
     return true;
@@ -72,7 +72,7 @@ void Sprite::setPolygon(std::vector<Vertex> vertices, std::vector<std::uint16_t>
         }
     }
     if (valid.size() != indices.size()) {
-        log("Sprite::setPolygon: dropped %zu bad indices", indices.size() - valid.size());
+        logWarning("Sprite::setPolygon: dropped %zu bad indices", indices.size() - valid.size());
     }
     m_vertices = std::move(vertices);
     m_indices = std::move(valid);

@@ -48,11 +48,12 @@ bool inRunningTree(const Node* node) {
 TouchDispatcher::TouchDispatcher() = default;
 TouchDispatcher::~TouchDispatcher() = default;
 
-void TouchDispatcher::touchBegan(const Vec2& designPoint) {
+void TouchDispatcher::touchBegan(const Vec2& designPoint, TouchKind kind) {
     if (m_touching) {
         touchCancelled(); // a press without a release: the old touch is over
     }
     m_touching = true;
+    m_kind = kind;
     m_began = m_last = designPoint;
     Scene* scene = Director::getInstance()->getRunningScene();
     m_active.reset(scene ? findTarget(scene, designPoint) : nullptr);
@@ -112,6 +113,7 @@ Widget* TouchDispatcher::findTarget(Node* root, const Vec2& point) {
     collectHits(root, point, hits);
     for (const auto& hit : hits) {
         // An earlier BEGAN handler may have taken a later candidate out of the scene.
+        hit->setTouchKind(m_kind);
         if (inRunningTree(hit.get()) && hit->onTouchBegan(point)) {
             return hit.get();
         }

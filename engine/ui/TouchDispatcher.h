@@ -2,12 +2,12 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 
 class Node;
 class ScrollView;
-class Widget;
 
 // Routes the single pointer to widgets of the running scene. On a press, the topmost
 // touch-enabled visible widget whose hitTest accepts the point (drawing order reversed:
@@ -20,7 +20,7 @@ public:
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
-    void touchBegan(const Vec2& designPoint);
+    void touchBegan(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
     void touchMoved(const Vec2& designPoint);
     void touchEnded(const Vec2& designPoint);
     // Takes the touch away: the widget that has it gets CANCELED.
@@ -28,6 +28,7 @@ public:
     // The widget holding the current touch, if any.
     Widget* getActiveWidget() const { return m_active.get(); }
     bool isTouching() const { return m_touching; }
+    TouchKind getTouchKind() const { return m_kind; }
 
 private:
     // Offers BEGAN to the widgets under the point, topmost first; the one that accepts.
@@ -41,6 +42,7 @@ private:
     Vec2 m_began;
     Vec2 m_last;
     bool m_touching = false;
+    TouchKind m_kind = TouchKind::FINGER;
 };
 
 } // namespace engine

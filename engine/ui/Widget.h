@@ -10,6 +10,10 @@ class Texture;
 
 enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
 
+// What made a touch: a finger on a touch screen, or a mouse. A mouse event that the platform
+// makes up from a finger counts as a finger.
+enum class TouchKind { FINGER, MOUSE };
+
 // A node that can take touches. A touch-enabled, visible widget (with visible ancestors) under
 // the finger receives BEGAN; then MOVED for every move of that touch; then ENDED when released
 // inside its content rectangle, CANCELED when released outside it or when the touch is taken
@@ -34,6 +38,9 @@ public:
     const Vec2& getTouchMovePosition() const { return m_touchMove; }
     const Vec2& getTouchEndPosition() const { return m_touchEnd; }
     bool isHighlighted() const { return m_highlighted; }
+    // The kind of the current/last touch; set by the TouchDispatcher before BEGAN.
+    TouchKind getTouchKind() const { return m_touchKind; }
+    void setTouchKind(TouchKind kind) { m_touchKind = kind; }
 
     // Called by the TouchDispatcher. Return false from onTouchBegan to let the touch go to the
     // next widget below.
@@ -58,6 +65,7 @@ protected:
     bool m_highlighted = false;
     TouchCallback m_touchCallback;
     Vec2 m_touchBegan, m_touchMove, m_touchEnd;
+    TouchKind m_touchKind = TouchKind::FINGER;
 };
 
 } // namespace engine

@@ -147,7 +147,7 @@ TEST_F(AudioTest, MissingFileLogsOnceAndStillReturnsAnId) {
     EXPECT_EQ(m_audio->getEffectsStarted(), started);
     EXPECT_EQ(m_audio->getLastEffectFile(), last);
     const std::string logged = engine::takeLogCapture();
-    EXPECT_EQ(logged, "Audio: sound file not found: " + missing + "\n");
+    EXPECT_EQ(logged, "warning: Audio: sound file not found: " + missing + "\n");
     m_audio->stopEffect(*ids.begin());
     m_audio->playBackgroundMusic("no-such-music.wav", true);
     EXPECT_FALSE(m_audio->isBackgroundMusicPlaying());

@@ -42,7 +42,7 @@ TEST_F(LogTest, FormatsOneLinePerCallAndCaptureIsTakenOnce) {
     engine::log("ends with a newline\n");
     engine::logAssert("mPanGame missing");
     EXPECT_EQ(engine::takeLogCapture(),
-              "score 12 of player at 1.50k\nends with a newline\nAssert failed: mPanGame missing\n");
+              "score 12 of player at 1.50k\nends with a newline\nerror: Assert failed: mPanGame missing\n");
     EXPECT_EQ(engine::takeLogCapture(), "");
 
     const std::string longText(10000, 'x');
@@ -63,11 +63,33 @@ TEST_F(LogTest, LogFileIsAppendedAndFlushedPerLine) {
     engine::log("first %d", 1);
     EXPECT_EQ(readAll(m_file), "earlier run\nfirst 1\n");
     engine::logAssert("second");
-    EXPECT_EQ(readAll(m_file), "earlier run\nfirst 1\nAssert failed: second\n");
+    EXPECT_EQ(readAll(m_file), "earlier run\nfirst 1\nerror: Assert failed: second\n");
 
     EXPECT_FALSE(engine::setLogFile("/nonexistent-dir/ka.log"));
     engine::log("after a bad file");
-    EXPECT_EQ(readAll(m_file), "earlier run\nfirst 1\nAssert failed: second\n");
+    EXPECT_EQ(readAll(m_file), "earlier run\nfirst 1\nerror: Assert failed: second\n");
+}
+
+// The terminal shows warnings and errors (everything when verbose); the file keeps every line.
+TEST_F(LogTest, TheTerminalShowsWarningsAndErrorsTheFileEveryLevel) {
+    m_file = fs::temp_directory_path() / ("ka_levels_" + std::to_string(getpid()) + ".txt");
+    ASSERT_TRUE(engine::setLogFile(m_file));
+    for (const bool verbose : {false, true}) {
+        engine::setLogVerbose(verbose);
+        ::testing::internal::CaptureStderr();
+        engine::log("a card lands");
+        engine::logWarning("picture %s not found", "x.png");
+        engine::logError("no window");
+        const std::string terminal = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(terminal, std::string(verbose ? "a card lands\n" : "") +
+                                "warning: picture x.png not found\nerror: no window\n")
+            << "verbose " << verbose;
+    }
+    engine::setLogVerbose(false);
+    EXPECT_EQ(readAll(m_file), "a card lands\nwarning: picture x.png not found\nerror: no window\n"
+                               "a card lands\nwarning: picture x.png not found\nerror: no window\n");
+    EXPECT_EQ(engine::takeLogCapture(), "a card lands\nwarning: picture x.png not found\nerror: no window\n"
+                                        "a card lands\nwarning: picture x.png not found\nerror: no window\n");
 }
 
 // Lines from several threads (the HTTP worker logs too) never mix within a line.

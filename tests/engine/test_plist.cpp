@@ -68,7 +68,7 @@ TEST(PlistTest, DamagedListsGiveAnEmptyMapAndOneLineNamingTheFile) {
         takeLogCapture();
         EXPECT_TRUE(readPlistString(xml, "lang/bad.xml").empty()) << what;
         const std::string logged = takeLogCapture();
-        EXPECT_EQ(logged.rfind("lang/bad.xml: ", 0), 0u) << what << ": " << logged;
+        EXPECT_EQ(logged.rfind("warning: lang/bad.xml: ", 0), 0u) << what << ": " << logged;
         EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << what;
     }
     takeLogCapture();

@@ -229,7 +229,7 @@ TEST_F(SceneLoaderTest, FaultsAreOneLogLineNamingTheFileAndThePath) {
         EXPECT_EQ(node, nullptr) << c.what;
         const std::string error = SceneLoader::getLastError();
         const std::string logged = takeLogCapture();
-        EXPECT_EQ(logged, error + "\n") << c.what;
+        EXPECT_EQ(logged, "warning: " + error + "\n") << c.what;
         EXPECT_EQ(std::count(logged.begin(), logged.end(), '\n'), 1) << c.what;
         for (const std::string& word : c.mentions) {
             EXPECT_NE(error.find(word), std::string::npos)

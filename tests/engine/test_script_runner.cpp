@@ -27,6 +27,7 @@ struct Touch {
     TouchEventType type;
     unsigned long long frame; // frames stepped before the event arrived
     Vec2 point;
+    engine::TouchKind kind;
 };
 
 class ScriptTest : public ::testing::Test {
@@ -56,7 +57,7 @@ protected:
             const Vec2 point = type == TouchEventType::BEGAN   ? pad->getTouchBeganPosition()
                                : type == TouchEventType::MOVED ? pad->getTouchMovePosition()
                                                                : pad->getTouchEndPosition();
-            target->push_back({type, Director::getInstance()->getTotalFrames(), point});
+            target->push_back({type, Director::getInstance()->getTotalFrames(), point, pad->getTouchKind()});
         });
         (parent != nullptr ? parent : m_scene)->addChild(pad, z);
         return pad;
@@ -165,14 +166,65 @@ TEST_F(ScriptTest, DragNodeGoesFromCentreToTargetAnchorPlusOffset) {
     EXPECT_EQ(m_touches[3].point, Vec2(510, 280));
 }
 
-TEST_F(ScriptTest, KeysReachTheRuntimeHooks) {
+// The mouse commands send the same events as their touch twins, marked as the mouse's.
+TEST_F(ScriptTest, MouseCommandsSendMouseTouchesAndTouchCommandsFingerOnes) {
+    addPad("card", {100, 100}, {80, 120}, 1);
+    const struct {
+        const char* script;
+        std::vector<TouchEventType> types;
+        engine::TouchKind kind;
+    } cases[] = {
+        {"mouse-down 20 30\nmouse-move 25 35\nmouse-up 30 40\n",
+         {T::BEGAN, T::MOVED, T::ENDED},
+         engine::TouchKind::MOUSE},
+        {"click 20 30\n", {T::BEGAN, T::ENDED}, engine::TouchKind::MOUSE},
+        {"mouse-drag 20 30 60 70 2\n", {T::BEGAN, T::MOVED, T::MOVED, T::ENDED}, engine::TouchKind::MOUSE},
+        {"mouse-drag-node card pad 5 5 3\n",
+         {T::BEGAN, T::MOVED, T::MOVED, T::MOVED, T::CANCELED},
+         engine::TouchKind::MOUSE},
+        {"drag 20 30 60 70 2\n", {T::BEGAN, T::MOVED, T::MOVED, T::ENDED}, engine::TouchKind::FINGER},
+        {"tap 20 30\n", {T::BEGAN, T::ENDED}, engine::TouchKind::FINGER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        m_touches.clear();
+        ASSERT_TRUE(run(c.script)) << m_runner.getError();
+        EXPECT_EQ(types(), c.types);
+        for (const Touch& touch : m_touches) {
+            EXPECT_EQ(touch.kind, c.kind);
+        }
+    }
+    m_touches.clear();
+    ASSERT_TRUE(run("mouse-drag-node card pad 5 5 1\n")) << m_runner.getError();
+    ASSERT_EQ(m_touches.size(), 3u);
+    EXPECT_EQ(m_touches[0].point, Vec2(140, 160)) << "pressed at FROM's middle";
+    EXPECT_EQ(m_touches[2].point, Vec2(5, 5)) << "released at TO's anchor plus the offset";
+}
+
+TEST_F(ScriptTest, KeysReachTheRuntimeHooksWithTheirModifiers) {
     int backPresses = 0;
     std::vector<std::string> keys;
     engine::Runtime::getInstance().onBackKey = [&] { ++backPresses; };
-    engine::Runtime::getInstance().onKey = [&](const std::string& key) { keys.push_back(key); };
-    ASSERT_TRUE(run("key escape\nkey return\nkey q\nkey 7\nwait 0.02\n")) << m_runner.getError();
-    EXPECT_EQ(backPresses, 1);
-    EXPECT_EQ(keys, (std::vector<std::string>{"escape", "return", "q", "7"}));
+    engine::Runtime::getInstance().onKey = [&](const std::string& key) {
+        keys.push_back(key);
+        return key == "return"; // taken: nothing else sees it
+    };
+    ASSERT_TRUE(run("key escape\nkey return\nkey q\nkey 7\nkey space\nkey tab\nkey left\nkey right\n"
+                    "key up\nkey down\nkey f1\nkey f12\nkey ctrl+z\nkey shift+tab\nkey ctrl+shift+escape\n"
+                    "wait 0.02\n"))
+        << m_runner.getError();
+    EXPECT_EQ(backPresses, 1) << "a plain Escape that nobody took is the back key";
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"escape", "return", "q", "7", "space", "tab", "left", "right", "up",
+                                        "down", "f1", "f12", "ctrl+z", "shift+tab", "ctrl+shift+escape"}));
+
+    keys.clear();
+    engine::Runtime::getInstance().onKey = [&](const std::string& key) {
+        keys.push_back(key);
+        return true;
+    };
+    ASSERT_TRUE(run("key escape\nwait 0.02\n")) << m_runner.getError();
+    EXPECT_EQ(backPresses, 1) << "an Escape the game took is not the back key as well";
 }
 
 TEST_F(ScriptTest, ScreenshotWritesAFrameSizePictureAndQuitStopsAtOnce) {
@@ -203,7 +255,13 @@ TEST_F(ScriptTest, BadScriptsStopWithTheLineNumber) {
         {"drag 0 0 1 1 0\n", "script:1: bad number \"0\""},
         {"drag 0 0 1 1 2.5\n", "script:1: bad number \"2.5\""},
         {"drag-node a b 1\n", "script:1: usage: drag-node"},
-        {"key f1\n", "script:1: unknown key \"f1\""},
+        {"key f99\n", "script:1: unknown key \"f99\""},
+        {"key hyper+a\n", "script:1: unknown key \"hyper+a\""},
+        {"key Escape\n", "script:1: unknown key \"Escape\""},
+        {"key ctrl+\n", "script:1: unknown key \"ctrl+\""},
+        {"mouse-drag 0 0 1\n", "script:1: usage: mouse-drag X1 Y1 X2 Y2 [STEPS]"},
+        {"mouse-drag-node a b 1\n", "script:1: usage: mouse-drag-node"},
+        {"click 1 x\n", "script:1: bad number \"x\""},
         {"screenshot\n", "script:1: usage: screenshot FILE"},
         {"quit now\n", "script:1: usage: quit"},
     };
@@ -238,6 +296,24 @@ TEST_F(ScriptTest, RecordedTouchesReplayWithTheSameTiming) {
     EXPECT_EQ(m_touches[2].frame - m_touches[1].frame, 7u);
     EXPECT_EQ(m_touches[1].point, Vec2(120.5f, 220));
     EXPECT_EQ(m_touches[2].type, T::ENDED);
+}
+
+TEST_F(ScriptTest, RecordedMouseInputReplaysAsTheMouse) {
+    engine::TouchRecorder recorder(katest::makeTempDir() + "/rec.txt");
+    recorder.down({100, 200}, 1 / 60.0, engine::TouchKind::MOUSE);
+    recorder.move({110, 210}, 2 / 60.0, engine::TouchKind::MOUSE);
+    recorder.up({120, 220}, 3 / 60.0, engine::TouchKind::MOUSE);
+    recorder.down({300, 300}, 10 / 60.0);
+    recorder.up({300, 300}, 11 / 60.0);
+    EXPECT_NE(
+        recorder.getText().find("mouse-down 100.0 200.0\nmouse-move 110.0 210.0\nmouse-up 120.0 220.0\n"),
+        std::string::npos)
+        << recorder.getText();
+    ASSERT_TRUE(run(recorder.getText())) << m_runner.getError() << "\n" << recorder.getText();
+    ASSERT_EQ(m_touches.size(), 5u);
+    EXPECT_EQ(m_touches[1].kind, engine::TouchKind::MOUSE);
+    EXPECT_EQ(m_touches[2].point, Vec2(120, 220));
+    EXPECT_EQ(m_touches[3].kind, engine::TouchKind::FINGER);
 }
 
 } // namespace

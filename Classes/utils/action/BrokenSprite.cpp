@@ -109,8 +109,8 @@ void BrokenSprite::setFragment(int count) {
     const Size size = textureSize();
     if (size.width <= 0.f || size.height <= 0.f) {
         // No point can lie strictly inside a picture without area: splitting would never end.
-        engine::log("BrokenSprite: cannot split a picture of size %gx%g", static_cast<double>(size.width),
-                    static_cast<double>(size.height));
+        engine::logWarning("BrokenSprite: cannot split a picture of size %gx%g",
+                           static_cast<double>(size.width), static_cast<double>(size.height));
         return;
     }
     const Vertex k1 = makeVertex({0.f, 0.f}, size);
