@@ -13,8 +13,8 @@ namespace {
 
 // Frames narrower than this (width / height) get the tall layout.
 constexpr float kTallRatio = 0.52f;
-// The window's icon: the wild card's face, the game's most recognisable picture.
-constexpr const char* kWindowIcon = "2048_2018_wild.png";
+// The window's icon, the same picture the desktop entry shows.
+constexpr const char* kWindowIcon = "bomb_card.png";
 
 } // namespace
 
