@@ -154,13 +154,17 @@ bool Game::discard() {
 }
 
 bool Game::discard(const DealView& view) {
+    return m_counters.discards >= 1 && discardDealt(deal(view, true));
+}
+
+bool Game::discardDealt(const Card& dealt) {
     if (m_counters.discards < 1) {
         return false;
     }
     --m_counters.discards;
     ++m_cardsPlayed;
     m_current = m_next;
-    m_next = deal(view, true);
+    m_next = dealt;
     return true;
 }
 

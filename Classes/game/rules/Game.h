@@ -108,6 +108,9 @@ public:
     // Throws the card in hand away for the next one; false when no discard is left.
     bool discard();
     bool discard(const DealView& deal);
+    bool discardDealt(const Card& dealt);
+    // Replaces the next card (for looking ahead over what the deal may bring).
+    void setNext(const Card& card) { m_next = card; }
 
     // Whether the last placed card still rests on the board to be taken back.
     bool canUndo() const;

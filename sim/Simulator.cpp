@@ -1,0 +1,159 @@
+#include "Simulator.h"
+
+#include "game/rules/Lookahead.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace sim {
+
+const char* policyName(Policy policy) {
+    switch (policy) {
+    case Policy::Random:
+        return "random";
+    case Policy::Greedy:
+        return "greedy";
+    case Policy::Lookahead:
+        return "lookahead";
+    }
+    return "?";
+}
+
+rules::Counters startCounters(const Options& options) {
+    rules::Counters counters;
+    counters.level = options.level;
+    counters.discards = rules::kDiscardsPerGame;
+    return counters;
+}
+
+namespace {
+
+constexpr int kMoveLimit = 1000000; // no game comes near it; a guard against a rule gone wrong
+constexpr std::uint64_t kPolicySalt = 0x9C1B2E7D5F3A4C61ULL;
+
+int randomColumn(const rules::Game& game, rules::DealRandom& random) {
+    std::array<int, rules::kColumns> legal{};
+    int count = 0;
+    for (int c = 0; c < rules::kColumns; ++c) {
+        if (game.canPlace(c)) {
+            legal[static_cast<std::size_t>(count++)] = c;
+        }
+    }
+    return count == 0 ? -1 : legal[static_cast<std::size_t>(random.below(count))];
+}
+
+} // namespace
+
+GameResult playGame(const Options& options, int index, std::string* trace) {
+    const std::uint64_t seed = rules::gameSeed(options.seed, static_cast<std::uint64_t>(index));
+    rules::Game game(seed);
+    game.start(startCounters(options));
+    rules::DealRandom policyRandom(seed ^ kPolicySalt); // the random policy's own choices
+    rules::Events events;
+    for (int move = 0; move < kMoveLimit && !game.isOver(); ++move) {
+        int choice = -1;
+        switch (options.policy) {
+        case Policy::Random:
+            choice = randomColumn(game, policyRandom);
+            break;
+        case Policy::Greedy:
+            choice = rules::greedyColumn(game);
+            break;
+        case Policy::Lookahead:
+            choice = rules::bestMove(game, options.depth);
+            break;
+        }
+        if (choice < 0) {
+            break;
+        }
+        const int card = game.current().kind;
+        const int before = game.counters().score;
+        if (choice == rules::kDiscardMove) {
+            game.discard();
+        } else {
+            game.place(choice, events);
+        }
+        if (trace != nullptr) {
+            *trace += "game=" + std::to_string(index) + " move=" + std::to_string(move) +
+                      " card=" + std::to_string(card) + " to=" +
+                      (choice == rules::kDiscardMove ? std::string("discard") : std::to_string(choice)) +
+                      " points=" + std::to_string(game.counters().score - before) +
+                      " score=" + std::to_string(game.counters().score) + "\n";
+        }
+    }
+    return GameResult{game.counters().score, game.counters().made2048 > 0, game.longestChain(),
+                      game.cardsPlayed()};
+}
+
+std::vector<GameResult> playAll(const Options& options, const std::function<void(const std::string&)>& traceOut,
+                                std::atomic<int>* done) {
+    std::vector<GameResult> results(static_cast<std::size_t>(options.games));
+    std::atomic<int> nextGame{0};
+    // Traces leave in game order: a finished game's lines wait until those before it are out.
+    std::mutex traceLock;
+    std::map<int, std::string> waiting;
+    int nextOut = 0;
+    const auto worker = [&] {
+        std::string trace;
+        for (int i = nextGame++; i < options.games; i = nextGame++) {
+            trace.clear();
+            results[static_cast<std::size_t>(i)] = playGame(options, i, options.trace ? &trace : nullptr);
+            if (options.trace) {
+                const std::lock_guard<std::mutex> hold(traceLock);
+                waiting.emplace(i, trace);
+                for (auto it = waiting.find(nextOut); it != waiting.end(); it = waiting.find(nextOut)) {
+                    traceOut(it->second);
+                    waiting.erase(it);
+                    ++nextOut;
+                }
+            }
+            if (done != nullptr) {
+                ++*done;
+            }
+        }
+    };
+    const int threads = std::max(1, std::min(options.jobs, options.games));
+    std::vector<std::thread> pool;
+    for (int t = 1; t < threads; ++t) {
+        pool.emplace_back(worker);
+    }
+    worker();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
+    return results;
+}
+
+Summary summarize(const std::vector<GameResult>& results, double seconds) {
+    Summary summary;
+    summary.games = static_cast<int>(results.size());
+    if (results.empty()) {
+        return summary;
+    }
+    std::vector<int> scores;
+    scores.reserve(results.size());
+    double total = 0.0;
+    double cards = 0.0;
+    int made = 0;
+    for (const GameResult& result : results) {
+        scores.push_back(result.score);
+        total += result.score;
+        cards += result.cards;
+        made += result.made2048 ? 1 : 0;
+        summary.maxChain = std::max(summary.maxChain, result.longestChain);
+    }
+    std::sort(scores.begin(), scores.end());
+    const std::size_t n = scores.size();
+    summary.mean = total / static_cast<double>(n);
+    summary.median = n % 2 == 1 ? scores[n / 2] : (scores[n / 2 - 1] + scores[n / 2]) / 2.0;
+    summary.p90 = scores[(n * 9 + 9) / 10 - 1]; // the nearest rank
+    summary.max = scores.back();
+    summary.reached2048 = made / static_cast<double>(n);
+    summary.meanCards = cards / static_cast<double>(n);
+    summary.gamesPerSecond = seconds > 0.0 ? static_cast<double>(n) / seconds : 0.0;
+    return summary;
+}
+
+} // namespace sim

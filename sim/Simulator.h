@@ -1,0 +1,61 @@
+#pragma once
+
+// Whole games on the rules' model alone, on as many threads as asked; the results depend only on
+// the options, never on the number of threads.
+#include "game/rules/Game.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+enum class Policy { Random, Greedy, Lookahead };
+
+const char* policyName(Policy policy);
+
+struct Options {
+    int games = 1000;
+    std::uint64_t seed = 0;
+    Policy policy = Policy::Greedy;
+    int depth = 3;
+    int level = 5;
+    int jobs = 1;
+    bool trace = false;
+};
+
+struct GameResult {
+    int score = 0;
+    bool made2048 = false;
+    int longestChain = 0;
+    int cards = 0; // placements and discards
+};
+
+struct Summary {
+    int games = 0;
+    double mean = 0.0;
+    double median = 0.0;
+    int p90 = 0;
+    int max = 0;
+    double reached2048 = 0.0; // share of games that made a 2048
+    int maxChain = 0;
+    double meanCards = 0.0;
+    double gamesPerSecond = 0.0;
+};
+
+// The counters a simulated game starts with: the level asked, two discards, no undos.
+rules::Counters startCounters(const Options& options);
+
+// Plays game `index` of the run; with `trace`, appends one line per move.
+GameResult playGame(const Options& options, int index, std::string* trace);
+
+// Plays every game of the run on `options.jobs` threads. `traceLine` receives each game's trace
+// in game order; `done` counts finished games as they finish.
+std::vector<GameResult> playAll(const Options& options, const std::function<void(const std::string&)>& traceOut,
+                                std::atomic<int>* done);
+
+Summary summarize(const std::vector<GameResult>& results, double seconds);
+
+} // namespace sim

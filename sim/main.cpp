@@ -1,0 +1,192 @@
+// ka2048-sim: plays whole games on the rules alone and sums them up, or ranks the moves of one
+// saved board (--hint). Exit codes: 0 done, 2 a bad option.
+#include "Simulator.h"
+
+#include "game/rules/Lookahead.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// A bar on stderr, drawn only when the run lasts more than a second and stderr is a terminal.
+class Progress {
+public:
+    Progress(const std::atomic<int>& done, int total) : m_done(done), m_total(total) {
+        if (isatty(STDERR_FILENO) != 0) {
+            m_thread = std::thread([this] { run(); });
+        }
+    }
+    ~Progress() {
+        m_stop = true;
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+
+private:
+    void run() {
+        const Clock::time_point start = Clock::now();
+        bool drawn = false;
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (m_stop || secondsSince(start) < 1.0) {
+                continue;
+            }
+            const int done = m_done.load();
+            const int width = 40;
+            const int filled = m_total > 0 ? static_cast<int>(static_cast<long long>(done) * width / m_total) : 0;
+            std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+                         std::string(static_cast<std::size_t>(width - filled), '.').c_str(), done, m_total);
+            drawn = true;
+        }
+        if (drawn) {
+            std::fprintf(stderr, "\r%*s\r", 60 + 2 * 10, "");
+        }
+    }
+
+    const std::atomic<int>& m_done;
+    int m_total;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+int usageError(const std::string& message) {
+    std::cerr << "ka2048-sim: " << message << "\n";
+    return 2;
+}
+
+int runHint(const std::string& text, int current, int next, int score, int level, int discards, int depth) {
+    std::string damage;
+    const std::optional<rules::Board> board = rules::readBoardText(text, damage);
+    if (!board) {
+        return usageError("--hint: the board is damaged: " + damage);
+    }
+    for (const int kind : {current, next}) {
+        if (!rules::isPlayableKind(kind)) {
+            return usageError("--current and --next take a card kind (1 … 11, 15 wild, 16 bomb), not " +
+                              std::to_string(kind));
+        }
+    }
+    rules::Counters counters;
+    counters.score = score;
+    counters.level = level;
+    counters.discards = discards;
+    rules::Game game;
+    game.resume(*board, current, next, counters);
+    const Clock::time_point start = Clock::now();
+    const std::vector<rules::RankedMove> ranked = rules::rankMoves(game, depth);
+    const double milliseconds = secondsSince(start) * 1000.0;
+    for (const rules::RankedMove& move : ranked) {
+        const std::string name = move.move == rules::kDiscardMove ? "discard" : std::to_string(move.move);
+        std::printf("%s %.2f\n", name.c_str(), move.expected);
+    }
+    std::printf("# %.3f ms at depth %d%s\n", milliseconds, depth, ranked.empty() ? ": no move, the game is over" : "");
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Plays whole games of Ka2048 on the rules alone and sums them up."};
+    sim::Options options;
+    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    std::optional<std::uint64_t> seed;
+    std::string policy = "greedy";
+    bool json = false;
+    std::optional<std::string> hint;
+    std::optional<int> current;
+    std::optional<int> next;
+    int score = 0;
+    int discards = rules::kDiscardsPerGame;
+
+    app.add_option("--games", options.games, "games to play (default 1000)")->check(CLI::Range(1, 100000000));
+    app.add_option("--seed", seed, "seed of game 0; game i plays with a seed made from it and i (default: the clock)");
+    app.add_option("--policy", policy, "random, greedy or lookahead (default greedy)")
+        ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
+    app.add_option("--depth", options.depth, "lookahead depth, 1 … 6 (default 3)")->check(CLI::Range(1, 6));
+    app.add_option("--level", options.level, "the player's level (default 5: every special card dealt)")
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--jobs", options.jobs, "threads (default: every core)")->check(CLI::Range(1, 1024));
+    app.add_flag("--json", json, "one JSON object instead of the table");
+    app.add_flag("--trace", options.trace, "one line per move");
+    app.add_option("--hint", hint, "rank the moves of this saved board (44 comma-separated kinds)");
+    app.add_option("--current", current, "--hint: the kind in hand");
+    app.add_option("--next", next, "--hint: the next kind");
+    app.add_option("--score", score, "--hint: the running score (default 0)")->check(CLI::NonNegativeNumber);
+    app.add_option("--discards", discards, "--hint: discards left (default 2)")->check(CLI::Range(0, 1000));
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return usageError(error.what());
+    }
+
+    if (hint) {
+        if (!current || !next) {
+            return usageError("--hint needs --current and --next");
+        }
+        return runHint(*hint, *current, *next, score, options.level, discards, options.depth);
+    }
+    if (current || next || app.count("--score") > 0 || app.count("--discards") > 0) {
+        return usageError("--current, --next, --score and --discards go with --hint");
+    }
+    options.policy = policy == "random" ? sim::Policy::Random
+                                        : (policy == "lookahead" ? sim::Policy::Lookahead : sim::Policy::Greedy);
+    options.seed = seed ? *seed
+                        : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
+    std::atomic<int> done{0};
+    const Clock::time_point start = Clock::now();
+    std::vector<sim::GameResult> results;
+    {
+        const Progress progress(done, options.games);
+        results = sim::playAll(options, [](const std::string& lines) { std::fputs(lines.c_str(), stdout); }, &done);
+    }
+    const sim::Summary summary = sim::summarize(results, secondsSince(start));
+
+    if (json) {
+        nlohmann::ordered_json out;
+        out["games"] = summary.games;
+        out["seed"] = options.seed;
+        out["policy"] = sim::policyName(options.policy);
+        out["mean"] = summary.mean;
+        out["median"] = summary.median;
+        out["p90"] = summary.p90;
+        out["max"] = summary.max;
+        out["reached_2048"] = summary.reached2048;
+        out["max_chain"] = summary.maxChain;
+        out["mean_cards"] = summary.meanCards;
+        out["games_per_s"] = summary.gamesPerSecond;
+        std::cout << out.dump() << "\n";
+        return 0;
+    }
+    std::printf("seed %llu, policy %s", static_cast<unsigned long long>(options.seed), sim::policyName(options.policy));
+    if (options.policy == sim::Policy::Lookahead) {
+        std::printf(" (depth %d)", options.depth);
+    }
+    std::printf(", level %d, %d jobs\n", options.level, options.jobs);
+    std::printf("%8s %10s %10s %8s %8s %8s %6s %8s %10s\n", "games", "mean", "median", "p90", "best", "2048",
+                "chain", "cards", "games/s");
+    std::printf("%8d %10.1f %10.1f %8d %8d %7.1f%% %6d %8.1f %10.0f\n", summary.games, summary.mean, summary.median,
+                summary.p90, summary.max, summary.reached2048 * 100.0, summary.maxChain, summary.meanCards,
+                summary.gamesPerSecond);
+    return 0;
+}
