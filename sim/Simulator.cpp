@@ -87,7 +87,8 @@ GameResult playGame(const Options& options, int index, std::string* trace) {
                       game.cardsPlayed()};
 }
 
-std::vector<GameResult> playAll(const Options& options, const std::function<void(const std::string&)>& traceOut,
+std::vector<GameResult> playAll(const Options& options,
+                                const std::function<void(const std::string&)>& traceOut,
                                 std::atomic<int>* done) {
     std::vector<GameResult> results(static_cast<std::size_t>(options.games));
     std::atomic<int> nextGame{0};

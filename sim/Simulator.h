@@ -53,7 +53,8 @@ GameResult playGame(const Options& options, int index, std::string* trace);
 
 // Plays every game of the run on `options.jobs` threads. `traceLine` receives each game's trace
 // in game order; `done` counts finished games as they finish.
-std::vector<GameResult> playAll(const Options& options, const std::function<void(const std::string&)>& traceOut,
+std::vector<GameResult> playAll(const Options& options,
+                                const std::function<void(const std::string&)>& traceOut,
                                 std::atomic<int>* done);
 
 Summary summarize(const std::vector<GameResult>& results, double seconds);

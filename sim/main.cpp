@@ -50,7 +50,8 @@ private:
             }
             const int done = m_done.load();
             const int width = 40;
-            const int filled = m_total > 0 ? static_cast<int>(static_cast<long long>(done) * width / m_total) : 0;
+            const int filled =
+                m_total > 0 ? static_cast<int>(static_cast<long long>(done) * width / m_total) : 0;
             std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(static_cast<std::size_t>(filled), '#').c_str(),
                          std::string(static_cast<std::size_t>(width - filled), '.').c_str(), done, m_total);
             drawn = true;
@@ -96,7 +97,8 @@ int runHint(const std::string& text, int current, int next, int score, int level
         const std::string name = move.move == rules::kDiscardMove ? "discard" : std::to_string(move.move);
         std::printf("%s %.2f\n", name.c_str(), move.expected);
     }
-    std::printf("# %.3f ms at depth %d%s\n", milliseconds, depth, ranked.empty() ? ": no move, the game is over" : "");
+    std::printf("# %.3f ms at depth %d%s\n", milliseconds, depth,
+                ranked.empty() ? ": no move, the game is over" : "");
     return 0;
 }
 
@@ -116,7 +118,8 @@ int main(int argc, char** argv) {
     int discards = rules::kDiscardsPerGame;
 
     app.add_option("--games", options.games, "games to play (default 1000)")->check(CLI::Range(1, 100000000));
-    app.add_option("--seed", seed, "seed of game 0; game i plays with a seed made from it and i (default: the clock)");
+    app.add_option("--seed", seed,
+                   "seed of game 0; game i plays with a seed made from it and i (default: the clock)");
     app.add_option("--policy", policy, "random, greedy or lookahead (default greedy)")
         ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
     app.add_option("--depth", options.depth, "lookahead depth, 1 … 6 (default 3)")->check(CLI::Range(1, 6));
@@ -148,17 +151,20 @@ int main(int argc, char** argv) {
     if (current || next || app.count("--score") > 0 || app.count("--discards") > 0) {
         return usageError("--current, --next, --score and --discards go with --hint");
     }
-    options.policy = policy == "random" ? sim::Policy::Random
-                                        : (policy == "lookahead" ? sim::Policy::Lookahead : sim::Policy::Greedy);
-    options.seed = seed ? *seed
-                        : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    options.policy = policy == "random"
+                         ? sim::Policy::Random
+                         : (policy == "lookahead" ? sim::Policy::Lookahead : sim::Policy::Greedy);
+    options.seed =
+        seed ? *seed
+             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
     std::atomic<int> done{0};
     const Clock::time_point start = Clock::now();
     std::vector<sim::GameResult> results;
     {
         const Progress progress(done, options.games);
-        results = sim::playAll(options, [](const std::string& lines) { std::fputs(lines.c_str(), stdout); }, &done);
+        results = sim::playAll(
+            options, [](const std::string& lines) { std::fputs(lines.c_str(), stdout); }, &done);
     }
     const sim::Summary summary = sim::summarize(results, secondsSince(start));
 
@@ -178,15 +184,16 @@ int main(int argc, char** argv) {
         std::cout << out.dump() << "\n";
         return 0;
     }
-    std::printf("seed %llu, policy %s", static_cast<unsigned long long>(options.seed), sim::policyName(options.policy));
+    std::printf("seed %llu, policy %s", static_cast<unsigned long long>(options.seed),
+                sim::policyName(options.policy));
     if (options.policy == sim::Policy::Lookahead) {
         std::printf(" (depth %d)", options.depth);
     }
     std::printf(", level %d, %d jobs\n", options.level, options.jobs);
     std::printf("%8s %10s %10s %8s %8s %8s %6s %8s %10s\n", "games", "mean", "median", "p90", "best", "2048",
                 "chain", "cards", "games/s");
-    std::printf("%8d %10.1f %10.1f %8d %8d %7.1f%% %6d %8.1f %10.0f\n", summary.games, summary.mean, summary.median,
-                summary.p90, summary.max, summary.reached2048 * 100.0, summary.maxChain, summary.meanCards,
-                summary.gamesPerSecond);
+    std::printf("%8d %10.1f %10.1f %8d %8d %7.1f%% %6d %8.1f %10.0f\n", summary.games, summary.mean,
+                summary.median, summary.p90, summary.max, summary.reached2048 * 100.0, summary.maxChain,
+                summary.meanCards, summary.gamesPerSecond);
     return 0;
 }

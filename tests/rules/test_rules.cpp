@@ -1,6 +1,7 @@
 // The rules without any frame: placing, chains, wild and bomb, the 2048 clear, discard, undo,
 // the game-over test, the saved text and the deal, as tables over small boards.
 #include "game/rules/Game.h"
+#include "game/rules/Lookahead.h"
 
 #include <gtest/gtest.h>
 
@@ -431,6 +432,63 @@ TEST(RulesDeal, TheSameSeedPlaysTheSameGame) {
         seeds.insert(rules::gameSeed(42, i));
     }
     EXPECT_EQ(seeds.size(), 1000u);
+}
+
+} // namespace
+
+namespace {
+
+// The points the lookahead reckons for a placement are those the model scores, on every board
+// that seeded greedy games pass through.
+TEST(RulesLookahead, PlacementPointsAgreeWithTheModel) {
+    int checked = 0;
+    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
+        Game game(seed);
+        game.start(Counters{0, 5, 0, 0, 2, 0});
+        Events events;
+        while (!game.isOver()) {
+            for (int c = 0; c < rules::kColumns; ++c) {
+                Game trial = game;
+                if (trial.place(c, events)) {
+                    EXPECT_EQ(rules::placementPoints(game.board(), c, game.current().kind),
+                              trial.counters().score - game.counters().score);
+                    ++checked;
+                }
+            }
+            game.place(rules::greedyColumn(game), events);
+        }
+    }
+    EXPECT_GT(checked, 5000);
+}
+
+TEST(RulesLookahead, RanksByPointsWithinTheHorizon) {
+    // A 2 in hand on a column ending in a 2, a 4 next: 40 now, 80 more with the next card.
+    Game game = gameWith({{k2}}, k2, k4);
+    const std::vector<rules::RankedMove> one = rules::rankMoves(game, 1);
+    ASSERT_EQ(one.size(), 5u);
+    EXPECT_EQ(one[0].move, 0);
+    EXPECT_DOUBLE_EQ(one[0].expected, 40.0);
+    EXPECT_EQ(one[4].move, rules::kDiscardMove) << "ties go to the leftmost column, the discard last";
+    EXPECT_EQ(one[1].move, 1);
+
+    const std::vector<rules::RankedMove> two = rules::rankMoves(game, 2);
+    EXPECT_EQ(two[0].move, 0);
+    EXPECT_DOUBLE_EQ(two[0].expected, 120.0);
+    EXPECT_DOUBLE_EQ(two[1].expected, 0.0);
+
+    // Depth 3 averages the card after: it can only add to the best of depth 2.
+    const std::vector<rules::RankedMove> three = rules::rankMoves(game, 3);
+    EXPECT_EQ(three[0].move, 0);
+    EXPECT_GT(three[0].expected, 120.0);
+    EXPECT_EQ(rules::bestMove(game, 1), rules::greedyColumn(game));
+
+    // No discard left: it is not offered; a lost board has no move at all.
+    Counters none;
+    none.discards = 0;
+    EXPECT_EQ(rules::rankMoves(gameWith({{k2}}, k2, k4, none), 2).size(), 4u);
+    const Column full4 = plus(kMixed8, {k4});
+    EXPECT_TRUE(rules::rankMoves(gameWith({full4, full4, full4, full4}, k2), 3).empty());
+    EXPECT_EQ(rules::bestMove(gameWith({full4, full4, full4, full4}, k2), 3), -1);
 }
 
 } // namespace

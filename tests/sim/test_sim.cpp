@@ -80,8 +80,8 @@ TEST(Simulator, BadOptionsSayWhatIsWrongAndExitWith2) {
 TEST(Simulator, JsonHasEveryKeyAndTheSameResultsWithOneOrEightJobs) {
     for (const char* policy : {"random", "greedy", "lookahead"}) {
         SCOPED_TRACE(policy);
-        const std::string arguments = std::string("--games ") + (policy[0] == 'l' ? "40" : "400") +
-                                      " --seed 77 --policy " + policy;
+        const std::string arguments =
+            std::string("--games ") + (policy[0] == 'l' ? "40" : "400") + " --seed 77 --policy " + policy;
         nlohmann::json one = json(arguments + " --jobs 1");
         nlohmann::json eight = json(arguments + " --jobs 8");
         for (const char* key : {"games", "seed", "policy", "mean", "median", "p90", "max", "reached_2048",
@@ -182,7 +182,8 @@ TEST(Simulator, HintRanksTheColumnsAndTheDiscardBestFirst) {
     }
     EXPECT_EQ(moves.front(), "2");
     EXPECT_EQ(out.back().substr(0, 2), "# ");
-    const SimRun noDiscard = sim("--hint " + board + " --current 2 --next 1 --level 5 --discards 0 --depth 4");
+    const SimRun noDiscard =
+        sim("--hint " + board + " --current 2 --next 1 --level 5 --discards 0 --depth 4");
     EXPECT_EQ(noDiscard.out.find("discard"), std::string::npos) << noDiscard.out;
     EXPECT_EQ(lines(noDiscard.out).size(), 5u);
 }

@@ -20,7 +20,8 @@ const Distribution& distributionFor(int score, int level) {
         std::array<Distribution, 6> made{};
         for (int high = 0; high < 2; ++high) {
             for (int band = 0; band < 3; ++band) {
-                const std::array<int, 17> weights = dealWeights(high ? kScoreFor64 + 1 : 0, band + kLevelForWild);
+                const std::array<int, 17> weights =
+                    dealWeights(high ? kScoreFor64 + 1 : 0, band + kLevelForWild);
                 Distribution& table = made[static_cast<std::size_t>(high * 3 + band)];
                 for (int kind = 0; kind < 17; ++kind) {
                     const int weight = weights[static_cast<std::size_t>(kind)];

@@ -11,8 +11,8 @@ namespace rules {
 inline constexpr int kDiscardMove = kColumns; // the move that throws the card in hand away
 
 struct RankedMove {
-    int move = 0;           // a column 0 … 3, or kDiscardMove
-    double expected = 0.0;  // points expected within the horizon
+    int move = 0;          // a column 0 … 3, or kDiscardMove
+    double expected = 0.0; // points expected within the horizon
 };
 
 // The points placing `kind` on `column` scores at once (the column must take it).
