@@ -4,8 +4,8 @@
 #include "ui/MenuScene.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/app/View.h"
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

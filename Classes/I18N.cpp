@@ -1,8 +1,8 @@
 #include "I18N.h"
 
 #include "engine/base/Device.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 
 namespace {

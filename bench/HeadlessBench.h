@@ -3,9 +3,9 @@
 // The headless runtime the frame benchmarks share: an offscreen 750x1334 view on the built
 // resources, a scratch data folder, and a way to make sure a frame is really drawn.
 #include "engine/app/Runtime.h"
-#include "engine/app/View.h"
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/View.h"
 #include "engine/scene/Director.h"
 
 #include <SDL.h>

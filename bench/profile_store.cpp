@@ -3,7 +3,7 @@
 
 #include "KaCardGame.h"
 
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 
 #include <benchmark/benchmark.h>

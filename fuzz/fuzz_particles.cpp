@@ -4,7 +4,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/base/Ref.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -8,8 +8,8 @@
 #include "net/PictureHeader.h"
 #include "ui/MgLayer.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 
 #include <cstdio>

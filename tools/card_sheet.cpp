@@ -7,8 +7,8 @@
 
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runtime.h"
-#include "engine/app/View.h"
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Layout.h"

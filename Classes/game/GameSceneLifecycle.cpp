@@ -12,8 +12,8 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/render/ParticleSystem.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "card/CCard.h"
 
 #include "engine/actions/Actions.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/ui/Text.h"
 
 #include <cstdio>

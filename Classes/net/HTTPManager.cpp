@@ -4,8 +4,8 @@
 #include "net/RnZipArchive.h"
 
 #include "engine/app/RunOptions.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"

@@ -6,8 +6,8 @@
 #include "net/SafeFileName.h"
 #include "ui/WidgetFinder.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"

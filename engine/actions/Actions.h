@@ -1,8 +1,8 @@
 #pragma once
 
 // Every timed action the game uses.
-#include "engine/actions/Action.h"
 #include "engine/base/Geometry.h"
+#include "engine/scene/Action.h"
 
 #include <functional>
 #include <initializer_list>

@@ -5,8 +5,9 @@
 #include "engine/app/SdlView.h"
 #include "engine/app/TouchRecorder.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/Device.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
@@ -187,13 +188,18 @@ struct Runtime::Impl {
     ScriptRunner script;
     bool scriptRunning = false;
     std::unique_ptr<TouchRecorder> recorder;
+    TouchDispatcher touches;
     bool background = false;
     bool quit = false;
     bool mouseDown = false;
     TouchKind mouseKind = TouchKind::MOUSE;
 };
 
-Runtime::Runtime() : m_impl(std::make_unique<Impl>()) {}
+Runtime::Runtime() : m_impl(std::make_unique<Impl>()) {
+    View::setFactory([this](const std::string& title, const Rect& rect, float zoom) {
+        return createView(title, rect, zoom);
+    });
+}
 
 Runtime::~Runtime() = default;
 
@@ -235,6 +241,7 @@ bool Runtime::init(const RunOptions& options) {
     files.setResourceRoot(m.options.resDir);
     files.setWritablePath(m.options.dataDir);
     currentRunOptions() = m.options;
+    setDeviceLanguageOverride(m.options.language);
     return true;
 }
 
@@ -456,7 +463,7 @@ void Runtime::touchDown(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->down(designPoint, director->getTotalTime(), kind);
     }
-    director->getTouchDispatcher()->touchBegan(designPoint, kind);
+    m_impl->touches.touchBegan(designPoint, kind);
 }
 
 void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
@@ -464,7 +471,7 @@ void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->move(designPoint, director->getTotalTime(), kind);
     }
-    director->getTouchDispatcher()->touchMoved(designPoint);
+    m_impl->touches.touchMoved(designPoint);
 }
 
 void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
@@ -472,7 +479,7 @@ void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->up(designPoint, director->getTotalTime(), kind);
     }
-    director->getTouchDispatcher()->touchEnded(designPoint);
+    m_impl->touches.touchEnded(designPoint);
 }
 
 void Runtime::enterBackground() {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 
 #include <memory>
 #include <string>

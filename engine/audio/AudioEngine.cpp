@@ -1,7 +1,7 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

@@ -1,11 +1,26 @@
 #include "engine/base/Device.h"
 
-#include "engine/app/RunOptions.h"
-
 #include <cctype>
 #include <cstdlib>
 
 namespace engine {
+
+namespace {
+
+std::string& languageOverride() {
+    static std::string locale;
+    return locale;
+}
+
+} // namespace
+
+void setDeviceLanguageOverride(const std::string& locale) {
+    languageOverride() = locale;
+}
+
+const std::string& getDeviceLanguageOverride() {
+    return languageOverride();
+}
 
 std::string languageOfLocale(const std::string& locale) {
     std::string code;
@@ -22,7 +37,7 @@ std::string languageOfLocale(const std::string& locale) {
 }
 
 std::string getDeviceLanguage() {
-    const std::string& forced = currentRunOptions().language;
+    const std::string& forced = languageOverride();
     if (!forced.empty()) {
         return languageOfLocale(forced);
     }

@@ -9,6 +9,10 @@ namespace engine {
 // LC_ALL, LC_MESSAGES and LANG ("pt_BR.UTF-8" → "pt"); "C", "POSIX" or nothing → "en".
 std::string getDeviceLanguage();
 
+// The --language override ("" for none); the platform sets it from the command line.
+void setDeviceLanguageOverride(const std::string& locale);
+const std::string& getDeviceLanguageOverride();
+
 // The language part of a locale name ("pt_BR.UTF-8" → "pt", "C" → "en"); exposed for tests.
 std::string languageOfLocale(const std::string& locale);
 

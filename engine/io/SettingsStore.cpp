@@ -1,7 +1,7 @@
 #include "engine/io/SettingsStore.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 
 #include <sqlite3.h>
 #include <unistd.h>

@@ -1,7 +1,7 @@
 #include "engine/render/Font.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/render/Texture.h"
 
 #include <SDL_ttf.h>

@@ -2,7 +2,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
-#include "engine/scene/Director.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -49,15 +48,11 @@ void Renderer::setFrameSize(int frameWidth, int frameHeight) {
     m_frameHeight = frameHeight;
 }
 
-void Renderer::updateDesignMapping() {
-    // The Director owns the design resolution; two points are enough to recover its affine map.
-    const Director* director = Director::getInstance();
-    const Vec2 origin = director->convertToFrame(Vec2(0.f, 0.f));
-    const Vec2 unit = director->convertToFrame(Vec2(1.f, 1.f));
-    m_offsetX = origin.x;
-    m_offsetY = origin.y;
-    m_scaleX = unit.x - origin.x;
-    m_scaleY = unit.y - origin.y;
+void Renderer::setDesignMapping(const Vec2& originPixel, const Vec2& unitPixel) {
+    m_offsetX = originPixel.x;
+    m_offsetY = originPixel.y;
+    m_scaleX = unitPixel.x - originPixel.x;
+    m_scaleY = unitPixel.y - originPixel.y;
 }
 
 void Renderer::beginFrame(const Color3B& clearColor) {
@@ -66,7 +61,6 @@ void Renderer::beginFrame(const Color3B& clearColor) {
     m_blendMode = BlendMode::ALPHA;
     m_drawCalls = 0;
     m_triangles = 0;
-    updateDesignMapping();
     SDL_RenderSetClipRect(m_sdl, nullptr);
     SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_sdl, clearColor.r, clearColor.g, clearColor.b, 255);

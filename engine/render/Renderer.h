@@ -2,7 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
-#include "engine/scene/Sprite.h"
+#include "engine/render/Vertex.h"
 
 #include <cstdint>
 #include <string>
@@ -19,8 +19,8 @@ class Texture;
 enum class BlendMode { ALPHA, ADDITIVE };
 
 // Draws textured triangles with per-vertex colour in world design units; maps them to frame
-// pixels through the Director's design resolution. Everything visible goes through
-// drawTriangles, which batches consecutive calls with the same texture into one
+// pixels through the design mapping its owner sets (the Director's design resolution). Everything visible
+// goes through drawTriangles, which batches consecutive calls with the same texture into one
 // SDL_RenderGeometry call.
 class Renderer {
 public:
@@ -36,6 +36,10 @@ public:
 
     // Changes the output size (the frame was resized); takes effect with the next beginFrame.
     void setFrameSize(int frameWidth, int frameHeight);
+
+    // The affine map from design units to frame pixels, given by where the design points (0, 0)
+    // and (1, 1) land; set before beginFrame.
+    void setDesignMapping(const Vec2& originPixel, const Vec2& unitPixel);
 
     // Clears the frame and starts counting draw calls afresh.
     void beginFrame(const Color3B& clearColor);
@@ -66,7 +70,6 @@ public:
 
 private:
     void flush();
-    void updateDesignMapping();
     void applyClip();
     void appendVertex(float designX, float designY, const Color4B& color, float u, float v);
 

@@ -1,7 +1,7 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -1,13 +1,11 @@
 #include "engine/scene/Director.h"
 
-#include "engine/actions/ActionManager.h"
-#include "engine/app/View.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/View.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionFade.h"
-#include "engine/ui/TouchDispatcher.h"
-#include "engine/ui/Widget.h"
 
 #include <mutex>
 #include <vector>
@@ -55,16 +53,13 @@ void Director::destroyInstance() {
     }
     director->tearDown();
     drainCompletely();
-    director->m_touchDispatcher.reset();
-    drainCompletely();
     g_director = nullptr;
     delete director;
 }
 
 Director::Director()
     : m_impl(std::make_unique<Impl>()), m_scheduler(std::make_unique<Scheduler>()),
-      m_actionManager(std::make_unique<ActionManager>()),
-      m_touchDispatcher(std::make_unique<TouchDispatcher>()) {}
+      m_actionManager(std::make_unique<ActionManager>()) {}
 
 Director::~Director() = default;
 
@@ -248,6 +243,8 @@ void Director::mainLoop(double dt, Renderer* renderer) {
 }
 
 void Director::drawScene(Renderer& renderer) {
+    // Two points are enough to give the renderer the affine map of the design resolution.
+    renderer.setDesignMapping(convertToFrame(Vec2(0.f, 0.f)), convertToFrame(Vec2(1.f, 1.f)));
     renderer.beginFrame(Color3B::BLACK);
     if (Scene* scene = m_impl->running.get()) {
         scene->visit(renderer, DrawState{});

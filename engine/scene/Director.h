@@ -12,7 +12,6 @@ class ActionManager;
 class Renderer;
 class Scene;
 class Scheduler;
-class TouchDispatcher;
 class View;
 
 enum class ResolutionPolicy {
@@ -22,7 +21,7 @@ enum class ResolutionPolicy {
     FIXED_HEIGHT,
 };
 
-// Owns the running scene, the scheduler, the action manager and the touch dispatcher, and
+// Owns the running scene, the scheduler and the action manager, and
 // turns one frame into: main-thread queue → scheduler (updates) → actions → draw → pending
 // scene switch → release pool. Time enters only as the dt handed to mainLoop().
 class Director {
@@ -73,7 +72,6 @@ public:
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
-    TouchDispatcher* getTouchDispatcher() const { return m_touchDispatcher.get(); }
 
     // Runs fn on the main thread at the start of the next frame; callable from any thread.
     void performFunctionInMainThread(std::function<void()> fn);
@@ -101,7 +99,6 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
-    std::unique_ptr<TouchDispatcher> m_touchDispatcher;
     View* m_view = nullptr;
     double m_animationInterval = 1.0 / 60.0;
     double m_totalTime = 0.0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Vertex.h"
 #include "engine/scene/Node.h"
 
 #include <cstdint>
@@ -9,16 +10,6 @@
 namespace engine {
 
 class Texture;
-
-// One vertex of a custom triangle list: position in the sprite's own space (points, origin at
-// the lower-left corner of the picture, y up), colour, texture coordinate (u right, v down:
-// v = 0 is the top row of the picture).
-struct Vertex {
-    Vec2 position;
-    Color4B color;
-    float u = 0.f;
-    float v = 0.f;
-};
 
 // A picture node. Content size = the picture's size; anchor (0.5, 0.5). Draws its picture as
 // a rectangle or, after setPolygon(), as the given triangle list.

@@ -1,8 +1,8 @@
 // Timed actions through the real ActionManager, stepped frame by frame.
 #include "test_core_fixture.h"
 
-#include "engine/actions/ActionManager.h"
 #include "engine/actions/Actions.h"
+#include "engine/scene/ActionManager.h"
 
 #include <cmath>
 #include <functional>

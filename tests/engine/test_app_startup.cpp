@@ -5,7 +5,7 @@
 #include "support/Headless.h"
 
 #include "engine/app/Runtime.h"
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

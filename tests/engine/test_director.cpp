@@ -1,7 +1,7 @@
 // The Director: resolution policies, the frame loop, the scheduler, scene switches and the fade.
 #include "test_core_fixture.h"
 
-#include "engine/app/View.h"
+#include "engine/render/View.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 

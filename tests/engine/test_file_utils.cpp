@@ -1,6 +1,6 @@
 // Resource lookup through the search paths (the "res" prefix names the resource root), the
 // writable directory and the plain file helpers.
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Property lists into Values, and the conversions readers of those values rely on.
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/PlistReader.h"
 #include "support/Headless.h"
 

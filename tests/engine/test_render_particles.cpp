@@ -3,9 +3,9 @@
 #include "support/Headless.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
-#include "engine/render/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -1,7 +1,7 @@
 // Scene files: the tree and its fields, finding widgets among direct children, cloning a loaded
 // template, and the one-line errors that name the file and the JSON path.
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"

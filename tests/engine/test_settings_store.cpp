@@ -1,5 +1,5 @@
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 
 #include <gtest/gtest.h>

@@ -41,7 +41,8 @@ protected:
         frame();
     }
     static void frame() { Director::getInstance()->mainLoop(1.0 / 60.0, nullptr); }
-    static TouchDispatcher& touches() { return *Director::getInstance()->getTouchDispatcher(); }
+    TouchDispatcher& touches() { return m_touches; }
+    TouchDispatcher m_touches;
     float innerY() const { return m_view->getInnerContainer()->getPositionY(); }
     void drag(Vec2 from, Vec2 to, int steps) {
         touches().touchBegan(from);

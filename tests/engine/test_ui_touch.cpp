@@ -61,7 +61,8 @@ protected:
     }
 
     static void frame() { Director::getInstance()->mainLoop(1.0 / 60.0, nullptr); }
-    static TouchDispatcher& touches() { return *Director::getInstance()->getTouchDispatcher(); }
+    TouchDispatcher& touches() { return m_touches; }
+    TouchDispatcher m_touches;
 
     // A touch-enabled panel over `rect` (parent space) that logs its events under `name`.
     Layout* button(Node* parent, const std::string& name, const Rect& rect, int z = 0) {

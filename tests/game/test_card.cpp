@@ -4,8 +4,8 @@
 #include "KaCardGame.h"
 #include "card/CCard.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 

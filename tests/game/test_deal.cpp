@@ -4,7 +4,7 @@
 #include "KaCardGame.h"
 #include "game/rules/Deal.h"
 
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "support/Headless.h"
 

@@ -6,7 +6,7 @@
 //   KA_SCREENSHOT_DIR=docs/screenshots build/tests/game_tests --gtest_filter='GameLook*'
 #include "test_game_screen.h"
 
-#include "engine/render/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 
 #include <cstdlib>
 #include <functional>

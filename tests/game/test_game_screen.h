@@ -11,8 +11,8 @@
 #include "support/Headless.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

@@ -8,8 +8,9 @@
 
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/Device.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/jni/JniEnv.h"
 #include "engine/scene/Director.h"
@@ -25,7 +26,7 @@ class GameUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
         katest::startHeadless();
-        engine::currentRunOptions().language = "en";
+        engine::setDeviceLanguageOverride("en");
         engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
         relaunch();
         jniInteraction::resetRequestCounts();

@@ -5,8 +5,8 @@
 
 #include "engine/app/RunOptions.h"
 #include "engine/base/Device.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
@@ -59,12 +59,12 @@ protected:
     }
     void TearDown() override {
         engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
-        engine::currentRunOptions().language.clear();
+        engine::setDeviceLanguageOverride("");
         I18N::destroyInstance();
         engine::setLogCaptureEnabled(false);
     }
     I18N* tableFor(const std::string& language) {
-        engine::currentRunOptions().language = language;
+        engine::setDeviceLanguageOverride(language);
         I18N::destroyInstance();
         return I18N::getInstance();
     }
@@ -83,20 +83,20 @@ TEST(DeviceLanguage, OverrideThenTheFirstNonEmptyLocaleVariable) {
     const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
     const std::string copies[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
                                    saved[2] ? saved[2] : ""};
-    const std::string savedOverride = engine::currentRunOptions().language;
-    engine::currentRunOptions().language.clear();
+    const std::string savedOverride = engine::getDeviceLanguageOverride();
+    engine::setDeviceLanguageOverride("");
     setenv("LC_ALL", "", 1);
     setenv("LC_MESSAGES", "es_MX.UTF-8", 1);
     setenv("LANG", "pt_BR.UTF-8", 1);
     EXPECT_EQ(engine::getDeviceLanguage(), "es");
     unsetenv("LC_MESSAGES");
     EXPECT_EQ(engine::getDeviceLanguage(), "pt");
-    engine::currentRunOptions().language = "zh";
+    engine::setDeviceLanguageOverride("zh");
     EXPECT_EQ(engine::getDeviceLanguage(), "zh");
-    engine::currentRunOptions().language.clear();
+    engine::setDeviceLanguageOverride("");
     unsetenv("LANG");
     EXPECT_EQ(engine::getDeviceLanguage(), "en");
-    engine::currentRunOptions().language = savedOverride;
+    engine::setDeviceLanguageOverride(savedOverride);
     const char* names[3] = {"LC_ALL", "LC_MESSAGES", "LANG"};
     for (int i = 0; i < 3; ++i) {
         if (saved[i] != nullptr) {

@@ -7,9 +7,9 @@
 #include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "support/Headless.h"
 

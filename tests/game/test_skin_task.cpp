@@ -6,7 +6,8 @@
 #include "card/CTheme.h"
 
 #include "engine/app/RunOptions.h"
-#include "engine/io/FileUtils.h"
+#include "engine/base/Device.h"
+#include "engine/base/FileUtils.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,11 @@ protected:
     void SetUp() override {
         katest::startHeadless();
         engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
-        engine::currentRunOptions().language = "en";
+        engine::setDeviceLanguageOverride("en");
         I18N::destroyInstance();
     }
     void TearDown() override {
-        engine::currentRunOptions().language.clear();
+        engine::setDeviceLanguageOverride("");
         I18N::destroyInstance();
     }
 };

@@ -7,8 +7,9 @@
 #include "ui/ExitLayer.h"
 
 #include "engine/app/RunOptions.h"
+#include "engine/base/Device.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -39,7 +40,7 @@ protected:
     void TearDown() override { useLanguage("en"); }
 
     static void useLanguage(const std::string& code) {
-        engine::currentRunOptions().language = code;
+        engine::setDeviceLanguageOverride(code);
         engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
         engine::SettingsStore::destroyInstance();
         I18N::destroyInstance();

@@ -5,8 +5,8 @@
 #include "support/Headless.h"
 
 #include "engine/app/RunOptions.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 

@@ -10,7 +10,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/app/ScriptRunner.h"
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"

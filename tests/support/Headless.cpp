@@ -3,8 +3,8 @@
 #include "GameUtils.h"
 
 #include "engine/app/Runtime.h"
-#include "engine/app/View.h"
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
+#include "engine/render/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 

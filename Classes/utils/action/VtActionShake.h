@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 // A uniform random float in [min, max] from the standard library's rand(); in single
 // precision the largest values of rand() round to 1, so max itself can come out.

@@ -1,4 +1,4 @@
-#include "engine/io/FileUtils.h"
+#include "engine/base/FileUtils.h"
 
 #include "engine/base/Log.h"
 

@@ -1,4 +1,4 @@
-#include "engine/actions/Action.h"
+#include "engine/scene/Action.h"
 
 #include "engine/base/Log.h"
 

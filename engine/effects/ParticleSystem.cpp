@@ -1,4 +1,4 @@
-#include "engine/render/ParticleSystem.h"
+#include "engine/effects/ParticleSystem.h"
 
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"

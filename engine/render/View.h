@@ -2,6 +2,7 @@
 
 #include "engine/base/Geometry.h"
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -11,9 +12,12 @@ namespace engine {
 class View {
 public:
     // The platform's answer to "make a window": title and rect in design-sized pixels and a
-    // zoom; the Runtime applies --frame-size / --zoom / headless overrides. Registers the
-    // view with the Runtime, which owns it.
+    // zoom; the platform (the Runtime) applies --frame-size / --zoom / headless overrides and
+    // owns the view it makes.
     static View* createWithRect(const std::string& title, const Rect& rect, float zoom);
+    // The platform layer installs what createWithRect calls; without one it returns null.
+    using Factory = std::function<View*(const std::string& title, const Rect& rect, float zoom)>;
+    static void setFactory(Factory make);
 
     virtual ~View() = default;
     // Frame size in pixels (the logical size the game lays out for, not the window's zoom).

@@ -1,0 +1,38 @@
+# Checks the include direction of the engine's layers (cmake/EngineLayers.cmake):
+#   cmake -DKA_SOURCE_DIR=DIR -P cmake/CheckLayers.cmake
+# Fails, naming every offending line, when an engine folder includes a folder it may not use,
+# an unknown folder, or anything outside engine/ in quotes (the game, the desktop entry).
+cmake_minimum_required(VERSION 3.25)
+if(NOT KA_SOURCE_DIR)
+    message(FATAL_ERROR "CheckLayers: pass -DKA_SOURCE_DIR=<the source tree>")
+endif()
+include(${CMAKE_CURRENT_LIST_DIR}/EngineLayers.cmake)
+
+set(problems "")
+file(GLOB_RECURSE sources RELATIVE ${KA_SOURCE_DIR} ${KA_SOURCE_DIR}/engine/*.h ${KA_SOURCE_DIR}/engine/*.cpp)
+foreach(source ${sources})
+    string(REGEX MATCH "^engine/([^/]+)/" _ ${source})
+    set(layer ${CMAKE_MATCH_1})
+    if(NOT layer IN_LIST KA_ENGINE_LAYERS)
+        list(APPEND problems "${source}: the folder engine/${layer} is not a known layer")
+        continue()
+    endif()
+    set(allowed ${layer} ${KA_LAYER_USES_${layer}})
+    file(STRINGS ${KA_SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line ${includes})
+        string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
+        set(header ${CMAKE_MATCH_1})
+        if(header MATCHES "^engine/([^/]+)/")
+            if(NOT CMAKE_MATCH_1 IN_LIST allowed)
+                list(APPEND problems "${source}: engine/${layer} may not include ${header}")
+            endif()
+        else()
+            list(APPEND problems "${source}: the engine includes only engine headers, not ${header}")
+        endif()
+    endforeach()
+endforeach()
+
+if(problems)
+    list(JOIN problems "\n  " text)
+    message(FATAL_ERROR "Include direction broken:\n  ${text}")
+endif()
