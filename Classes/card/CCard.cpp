@@ -4,7 +4,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
-#include "engine/io/SceneLoader.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -33,21 +32,14 @@ CCard* CCard::create(CardTheme theme, CardNum num) {
 
 bool CCard::init(CardTheme theme, CardNum num) {
     Node::init();
-    Node* root = SceneLoader::createNode(kCardNodeFile);
-    if (root == nullptr) {
-        // The loader logged the fault; a card without its widgets cannot be drawn.
-        return false;
-    }
+    // A damaged card scene file still makes a card: what it lacks is logged by name and stood
+    // in for by detached widgets that the card keeps, so play goes on with the cards it can show.
+    Node* root = m_widgets.load(kCardNodeFile);
     addChild(root);
-    m_imgCardBg = dynamic_cast<ImageView*>(root->getChildByName("imgCardBg"));
-    m_txtNum = dynamic_cast<Text*>(root->getChildByName("txtNum"));
-    m_imgBgBoard = dynamic_cast<ImageView*>(root->getChildByName("imgBgBoard"));
-    m_imgBoard = dynamic_cast<ImageView*>(root->getChildByName("imgBoard"));
-    if (!m_imgCardBg || !m_txtNum || !m_imgBgBoard || !m_imgBoard) {
-        engine::logWarning("%s: the card needs the widgets imgCardBg, txtNum, imgBgBoard and imgBoard",
-                           kCardNodeFile);
-        return false;
-    }
+    m_imgCardBg = m_widgets.find<ImageView>(root, "imgCardBg");
+    m_txtNum = m_widgets.find<Text>(root, "txtNum");
+    m_imgBgBoard = m_widgets.find<ImageView>(root, "imgBgBoard");
+    m_imgBoard = m_widgets.find<ImageView>(root, "imgBoard");
     m_imgBoard->setVisible(false);
     setCarThemeAndNum(theme, num);
     m_inAction = false;

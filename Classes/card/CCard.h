@@ -2,6 +2,7 @@
 
 #include "card/CTheme.h"
 #include "card/CardNum.h"
+#include "ui/WidgetFinder.h"
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
@@ -25,7 +26,8 @@ public:
     // Tag of the bomb picture, a child of the body of a bomb card; every redraw replaces it.
     static constexpr int kBombOverlayTag = 1002;
 
-    // Autoreleased; the caller adds it to a parent.
+    // Autoreleased; the caller adds it to a parent. Never null: widgets missing from the scene
+    // file are replaced by stand-ins (and logged).
     static CCard* create(CardTheme theme, CardNum num);
     using engine::Node::init;
     bool init(CardTheme theme, CardNum num);
@@ -129,6 +131,7 @@ private:
     engine::ImageView* m_imgBgBoard = nullptr;
     engine::ImageView* m_imgBoard = nullptr;
     engine::Text* m_txtNum = nullptr;
+    WidgetFinder m_widgets; // keeps the stand-ins of widgets the scene file lacks
     engine::Rect m_touchRect;
     bool m_hasBackItem = false;
 };

@@ -3,13 +3,17 @@
 #include "AppDelegate.h"
 #include "GameUtils.h"
 #include "support/Headless.h"
+#include "ui/MgLayer.h"
 
 #include "engine/app/Runtime.h"
 #include "engine/base/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using engine::Director;
 using engine::ResolutionPolicy;
@@ -96,6 +100,36 @@ TEST_F(StartupTest, MoreGamesCallRunsOnceAfterOneSecond) {
     EXPECT_EQ(menu->getNumberOfRunningActions(), 1u) << "fired before 1.0 s";
     katest::stepFrames(1);
     EXPECT_EQ(menu->getNumberOfRunningActions(), 0u) << "not fired at 1.0 s";
+}
+
+// The delayed call counts the start; the fifth counted start opens the more-games layer over
+// the menu, one second after the launch.
+TEST_F(StartupTest, TheFifthCountedStartOpensTheMoreGamesLayer) {
+    const struct {
+        int countBefore;
+        bool opens;
+        int countAfter;
+    } cases[] = {{0, false, 1}, {3, false, 4}, {4, true, 0}, {9, true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stored count " << c.countBefore);
+        engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
+        engine::SettingsStore::destroyInstance();
+        engine::SettingsStore::getInstance()->setIntegerForKey("_vt_mg_ct", c.countBefore);
+        launch(750, 1334);
+        GameUtils::getInstance()->setMoreGameEnabled(true); // as a cached configuration with mg=1 does
+        engine::Scene* menu = Director::getInstance()->getRunningScene();
+        ASSERT_NE(menu, nullptr);
+        const auto moreGamesLayers = [menu] {
+            return std::count_if(
+                menu->getChildren().begin(), menu->getChildren().end(),
+                [](engine::Node* child) { return dynamic_cast<MgLayer*>(child) != nullptr; });
+        };
+        katest::stepFrames(59);
+        EXPECT_EQ(moreGamesLayers(), 0) << "before 1.0 s";
+        katest::stepFrames(2);
+        EXPECT_EQ(moreGamesLayers(), c.opens ? 1 : 0);
+        EXPECT_EQ(engine::SettingsStore::getInstance()->getIntegerForKey("_vt_mg_ct", -1), c.countAfter);
+    }
 }
 
 TEST_F(StartupTest, BackgroundStopsAndForegroundRestartsTheFrameLoop) {

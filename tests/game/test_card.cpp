@@ -11,6 +11,8 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 using engine::Vec2;
 
@@ -140,20 +142,63 @@ TEST_F(CardTest, GameOverSpinFadesTheBodyAndKeepsTheCard) {
     EXPECT_EQ(card->getParent(), nullptr);
 }
 
-TEST_F(CardTest, ASceneFileWithoutTheCardWidgetsMakesNoCard) {
-    const std::string dir = katest::makeTempDir();
-    engine::FileUtils::createDirectory(dir + "/csb");
-    std::ofstream(dir + "/csb/CardNode.csb")
-        << R"({"name": "CardNode", "type": "node", "children": [{"name": "imgCardBg", "type": "image"}]})";
+// A damaged card scene file costs the widgets it lacks, never the card: each is logged by name
+// and stood in for, and the card still takes every kind and animation.
+TEST_F(CardTest, ADamagedSceneFileGivesACardWithStandIns) {
+    // A card scene file with these children (name and type).
+    const auto cardFile = [](std::vector<std::pair<std::string, std::string>> children) {
+        std::string json = R"({"name": "CardNode", "type": "node", "children": [)";
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            json += (i > 0 ? ", " : "") + std::string(R"({"name": ")") + children[i].first +
+                    R"(", "type": ")" + children[i].second + R"("})";
+        }
+        return json + "]}";
+    };
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<std::string> missing;
+    } cases[] = {
+        {"no txtNum",
+         cardFile({{"imgBgBoard", "image"}, {"imgBoard", "image"}, {"imgCardBg", "image"}}),
+         {"txtNum"}},
+        {"no imgCardBg",
+         cardFile({{"imgBgBoard", "image"}, {"imgBoard", "image"}, {"txtNum", "text"}}),
+         {"imgCardBg"}},
+        {"txtNum of the wrong kind, no imgBoard",
+         cardFile({{"imgBgBoard", "image"}, {"imgCardBg", "image"}, {"txtNum", "image"}}),
+         {"txtNum", "imgBoard"}},
+        {"not JSON", "{ this is not a scene", {"imgCardBg", "txtNum", "imgBgBoard", "imgBoard"}},
+    };
     auto& files = engine::FileUtils::getInstance();
     const auto paths = files.getSearchPaths();
-    files.addSearchPath(dir, true);
     engine::setLogCaptureEnabled(true);
-    engine::takeLogCapture();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string dir = katest::makeTempDir();
+        engine::FileUtils::createDirectory(dir + "/csb");
+        std::ofstream(dir + "/csb/CardNode.csb") << c.file;
+        files.setSearchPaths(paths);
+        files.addSearchPath(dir, true);
+        engine::takeLogCapture();
 
-    EXPECT_EQ(CCard::create(0, CARD_NUM_2), nullptr);
-    EXPECT_NE(engine::takeLogCapture().find("txtNum"), std::string::npos);
-
+        CCard* card = makeCard(CARD_NUM_2);
+        ASSERT_NE(card, nullptr);
+        const std::string log = engine::takeLogCapture();
+        for (const std::string& name : c.missing) {
+            EXPECT_NE(log.find("\"" + name + "\""), std::string::npos) << log;
+        }
+        EXPECT_EQ(card->getTxtNum()->getName(), "txtNum");
+        EXPECT_EQ(card->getCardBg()->getName(), "imgCardBg");
+        for (int kind = CARD_NUM_BASE; kind <= CARD_NUM_BOMB; ++kind) {
+            card->setCarThemeAndNum(kind % 10, static_cast<CardNum>(kind));
+        }
+        card->setCarNum(CARD_NUM_2048);
+        card->placeAction();
+        card->diedAction();
+        katest::stepSeconds(3.2);
+        card->died();
+    }
     engine::setLogCaptureEnabled(false);
     files.setSearchPaths(paths);
 }
