@@ -1,11 +1,11 @@
 # Installs the game like any Linux game (cmake --install build --prefix DIR) and packs the same
 # tree as a Debian package (cpack -G DEB in the build directory):
-#   bin/ka2048                                         the game (and the simulator, when built)
+#   bin/ka2048, bin/ka2048-sim                         the game and the simulator
 #   share/ka2048/res/                                  what the game reads; fonts linked, not copied
 #   share/applications/org.ka2048.Ka2048.desktop       the menu entry
 #   share/icons/hicolor/{16..512,scalable}/apps/       the icon
 #   share/metainfo/org.ka2048.Ka2048.metainfo.xml      AppStream metadata
-#   share/man/man6/ka2048.6.gz                         the manual, made from --help at build time
+#   share/man/man6/ka2048{,-sim}.6.gz                  the manuals, made from --help at build time
 #   share/doc/ka2048/{copyright,changelog.gz}          licences and release history
 # The game finds its resources as bin/../share/ka2048/res, so the tree works from any prefix.
 find_program(HELP2MAN help2man REQUIRED)
@@ -82,12 +82,24 @@ add_custom_command(OUTPUT ${KA_DIST_OUT}/changelog.gz
     DEPENDS ${KA_LINUX_DIR}/changelog)
 list(APPEND KA_DIST_OUTPUTS ${KA_DIST_OUT}/changelog.gz)
 
+# The simulator's page is its --help alone.
+if(TARGET ka2048-sim)
+    set(KA_SIM_MAN_PAGE ${KA_DIST_OUT}/ka2048-sim.6)
+    add_custom_command(OUTPUT ${KA_SIM_MAN_PAGE}.gz
+        COMMAND ${HELP2MAN} --no-info --section=6 --no-discard-stderr --version-string=${PROJECT_VERSION}
+            "--name=plays whole games of Ka2048 on the rules alone" --output=${KA_SIM_MAN_PAGE}
+            $<TARGET_FILE:ka2048-sim>
+        COMMAND ${GZIP} -9nf ${KA_SIM_MAN_PAGE}
+        DEPENDS ka2048-sim
+        COMMENT "Manual page from ka2048-sim --help" VERBATIM)
+    list(APPEND KA_DIST_OUTPUTS ${KA_SIM_MAN_PAGE}.gz)
+    install(TARGETS ka2048-sim RUNTIME DESTINATION bin)
+    install(FILES ${KA_SIM_MAN_PAGE}.gz DESTINATION share/man/man6)
+endif()
+
 add_custom_target(ka_dist ALL DEPENDS ${KA_DIST_OUTPUTS})
 
 install(TARGETS ka2048 RUNTIME DESTINATION bin)
-if(TARGET ka2048-sim)
-    install(TARGETS ka2048-sim RUNTIME DESTINATION bin)
-endif()
 install(FILES ${KA_LINUX_DIR}/${KA_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${KA_MAN_PAGE}.gz DESTINATION share/man/man6)

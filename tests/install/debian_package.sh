@@ -20,7 +20,7 @@ for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0 libcurl4 fonts-dejavu-co
 done
 
 listing=$(dpkg-deb -c "$deb")
-for path in usr/games/ka2048 usr/share/applications/org.ka2048.Ka2048.desktop \
+for path in usr/games/ka2048 usr/games/ka2048-sim usr/share/applications/org.ka2048.Ka2048.desktop \
     usr/share/metainfo/org.ka2048.Ka2048.metainfo.xml usr/share/man/man6/ka2048.6.gz \
     usr/share/icons/hicolor/512x512/apps/org.ka2048.Ka2048.png usr/share/doc/ka2048/copyright \
     usr/share/doc/ka2048/changelog.gz usr/share/ka2048/res/csb/menu.csb; do
@@ -42,5 +42,6 @@ done
 ln -s /usr/share/fonts "$root/usr/share/fonts"
 check_runs_from_elsewhere "$root/usr/games/ka2048"
 check_desktop_files "$root/usr/share" "$root/usr/games"
-check_manual "$root/usr/share/man/man6/ka2048.6.gz" "$root/usr/games/ka2048"
+check_manuals "$root/usr/share/man/man6" "$root/usr/games"
+check_simulator "$root/usr/games/ka2048-sim"
 echo ok

@@ -66,15 +66,29 @@ check_desktop_files() {
         fail "the changelog does not start with $KA_VERSION"
 }
 
-# The manual page renders without a warning and documents every option --help lists.
+# The manual page renders without a warning and documents every option --help lists, and the
+# sections given after the program.
 check_manual() {
-    local page=$1 bin=$2 text option
+    local page=$1 bin=$2 text option section
+    shift 2
     text=$(MANWIDTH=100 man --warnings -l "$page" 2>"$work/man.err" | col -b) || fail "man -l $page"
-    [ ! -s "$work/man.err" ] || fail "the manual page has warnings: $(cat "$work/man.err")"
+    [ ! -s "$work/man.err" ] || fail "$page has warnings: $(cat "$work/man.err")"
     for option in $("$bin" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
-        grep -qF -- "$option" <<<"$text" || fail "the manual lacks $option"
+        grep -qF -- "$option" <<<"$text" || fail "$page lacks $option"
     done
-    for section in "EXIT STATUS" FILES SCRIPTS ENVIRONMENT; do
-        grep -q "^$section" <<<"$text" || fail "the manual lacks a $section section"
+    for section in "$@"; do
+        grep -q "^$section" <<<"$text" || fail "$page lacks a $section section"
     done
+}
+
+# Both programs' manuals under MAN_DIR, for the programs in BIN_DIR.
+check_manuals() {
+    local man_dir=$1 bin_dir=$2
+    check_manual "$man_dir/ka2048.6.gz" "$bin_dir/ka2048" "EXIT STATUS" FILES SCRIPTS ENVIRONMENT
+    check_manual "$man_dir/ka2048-sim.6.gz" "$bin_dir/ka2048-sim"
+}
+
+# The simulator installed beside the game plays a game.
+check_simulator() {
+    "$1" --games 2 --jobs 1 --seed 7 >"$work/sim.out" || fail "$1 exited $?: $(cat "$work/sim.out")"
 }

@@ -12,7 +12,8 @@ done
 check_runs_from_elsewhere "$prefix/bin/ka2048"
 check_desktop_files "$prefix/share" "$prefix/bin"
 appstreamcli validate-tree --no-net "$prefix" || fail "appstreamcli validate-tree"
-check_manual "$prefix/share/man/man6/ka2048.6.gz" "$prefix/bin/ka2048"
+check_manuals "$prefix/share/man/man6" "$prefix/bin"
+check_simulator "$prefix/bin/ka2048-sim"
 
 # The window's class is the desktop entry's StartupWMClass, so a desktop ties the running
 # window to its entry and icon.
