@@ -6,40 +6,18 @@
 #include "engine/app/RunOptions.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpResponse.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
 constexpr const char* kServerUrlKey = "KA_SERVER_URL";
 constexpr const char* kDownloadTag = "mgFile";
 constexpr const char* kDownloadFile = "mg.zip";
-
-// Writes all of `data` to a new file at `path`; an existing symbolic link there is not followed.
-bool writeWholeFile(const std::string& path, const std::vector<char>& data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::logWarning("HTTPManager: cannot write %s", path.c_str());
-        return false;
-    }
-    std::size_t done = 0;
-    while (done < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
-        if (n <= 0) {
-            engine::logWarning("HTTPManager: writing %s failed", path.c_str());
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return done == data.size();
-}
 
 } // namespace
 
@@ -135,16 +113,24 @@ void HTTPManager::onHttpRequestCompleted(engine::HttpClient* client, engine::Htt
     }
 }
 
+// Only a whole 2xx reply replaces the archive: a failed or refused download (an error page, a
+// cut transfer) leaves the one from before, and its pictures, as they were.
 void HTTPManager::writeFileFromRequest(engine::HttpResponse* response, const std::string& name) {
-    const std::vector<char>& data = response->getResponseDataRef();
     std::puts("Http Test,dump data:");
+    if (!response->isSucceed()) {
+        engine::logWarning("HTTPManager: the download of %s failed (%s, HTTP %ld); keeping the one there",
+                           name.c_str(), response->getErrorBuffer().c_str(), response->getResponseCode());
+        return;
+    }
+    const std::vector<char>& data = response->getResponseDataRef();
     const std::string directory = engine::FileUtils::getInstance().getWritablePath();
-    const std::string path = directory + name;
-    if (!writeWholeFile(path, data)) {
+    engine::AtomicFile file;
+    if (!file.open(directory, name) || !file.write(data.data(), data.size()) || !file.commit()) {
+        engine::logWarning("HTTPManager: cannot write %s: %s", name.c_str(), file.error().c_str());
         return;
     }
     RnZipArchive archive;
-    if (archive.unzipOpenFile(path)) {
+    if (archive.unzipOpenFile(directory + name)) {
         archive.unzipFileToAndOverWrite(directory, true);
     }
 }

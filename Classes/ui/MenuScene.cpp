@@ -1,18 +1,26 @@
 #include "ui/MenuScene.h"
 
 #include "GameUtils.h"
+#include "I18N.h"
 #include "KaCardGame.h"
 #include "game/GameScene.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/SkinLayer.h"
 
+#include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
 // The menu that is registered with the profile, so a destroyed menu never stays registered.
 MenuScene* s_registeredMenu = nullptr;
+
+constexpr int kNoticeZOrder = 1000;
+constexpr float kNoticeWidth = 700.f;
+constexpr float kNoticeHeight = 80.f;
+constexpr float kNoticeFontSize = 22.f;
 
 } // namespace
 
@@ -53,8 +61,33 @@ bool MenuScene::init() {
     setTheme(KaCardGame::getInstance()->getCardTheme());
     updateSoundStatus();
     registerWithProfile(true);
+    showStoreNotice();
     utils->hidenBanner();
     return true;
+}
+
+void MenuScene::showStoreNotice() {
+    const std::string& problem = engine::SettingsStore::getInstance()->getProblem();
+    if (problem.empty()) {
+        return;
+    }
+    std::string text = I18N::getInstance()->getStringByKey("STORE_IN_MEMORY");
+    const std::size_t mark = text.find('#');
+    text =
+        mark == std::string::npos ? "Progress cannot be saved: " + problem : text.replace(mark, 1, problem);
+    engine::Text* notice = engine::Text::create(text, "fonts/DejaVuSans-Bold.ttf", kNoticeFontSize);
+    if (notice == nullptr) {
+        return;
+    }
+    notice->setName("txtStoreNotice");
+    notice->setTextAreaSize(engine::Size(kNoticeWidth, kNoticeHeight));
+    notice->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
+    notice->setTextVerticalAlignment(engine::TextVAlignment::CENTER);
+    notice->setTextColor(engine::Color4B(176, 48, 32, 255));
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
+    notice->setPosition(engine::Vec2(origin.x + visible.width / 2.f, origin.y + kNoticeHeight));
+    addChild(notice, kNoticeZOrder);
 }
 
 void MenuScene::registerWithProfile(bool registered) {

@@ -32,6 +32,8 @@ public:
 
 private:
     void registerWithProfile(bool registered);
+    // A line at the foot of the menu when the settings store cannot keep progress.
+    void showStoreNotice();
 
     WidgetFinder m_finder;
     MenuPanel m_panel;

@@ -20,6 +20,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -49,6 +50,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr double kHeadlessStep = 1.0 / 60.0;
+
+// Set by the SIGTERM and SIGINT handler; the loop ends at the next frame.
+volatile std::sig_atomic_t s_stopRequested = 0;
 // A long stall (a dragged window, a debugger) must not jump the game ahead.
 constexpr double kLongestWindowStep = 1.0 / 20.0;
 // Room left on the display for the window's title bar and borders.
@@ -233,10 +237,8 @@ bool Runtime::init(const RunOptions& options) {
     }
     std::error_code error;
     fs::create_directories(m.options.dataDir, error);
-    if (!fs::is_directory(m.options.dataDir, error)) {
-        logError("Runtime: cannot create the data directory %s", m.options.dataDir.c_str());
-        return false;
-    }
+    // A data directory that cannot be made is not fatal: the settings store then plays on in
+    // memory and the menu says so.
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(m.options.resDir);
     files.setWritablePath(m.options.dataDir);
@@ -296,6 +298,13 @@ int Runtime::run(Application& app) {
         m.recorder = std::make_unique<TouchRecorder>(m.options.recordFile);
     }
     m.app = &app;
+    // SIGTERM (a session ending, a service manager) and SIGINT end the run like a closed window,
+    // so the game stores itself on the way out.
+    struct sigaction stop {};
+    stop.sa_handler = [](int) { s_stopRequested = 1; };
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTERM, &stop, nullptr);
+    sigaction(SIGINT, &stop, nullptr);
     if (!app.applicationDidFinishLaunching()) {
         logError("Runtime: the application did not start");
         return 1;
@@ -313,6 +322,10 @@ int Runtime::loop() {
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     while (!m.quit && !director->isEnded()) {
+        if (s_stopRequested != 0) {
+            log("Runtime: asked to stop");
+            return 0;
+        }
         double dt = kHeadlessStep;
         if (!m.options.headless) {
             const Uint64 now = SDL_GetPerformanceCounter();
@@ -506,6 +519,9 @@ void Runtime::enterForeground() {
 
 void Runtime::shutdown() {
     Impl& m = *m_impl;
+    if (m.app != nullptr) {
+        m.app->applicationWillTerminate();
+    }
     if (m.recorder) {
         m.recorder->save();
         m.recorder.reset();

@@ -1,6 +1,7 @@
 #include "engine/app/TouchRecorder.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/AtomicFile.h"
 
 #include <cstdio>
 #include <fstream>
@@ -38,9 +39,8 @@ void TouchRecorder::up(const Vec2& point, double engineTime, TouchKind kind) {
 }
 
 bool TouchRecorder::save() const {
-    std::ofstream out(m_path, std::ios::binary | std::ios::trunc);
-    out << m_text;
-    if (!out) {
+    // Replaced whole, so a run killed while it writes still leaves a script that replays.
+    if (!writeFileAtomically(m_path, m_text)) {
         logWarning("Recorder: cannot write %s", m_path.c_str());
         return false;
     }

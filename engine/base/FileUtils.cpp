@@ -136,8 +136,13 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& file) c
 
 std::string FileUtils::getWritablePath() const {
     const std::string dir = withTrailingSlash(m_writable.empty() ? defaultWritableDir() : m_writable);
-    if (!fileExistsAtPath(dir) && !createDirectory(dir)) {
-        logError("FileUtils: cannot create the writable directory %s", dir.c_str());
+    if (!createDirectory(dir)) {
+        // Once per directory: every writer asks for the path.
+        static std::string reported;
+        if (reported != dir) {
+            reported = dir;
+            logError("FileUtils: cannot create the writable directory %s", dir.c_str());
+        }
     }
     return dir;
 }

@@ -32,7 +32,8 @@ public:
     // Ends with '/'. Created on first use.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
-    // Plain filesystem helpers for absolute paths.
+    // Plain filesystem helpers for absolute paths (what the game itself writes goes through
+    // engine/io/AtomicFile.h).
     static bool writeStringToFile(const std::string& data, const std::string& path);
     static bool fileExistsAtPath(const std::string& path);
     static bool createDirectory(const std::string& path);

@@ -4,11 +4,17 @@
 #include "engine/base/Log.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -134,8 +140,29 @@ struct OpenCheck {
     std::string reason;
 };
 
+// A non-empty file that does not start with SQLite's header is no store, however SQLite would
+// treat it (a file shorter than a page it would silently start over).
+bool hasForeignHeader(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) {
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false; // unreadable: nothing can be said about its bytes
+    }
+    char header[16] = {};
+    in.read(header, sizeof header);
+    return in.gcount() != sizeof header || std::memcmp(header, "SQLite format 3", sizeof header) != 0;
+}
+
 OpenCheck checkFile(const std::string& path) {
     OpenCheck check;
+    if (hasForeignHeader(path)) {
+        check.damaged = true;
+        check.reason = "not an SQLite database";
+        return check;
+    }
     int code = sqlite3_open_v2(path.c_str(), &check.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) {
         check.reason = check.db ? sqlite3_errmsg(check.db) : sqlite3_errstr(code);
@@ -166,6 +193,8 @@ OpenCheck checkFile(const std::string& path) {
         // Every set would fail, so it is no store for us.
         check.damaged = true;
         check.reason = "SQLite can only read this file format";
+    } else if (sqlite3_db_readonly(check.db, "main") == 1) {
+        check.reason = "the file is read-only";
     }
     if (!check.reason.empty()) {
         sqlite3_close(check.db);
@@ -201,8 +230,38 @@ struct SettingsStore::Impl {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
-    std::mutex mutex;
+    // Recursive: a Transaction holds it while the calls inside it take it again.
+    std::recursive_mutex mutex;
     std::string path;
+
+    // The open transaction: its nesting depth, whether a write in it failed (the rest are
+    // skipped and it rolls back), and whether a flush waits for its commit.
+    int depth = 0;
+    bool failed = false;
+    bool flushWanted = false;
+
+    // Fault injection for the crash tests, read from the environment at open (0: off):
+    // KA_TEST_KILL_AFTER_COMMIT=N kills the process with SIGKILL right after its N-th commit;
+    // KA_TEST_KILL_IN_TRANSACTION=N kills it inside its N-th transaction, after the first key.
+    long killAfterCommit = 0;
+    long killInTransaction = 0;
+    long commits = 0;
+    long transactions = 0;
+
+    void readFaultHooks() {
+        for (auto [name, target] : {std::pair{"KA_TEST_KILL_AFTER_COMMIT", &killAfterCommit},
+                                    std::pair{"KA_TEST_KILL_IN_TRANSACTION", &killInTransaction}}) {
+            if (const char* text = std::getenv(name)) {
+                *target = std::strtol(text, nullptr, 10);
+            }
+        }
+    }
+
+    void committed() {
+        if (++commits == killAfterCommit) {
+            std::raise(SIGKILL);
+        }
+    }
 
     ~Impl() {
         for (sqlite3_stmt* stmt : {select, upsert, remove}) {
@@ -257,11 +316,62 @@ struct SettingsStore::Impl {
         return false;
     }
 
+    // A write outside a transaction commits at once; inside one it joins it.
     bool write(const std::string& key, const Value& value) {
+        if (depth > 0 && failed) {
+            return false;
+        }
         bindKey(upsert, key);
         bindValue(value);
-        return finish(upsert, key);
+        return settle(finish(upsert, key));
     }
+
+    bool settle(bool ok) {
+        if (depth == 0) {
+            if (ok) {
+                committed();
+            }
+            return ok;
+        }
+        failed = failed || !ok;
+        if (ok && transactions == killInTransaction) {
+            std::raise(SIGKILL);
+        }
+        return ok;
+    }
+
+    void begin() {
+        if (depth++ > 0) {
+            return;
+        }
+        ++transactions;
+        failed = false;
+        // IMMEDIATE takes the write lock up front, so a concurrent writer makes us wait (busy
+        // timeout) instead of failing half-way through the group.
+        failed = !exec("BEGIN IMMEDIATE");
+    }
+
+    void end() {
+        if (--depth > 0) {
+            return;
+        }
+        if (failed) {
+            // The failed write (or BEGIN) has said why.
+            if (sqlite3_get_autocommit(db) == 0) {
+                exec("ROLLBACK");
+            }
+        } else if (exec("COMMIT")) {
+            committed();
+        } else {
+            exec("ROLLBACK");
+        }
+        if (flushWanted) {
+            flushWanted = false;
+            checkpoint();
+        }
+    }
+
+    void checkpoint() { exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
 
     bool exec(const char* sql) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
@@ -326,13 +436,26 @@ std::unique_ptr<SettingsStore>& instanceHolder() {
 
 SettingsStore* SettingsStore::getInstance() {
     std::unique_ptr<SettingsStore>& instance = instanceHolder();
-    if (!instance) {
-        instance = open(FileUtils::getInstance().getWritablePath() + "settings.db");
+    if (instance) {
+        return instance.get();
     }
+    const std::string dir = FileUtils::getInstance().getWritablePath();
+    std::string why;
+    instance = open(dir + "settings.db", &why);
     if (!instance) {
-        // The game must still run: it plays on with settings kept in memory only.
-        logWarning("Settings store: keeping settings in memory for this session");
-        instance = open(":memory:");
+        const std::string folder = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+        struct stat info {};
+        if (::stat(folder.c_str(), &info) != 0) {
+            why = "it cannot be created";
+        } else if (!S_ISDIR(info.st_mode)) {
+            why = "it is not a folder";
+        }
+        // The game must still run: it plays on with what the file holds, in memory only.
+        instance = openInMemory(dir + "settings.db");
+        instance->m_problem = folder + " (" + why + ")";
+        logWarning(
+            "Settings store: progress cannot be saved in %s (%s); keeping it in memory for this session",
+            folder.c_str(), why.c_str());
     }
     return instance.get();
 }
@@ -341,7 +464,70 @@ void SettingsStore::destroyInstance() {
     instanceHolder().reset();
 }
 
-std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path) {
+namespace {
+
+// A path as an SQLite URI file name: everything but unreserved characters percent-encoded.
+std::string fileUri(const std::string& path, const char* query) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_') {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri + "?" + query;
+}
+
+// Copies a readable store into `memory`. A store on a read-only or full medium cannot make the
+// side files WAL reads through, so when a plain read-only open fails the file is read as it is
+// on disk (immutable); what a killed writer left in its -wal is then not seen.
+bool copyReadableStore(const std::string& path, sqlite3* memory) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || hasForeignHeader(path)) {
+        return false;
+    }
+    for (const char* query : {"mode=ro", "immutable=1"}) {
+        sqlite3* source = nullptr;
+        const std::string uri = fileUri(path, query);
+        bool copied = false;
+        if (sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+            SQLITE_OK) {
+            int code = SQLITE_OK;
+            QueryResult quick = runQuery(source, "PRAGMA quick_check");
+            if (quick.code == SQLITE_OK && quick.rows.size() == 1 && quick.rows[0][0] == "ok" &&
+                !shapeProblem(source, code) && code == SQLITE_OK) {
+                sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+                copied = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+                copied = sqlite3_backup_finish(backup) == SQLITE_OK && copied;
+            }
+        }
+        sqlite3_close(source);
+        if (copied) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::unique_ptr<SettingsStore> SettingsStore::openInMemory(const std::string& path) {
+    std::unique_ptr<SettingsStore> store(new SettingsStore());
+    store->m_path = ":memory:";
+    store->m_impl = std::make_unique<Impl>();
+    store->m_impl->path = ":memory:";
+    sqlite3_open(":memory:", &store->m_impl->db);
+    if (copyReadableStore(path, store->m_impl->db)) {
+        log("Settings store: read the values of %s", path.c_str());
+    }
+    store->m_impl->configure();
+    return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std::string* why) {
     OpenCheck check = checkFile(path);
     if (check.damaged) {
         moveDamagedFiles(path);
@@ -351,7 +537,11 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path) {
         check = checkFile(path);
     }
     if (!check.db) {
-        logError("Settings store %s cannot be opened: %s", path.c_str(), check.reason.c_str());
+        if (why != nullptr) {
+            *why = check.reason; // the caller says what it does about it
+        } else {
+            logError("Settings store %s cannot be opened: %s", path.c_str(), check.reason.c_str());
+        }
         return nullptr;
     }
     std::unique_ptr<SettingsStore> store(new SettingsStore());
@@ -360,15 +550,29 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path) {
     store->m_impl->db = check.db;
     store->m_impl->path = path;
     if (!store->m_impl->configure()) {
+        if (why != nullptr) {
+            *why = sqlite3_errmsg(check.db);
+        }
         return nullptr;
     }
+    store->m_impl->readFaultHooks();
     return store;
+}
+
+SettingsStore::Transaction::Transaction(SettingsStore& store) : m_store(store) {
+    m_store.m_impl->mutex.lock();
+    m_store.m_impl->begin();
+}
+
+SettingsStore::Transaction::~Transaction() {
+    m_store.m_impl->end();
+    m_store.m_impl->mutex.unlock();
 }
 
 SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     const Stored stored = lookUp(m_impl->select, key);
     if (stored.type == SQLITE_INTEGER) {
         return stored.integer != 0;
@@ -380,12 +584,12 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     return asInt(lookUp(m_impl->select, key)).value_or(defaultValue);
 }
 
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     const Stored stored = lookUp(m_impl->select, key);
     if (stored.type == SQLITE_INTEGER) {
         return static_cast<float>(stored.integer);
@@ -397,63 +601,61 @@ float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) 
 }
 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     Stored stored = lookUp(m_impl->select, key);
     return stored.type == SQLITE_TEXT ? std::move(stored.text) : defaultValue;
 }
 
 bool SettingsStore::hasKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     return lookUp(m_impl->select, key).found;
 }
 
 void SettingsStore::setBoolForKey(const std::string& key, bool value) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     m_impl->write(key, value);
 }
 
 void SettingsStore::setIntegerForKey(const std::string& key, int value) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     m_impl->write(key, value);
 }
 
 void SettingsStore::setFloatForKey(const std::string& key, float value) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     m_impl->write(key, value);
 }
 
 void SettingsStore::setStringForKey(const std::string& key, const std::string& value) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
     m_impl->write(key, value);
 }
 
 void SettingsStore::deleteValueForKey(const std::string& key) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->depth > 0 && m_impl->failed) {
+        return;
+    }
     bindKey(m_impl->remove, key);
-    m_impl->finish(m_impl->remove, key);
+    m_impl->settle(m_impl->finish(m_impl->remove, key));
 }
 
 void SettingsStore::setValues(const std::vector<std::pair<std::string, Value>>& values) {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    // IMMEDIATE takes the write lock up front, so a concurrent writer makes us wait (busy
-    // timeout) instead of failing half-way through the group.
-    if (!m_impl->exec("BEGIN IMMEDIATE")) {
-        return;
-    }
+    Transaction transaction(*this);
     for (const auto& [key, value] : values) {
         if (!m_impl->write(key, value)) {
-            m_impl->exec("ROLLBACK");
             return;
         }
-    }
-    if (!m_impl->exec("COMMIT")) {
-        m_impl->exec("ROLLBACK");
     }
 }
 
 void SettingsStore::flush() {
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    m_impl->exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    std::lock_guard lock(m_impl->mutex);
+    if (m_impl->depth > 0) {
+        m_impl->flushWanted = true;
+    } else {
+        m_impl->checkpoint();
+    }
 }
 
 } // namespace engine

@@ -16,18 +16,36 @@ namespace engine {
 // the WAL into the main file. A damaged or foreign file found at open is moved aside
 // ("settings.db.damaged", with its -wal and -shm) and a fresh store is started, with one log
 // line. Every process opens its own connection; the file layout is a public interface.
+//
+// A store that cannot be written (a read-only folder or medium, a full disk, a path that is a
+// folder) keeps its values in memory for the session: getInstance() then loads what the file
+// holds, when it can be read, and says why in getProblem().
 class SettingsStore {
 public:
     using Value = std::variant<bool, int, float, std::string>;
+
+    // Groups every write made while it lives (on this store, from any caller) into one
+    // transaction, committed when the outermost one ends; a failed write rolls the whole group
+    // back. Holds the store's lock, so another thread's writes wait for it.
+    class Transaction {
+    public:
+        explicit Transaction(SettingsStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+    private:
+        SettingsStore& m_store;
+    };
 
     // The store of the writable directory, opened on first use.
     static SettingsStore* getInstance();
     // Closes the singleton (tests; a new data dir); the next getInstance() reopens.
     static void destroyInstance();
 
-    // Opens (or creates) a store at an explicit path; null only when even a fresh file cannot
-    // be created (logged).
-    static std::unique_ptr<SettingsStore> open(const std::string& path);
+    // Opens (or creates) a store at an explicit path; null (logged, the reason in `why`) when
+    // the file cannot serve as a writable store even after a damaged one was moved aside.
+    static std::unique_ptr<SettingsStore> open(const std::string& path, std::string* why = nullptr);
     ~SettingsStore();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
@@ -44,15 +62,22 @@ public:
     // Writes all pairs in one transaction (all or nothing).
     void setValues(const std::vector<std::pair<std::string, Value>>& values);
 
-    // Makes everything durable in the main file (WAL checkpoint, TRUNCATE).
+    // Makes everything durable in the main file (WAL checkpoint, TRUNCATE). Inside a
+    // transaction it waits for the commit.
     void flush();
     const std::string& getPath() const { return m_path; }
+    // Why values are kept in memory only, or "" for a store on disk.
+    const std::string& getProblem() const { return m_problem; }
 
 private:
     SettingsStore() = default;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     std::string m_path;
+    std::string m_problem;
+
+    // A store in memory holding a copy of what the file at `path` can still give (or nothing).
+    static std::unique_ptr<SettingsStore> openInMemory(const std::string& path);
 };
 
 } // namespace engine

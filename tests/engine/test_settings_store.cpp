@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <random>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -376,6 +379,9 @@ const std::vector<DamageCase>& damageCases() {
     static const std::vector<DamageCase> cases = {
         {"random bytes", [](const std::string& p) { writeFile(p, randomBytes(8192, 7)); }},
         {"text file", [](const std::string& p) { writeFile(p, "KA_TOP_SCORE=1200\nKA_LEVEL=3\n"); }},
+        // SQLite itself would take a file shorter than a page for an empty store.
+        {"one byte", [](const std::string& p) { writeFile(p, "x"); }},
+        {"a page of text", [](const std::string& p) { writeFile(p, std::string(4096, 'k')); }},
         {"other settings table",
          [](const std::string& p) {
              sqliteCli(p, "create table settings(id integer primary key, name text, data blob); "
@@ -519,4 +525,171 @@ TEST_F(SettingsStoreTest, KilledWriterLosesNoCommittedValue) {
     EXPECT_EQ(sqliteCli(m_path, "pragma integrity_check"), "ok\n");
     EXPECT_FALSE(fs::exists(m_path + ".damaged"));
     EXPECT_TRUE(logLines().empty());
+}
+
+TEST_F(SettingsStoreTest, TransactionGroupsEveryWriteUntilTheOutermostEnds) {
+    auto store = openStore();
+    {
+        SettingsStore::Transaction outer(*store);
+        store->setIntegerForKey("a", 1);
+        {
+            SettingsStore::Transaction inner(*store);
+            store->setValues({{"b", 2}, {"c", std::string("three")}});
+        }
+        store->flush(); // waits for the commit
+        // Nothing is visible to another connection before the outermost end.
+        EXPECT_EQ(sqliteCli(m_path, "select count(*) from settings"), "0\n");
+        EXPECT_EQ(store->getIntegerForKey("b"), 2); // but this connection reads its own writes
+    }
+    EXPECT_EQ(
+        sqliteCli(m_path, "select group_concat(value, ' ') from (select value from settings order by key)"),
+        "1 2 three\n");
+    EXPECT_EQ(fs::file_size(m_path + "-wal"), 0u) << "the deferred flush ran at the commit";
+
+    ASSERT_EQ(sqliteCli(m_path, "create trigger refuse before insert on settings when new.key='poison' "
+                                "begin select raise(abort, 'refused'); end"),
+              "");
+    {
+        SettingsStore::Transaction group(*store);
+        store->setIntegerForKey("a", 10);
+        store->setIntegerForKey("poison", 1);
+        store->setIntegerForKey("b", 20); // skipped: the group is lost already
+    }
+    EXPECT_EQ(store->getIntegerForKey("a"), 1);
+    EXPECT_EQ(store->getIntegerForKey("b"), 2);
+    EXPECT_FALSE(store->hasKey("poison"));
+    store->setIntegerForKey("a", 5);
+    EXPECT_EQ(store->getIntegerForKey("a"), 5);
+}
+
+namespace {
+
+// Runs `body` in a child process with `env` set; returns how the child ended.
+int runChild(const std::vector<std::pair<const char*, const char*>>& env, const std::function<int()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        for (const auto& [name, value] : env) {
+            setenv(name, value, 1);
+        }
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return status;
+}
+
+} // namespace
+
+// The crash tests' hooks: a kill right after the N-th commit, and one inside the N-th
+// transaction, after its first key, which must lose the whole group.
+TEST_F(SettingsStoreTest, FaultHooksKillAtTheChosenCommit) {
+    const std::string path = m_path;
+    const auto writer = [path] {
+        auto store = SettingsStore::open(path);
+        store->setIntegerForKey("one", 1);                  // commit 1
+        store->setValues({{"two.a", 2}, {"two.b", 2}});     // commit 2, transaction 1
+        store->setValues({{"three.a", 3}, {"three.b", 3}}); // commit 3, transaction 2
+        return 0;
+    };
+    int status = runChild({{"KA_TEST_KILL_AFTER_COMMIT", "2"}}, writer);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->getIntegerForKey("two.b"), 2);
+        EXPECT_FALSE(store->hasKey("three.a"));
+    }
+    fs::remove(m_path);
+    status = runChild({{"KA_TEST_KILL_IN_TRANSACTION", "2"}}, writer);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    auto store = openStore();
+    EXPECT_EQ(store->getIntegerForKey("two.b"), 2);
+    EXPECT_FALSE(store->hasKey("three.a")) << "half a transaction survived the kill";
+    EXPECT_EQ(sqliteCli(m_path, "pragma integrity_check"), "ok\n");
+}
+
+namespace {
+
+// Turns the process into an unprivileged user when it runs as root, so that file modes hold.
+bool dropRoot() {
+    return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+}
+
+} // namespace
+
+// Every unusable store plays on in memory with the reason at hand; one that can still be read
+// brings its values along, and nothing is written to it.
+TEST_F(SettingsStoreTest, UnwritableStoreKeepsItsValuesInMemory) {
+    {
+        auto store = openStore();
+        store->setIntegerForKey("KA_LV", 7);
+        store->setStringForKey("KA_GAME_CARDS", "0,1,");
+        store->flush();
+    }
+    const std::string before = readFile(m_path);
+    engine::FileUtils::getInstance().setWritablePath(m_dir + "/");
+    const std::string dir = m_dir;
+    // In memory, with the stored values, the reason given, and the file left as it was.
+    const auto expectCopy = [dir] {
+        SettingsStore::destroyInstance();
+        SettingsStore* store = SettingsStore::getInstance();
+        const bool ok = store->getIntegerForKey("KA_LV") == 7 &&
+                        store->getStringForKey("KA_GAME_CARDS") == "0,1," &&
+                        store->getProblem().find(dir) != std::string::npos;
+        store->setIntegerForKey("KA_LV", 8);
+        store->flush();
+        const bool kept = store->getIntegerForKey("KA_LV") == 8;
+        SettingsStore::destroyInstance();
+        return ok && kept ? 0 : 1;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+    };
+    const std::vector<Case> cases = {
+        {"read-only folder",
+         [dir] {
+             fs::permissions(dir + "/settings.db", fs::perms::owner_read | fs::perms::others_read);
+             fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
+         }},
+        {"read-only file",
+         [dir] { fs::permissions(dir + "/settings.db", fs::perms::owner_read | fs::perms::others_read); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int status = runChild({}, [&] {
+            fs::permissions(dir, fs::perms::all);
+            fs::permissions(dir + "/settings.db", fs::perms::all);
+            c.prepare();
+            return dropRoot() ? expectCopy() : 2;
+        });
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(readFile(m_path), before);
+        EXPECT_FALSE(fs::exists(m_path + ".damaged"));
+    }
+    // A full disk: no file may grow (SIGXFSZ ignored, so writes fail with EFBIG).
+    for (const char* suffix : {"-wal", "-shm"}) {
+        fs::remove(m_path + suffix);
+    }
+    const int status = runChild({}, [&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit none{0, 0};
+        setrlimit(RLIMIT_FSIZE, &none);
+        return expectCopy();
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "full disk: " << status;
+    EXPECT_EQ(readFile(m_path), before);
+}
+
+TEST_F(SettingsStoreTest, DataDirectoryThatIsAFilePlaysOnInMemory) {
+    writeFile(m_dir + "/data", "not a folder");
+    engine::FileUtils::getInstance().setWritablePath(m_dir + "/data/");
+    SettingsStore::destroyInstance();
+    SettingsStore* store = SettingsStore::getInstance();
+    EXPECT_NE(store->getProblem().find(m_dir + "/data"), std::string::npos) << store->getProblem();
+    store->setIntegerForKey("KA_LV", 3);
+    EXPECT_EQ(store->getIntegerForKey("KA_LV"), 3);
+    SettingsStore::destroyInstance();
+    EXPECT_EQ(readFile(m_dir + "/data"), "not a folder");
 }

@@ -55,6 +55,18 @@ void TestServer::Impl::handle(const httplib::Request& request, httplib::Response
         response.set_header("Location", reply.location);
         return;
     }
+    if (reply.cut) {
+        auto body = std::make_shared<std::string>(reply.body);
+        response.set_content_provider(body->size(), "application/octet-stream",
+                                      [body](size_t offset, size_t, httplib::DataSink& sink) {
+                                          if (offset >= body->size() / 2) {
+                                              return false; // aborts the connection
+                                          }
+                                          sink.write(body->data(), body->size() / 2);
+                                          return true;
+                                      });
+        return;
+    }
     if (reply.chunked) {
         auto body = std::make_shared<std::string>(reply.body);
         response.set_chunked_content_provider(

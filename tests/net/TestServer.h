@@ -23,6 +23,8 @@ public:
         bool hang = false;
         // A redirect to this location (status 302).
         std::string location;
+        // Announces the whole body's length, sends its first half and drops the connection.
+        bool cut = false;
     };
     struct Request {
         std::string method;

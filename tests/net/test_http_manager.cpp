@@ -98,22 +98,53 @@ TEST_F(HttpManagerTest, WithoutADelegateRepliesAreDropped) {
     EXPECT_NE(takeLog().find("gameInfo compeled"), std::string::npos);
 }
 
-// Whether the download worked or not, it is written, unpacked as far as it goes, and marked.
-TEST_F(HttpManagerTest, AnEmptyArchiveReplyLeavesAnEmptyFileAndMarksThePicturesDownloaded) {
-    for (const int status : {200, 500}) {
+// Only a whole 2xx reply replaces mg.zip (an empty one too); an error page or a cut transfer
+// leaves the archive from before. The pictures count as downloaded either way.
+TEST_F(HttpManagerTest, OnlyAWholeSuccessfulReplyReplacesTheArchive) {
+    const std::string zip = dataDir() + "source.zip";
+    ASSERT_TRUE(nettest::writeZip(zip, {{"g1.png", std::string(4000, 'p')}}));
+    struct Case {
+        const char* name;
+        TestServer::Reply reply;
+        bool replaces;
+    };
+    const Case cases[] = {
+        {"empty 200", {200, "", false, false, "", false}, true},
+        {"error page", {500, "<html>server error</html>", false, false, "", false}, false},
+        {"not found", {404, "", false, false, "", false}, false},
+        {"cut transfer", {200, nettest::readFile(zip), false, false, "", true}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         store().setBoolForKey("vtMgPicDown", false);
         nettest::writeFile(dataDir() + "mg.zip", "old archive");
-        server().setReply("/download/a002.zip", {status, "", false, false, ""});
+        server().setReply("/download/a002.zip", c.reply);
         const auto manager = makeManager();
         Recorder recorder;
         manager->setHttpDelegate(&recorder);
         manager->downLoadRequest("mgFile", "a002.zip");
         ASSERT_TRUE(nettest::pumpUntilIdle());
         EXPECT_TRUE(recorder.tags.empty()) << "the download is not the delegate's";
-        EXPECT_TRUE(std::filesystem::exists(dataDir() + "mg.zip"));
-        EXPECT_EQ(std::filesystem::file_size(dataDir() + "mg.zip"), 0u) << status;
-        EXPECT_TRUE(store().getBoolForKey("vtMgPicDown", false)) << status;
+        EXPECT_EQ(nettest::readFile(dataDir() + "mg.zip"), c.replaces ? c.reply.body : "old archive");
+        EXPECT_TRUE(store().getBoolForKey("vtMgPicDown", false));
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+            EXPECT_EQ(entry.path().filename().string().find(".mg.zip.tmp"), std::string::npos)
+                << "a temporary file was left: " << entry.path();
+        }
     }
+}
+
+// The archive is written without following a link planted at its name.
+TEST_F(HttpManagerTest, TheArchiveIsNotWrittenThroughALink) {
+    const std::string outside = dataDir() + "outside.txt";
+    nettest::writeFile(outside, "untouched");
+    std::filesystem::remove(dataDir() + "mg.zip");
+    std::filesystem::create_symlink(outside, dataDir() + "mg.zip");
+    server().setReply("/download/a002.zip", {200, "new archive", false, false, "", false});
+    makeManager()->downLoadRequest("mgFile", "a002.zip");
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_EQ(nettest::readFile(outside), "untouched");
+    EXPECT_TRUE(std::filesystem::is_symlink(dataDir() + "mg.zip"));
 }
 
 TEST_F(HttpManagerTest, TheDownloadIsUnpackedIntoTheWritableDirectory) {
