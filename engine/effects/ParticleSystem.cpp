@@ -91,7 +91,7 @@ struct ParticleSystem::Impl {
     float randomMinus1To1() { return std::uniform_real_distribution<float>(-1.f, 1.f)(random); }
     float vary(float base, float variance) { return base + variance * randomMinus1To1(); }
 
-    void read(const ValueMap& plist);
+    void read(const ValueMap& plist, const std::string& file);
     void spawn();
     // Done once emission has ended and the last particle has died. Particles move in float;
     // the frame time is narrowed here, at the leaf.
@@ -100,15 +100,49 @@ struct ParticleSystem::Impl {
 
 namespace {
 
-float number(const ValueMap& plist, const char* key, float fallback = 0.f) {
-    const auto found = plist.find(key);
-    return found == plist.end() ? fallback : found->second.asFloat();
-}
+// Bounds on what a particle file may ask for: beyond them a damaged or hostile file would make
+// the spawn loop run away or the conversions undefined.
+constexpr float kMaxParticles = 10000.f;
+constexpr float kMaxRate = 100000.f;    // particles per second
+constexpr float kMaxSeconds = 3600.f;   // duration and lifespan
+constexpr float kMaxSize = 4096.f;      // design units
+constexpr float kMaxMagnitude = 1.0e6f; // any other number: angles, speeds, accelerations, spins
 
-ColorF readColor(const ValueMap& plist, const std::string& prefix) {
-    return {number(plist, (prefix + "Red").c_str()), number(plist, (prefix + "Green").c_str()),
-            number(plist, (prefix + "Blue").c_str()), number(plist, (prefix + "Alpha").c_str())};
-}
+// Reads the numbers of one file, checking each: a value that is not finite or lies outside its
+// bounds is replaced (the nearest bound, or the default when not a number) with a log line
+// naming the file, the key and the value.
+class NumberReader {
+public:
+    NumberReader(const ValueMap& plist, const std::string& file) : m_plist(plist), m_file(file) {}
+
+    float operator()(const char* key, float fallback, float low, float high) const {
+        const auto found = m_plist.find(key);
+        if (found == m_plist.end()) {
+            return fallback;
+        }
+        const float value = found->second.asFloat();
+        if (std::isfinite(value) && value >= low && value <= high) {
+            return value;
+        }
+        const float used = std::isnan(value) ? fallback : std::clamp(value, low, high);
+        logWarning("ParticleSystem %s: %s = %g is outside %g ... %g; using %g", m_file.c_str(), key,
+                   static_cast<double>(value), static_cast<double>(low), static_cast<double>(high),
+                   static_cast<double>(used));
+        return used;
+    }
+    // Any other number: only its magnitude is bounded.
+    float operator()(const char* key, float fallback = 0.f) const {
+        return (*this)(key, fallback, -kMaxMagnitude, kMaxMagnitude);
+    }
+    ColorF color(const std::string& prefix) const {
+        return {(*this)((prefix + "Red").c_str()), (*this)((prefix + "Green").c_str()),
+                (*this)((prefix + "Blue").c_str()), (*this)((prefix + "Alpha").c_str())};
+    }
+
+private:
+    const ValueMap& m_plist;
+    const std::string& m_file;
+};
 
 float clamp01(float v) {
     return std::clamp(v, 0.f, 1.f);
@@ -116,36 +150,39 @@ float clamp01(float v) {
 
 } // namespace
 
-void ParticleSystem::Impl::read(const ValueMap& plist) {
-    maxParticles = static_cast<std::size_t>(std::max(0.f, number(plist, "maxParticles")));
-    duration = number(plist, "duration", -1.f);
-    life = number(plist, "particleLifespan", 1.f);
-    lifeVar = number(plist, "particleLifespanVariance");
-    emissionRate = number(plist, "emissionRate", life > 0.f ? static_cast<float>(maxParticles) / life : 0.f);
-    angle = number(plist, "angle");
-    angleVar = number(plist, "angleVariance");
-    speed = number(plist, "speed");
-    speedVar = number(plist, "speedVariance");
-    gravity = {number(plist, "gravityx"), number(plist, "gravityy")};
-    radialAccel = number(plist, "radialAcceleration");
-    radialAccelVar = number(plist, "radialAccelVariance");
-    tangentialAccel = number(plist, "tangentialAcceleration");
-    tangentialAccelVar = number(plist, "tangentialAccelVariance");
-    startSize = number(plist, "startParticleSize");
-    startSizeVar = number(plist, "startParticleSizeVariance");
-    endSize = number(plist, "finishParticleSize", -1.f);
-    endSizeVar = number(plist, "finishParticleSizeVariance");
-    startColor = readColor(plist, "startColor");
-    startColorVar = readColor(plist, "startColorVariance");
-    endColor = readColor(plist, "finishColor");
-    endColorVar = readColor(plist, "finishColorVariance");
-    startSpin = number(plist, "rotationStart");
-    startSpinVar = number(plist, "rotationStartVariance");
-    endSpin = number(plist, "rotationEnd");
-    endSpinVar = number(plist, "rotationEndVariance");
-    sourceVar = {number(plist, "sourcePositionVariancex"), number(plist, "sourcePositionVariancey")};
-    additive = static_cast<int>(number(plist, "blendFuncDestination")) == 1;
-    if (static_cast<int>(number(plist, "emitterType")) != 0) {
+void ParticleSystem::Impl::read(const ValueMap& plist, const std::string& file) {
+    const NumberReader number(plist, file);
+    maxParticles = static_cast<std::size_t>(number("maxParticles", 0.f, 0.f, kMaxParticles));
+    duration = number("duration", -1.f, -1.f, kMaxSeconds);
+    life = number("particleLifespan", 1.f, 0.f, kMaxSeconds);
+    lifeVar = number("particleLifespanVariance", 0.f, -kMaxSeconds, kMaxSeconds);
+    emissionRate =
+        number("emissionRate", life > 0.f ? std::min(kMaxRate, static_cast<float>(maxParticles) / life) : 0.f,
+               0.f, kMaxRate);
+    angle = number("angle");
+    angleVar = number("angleVariance");
+    speed = number("speed");
+    speedVar = number("speedVariance");
+    gravity = {number("gravityx"), number("gravityy")};
+    radialAccel = number("radialAcceleration");
+    radialAccelVar = number("radialAccelVariance");
+    tangentialAccel = number("tangentialAcceleration");
+    tangentialAccelVar = number("tangentialAccelVariance");
+    startSize = number("startParticleSize", 0.f, 0.f, kMaxSize);
+    startSizeVar = number("startParticleSizeVariance", 0.f, -kMaxSize, kMaxSize);
+    endSize = number("finishParticleSize", -1.f, -1.f, kMaxSize);
+    endSizeVar = number("finishParticleSizeVariance", 0.f, -kMaxSize, kMaxSize);
+    startColor = number.color("startColor");
+    startColorVar = number.color("startColorVariance");
+    endColor = number.color("finishColor");
+    endColorVar = number.color("finishColorVariance");
+    startSpin = number("rotationStart");
+    startSpinVar = number("rotationStartVariance");
+    endSpin = number("rotationEnd");
+    endSpinVar = number("rotationEndVariance");
+    sourceVar = {number("sourcePositionVariancex"), number("sourcePositionVariancey")};
+    additive = static_cast<int>(number("blendFuncDestination")) == 1;
+    if (static_cast<int>(number("emitterType")) != 0) {
         logWarning("ParticleSystem: only gravity emitters are drawn; the radius emitter is treated as one");
     }
 }
@@ -236,7 +273,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         logWarning("ParticleSystem: cannot read %s", plistFile.c_str());
         return false;
     }
-    m_impl->read(plist);
+    m_impl->read(plist, plistFile);
     const auto picture = plist.find("textureFileName");
     Texture* texture =
         picture == plist.end() ? nullptr : TextureCache::getInstance().addImage(picture->second.asString());

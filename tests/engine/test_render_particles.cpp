@@ -118,3 +118,44 @@ TEST_F(ParticleTest, UnreadableFilesGiveNoEmitter) {
 }
 
 } // namespace
+
+namespace {
+
+// Numbers no particle file should hold; each is replaced and named in the log.
+struct HostileNumber {
+    const char* key;
+    const char* element; // "<real>inf</real>"
+};
+
+} // namespace
+
+TEST_F(ParticleTest, HostileNumbersAreBoundedAndLogged) {
+    const HostileNumber cases[] = {
+        {"maxParticles", "<real>1e20</real>"},           {"maxParticles", "<real>inf</real>"},
+        {"maxParticles", "<integer>50000000</integer>"}, {"emissionRate", "<real>nan</real>"},
+        {"emissionRate", "<real>1e30</real>"},           {"startParticleSize", "<real>1e30</real>"},
+        {"particleLifespan", "<real>-inf</real>"},       {"speed", "<real>nan</real>"},
+    };
+    engine::setLogCaptureEnabled(true);
+    for (const HostileNumber& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.element);
+        const std::string file = katest::makeTempDir() + "/hostile.plist";
+        std::string text = "<plist version=\"1.0\"><dict><key>duration</key><real>-1</real>";
+        if (std::string(c.key) != "maxParticles") {
+            text += "<key>maxParticles</key><integer>1000000</integer>";
+        }
+        text += std::string("<key>") + c.key + "</key>" + c.element + "</dict></plist>";
+        ASSERT_TRUE(engine::FileUtils::writeStringToFile(text, file));
+        engine::takeLogCapture();
+        const engine::RefPtr<ParticleSystem> burst = ParticleSystem::create(file);
+        ASSERT_NE(burst, nullptr);
+        m_scene->addChild(burst.get());
+        katest::stepFrames(3, 1.f);
+        EXPECT_LE(burst->getParticleCount(), 10000u);
+        const std::string logged = engine::takeLogCapture();
+        EXPECT_NE(logged.find(file), std::string::npos) << logged;
+        EXPECT_NE(logged.find(c.key), std::string::npos) << logged;
+        burst->removeFromParent();
+    }
+    engine::setLogCaptureEnabled(false);
+}
