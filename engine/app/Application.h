@@ -9,6 +9,9 @@ public:
     virtual bool applicationDidFinishLaunching() = 0;
     virtual void applicationDidEnterBackground() = 0;
     virtual void applicationWillEnterForeground() = 0;
+    // The run is ending (window closed, quit, end of a script, SIGTERM): the last chance to
+    // store what must survive.
+    virtual void applicationWillTerminate() {}
 };
 
 } // namespace engine
