@@ -1,6 +1,7 @@
 #include "engine/app/Runtime.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/Engine.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/SdlView.h"
 #include "engine/app/TouchRecorder.h"
@@ -185,6 +186,8 @@ TouchKind mouseEventKind(Uint32 which) {
 } // namespace
 
 struct Runtime::Impl {
+    // The program's engine context: made first, so everything below runs inside it.
+    Engine engine;
     RunOptions options;
     bool sdlStarted = false;
     std::unique_ptr<SdlView> view;
@@ -192,7 +195,6 @@ struct Runtime::Impl {
     ScriptRunner script;
     bool scriptRunning = false;
     std::unique_ptr<TouchRecorder> recorder;
-    TouchDispatcher touches;
     bool background = false;
     bool quit = false;
     bool mouseDown = false;
@@ -476,7 +478,7 @@ void Runtime::touchDown(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->down(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->touches.touchBegan(designPoint, kind);
+    m_impl->engine.touches().touchBegan(designPoint, kind);
 }
 
 void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
@@ -484,7 +486,7 @@ void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->move(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->touches.touchMoved(designPoint);
+    m_impl->engine.touches().touchMoved(designPoint);
 }
 
 void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
@@ -492,7 +494,7 @@ void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->up(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->touches.touchEnded(designPoint);
+    m_impl->engine.touches().touchEnded(designPoint);
 }
 
 void Runtime::enterBackground() {

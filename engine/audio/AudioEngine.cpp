@@ -1,5 +1,6 @@
 #include "engine/audio/AudioEngine.h"
 
+#include "engine/base/ContextSlot.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -20,8 +21,6 @@ constexpr int kFrequency = 44100;
 constexpr int kChannels = 2;
 constexpr int kChunkSize = 1024;
 constexpr int kMixChannels = 32;
-
-AudioEngine* g_instance = nullptr;
 
 float clamp01(float value) {
     return std::isnan(value) ? 0.f : std::clamp(value, 0.f, 1.f);
@@ -178,15 +177,15 @@ struct AudioEngine::Impl {
 };
 
 AudioEngine* AudioEngine::getInstance() {
-    if (!g_instance) {
-        g_instance = new AudioEngine();
+    std::unique_ptr<AudioEngine>& audio = ContextSlot<std::unique_ptr<AudioEngine>>::holder();
+    if (!audio) {
+        audio.reset(new AudioEngine());
     }
-    return g_instance;
+    return audio.get();
 }
 
 void AudioEngine::destroyInstance() {
-    delete g_instance;
-    g_instance = nullptr;
+    ContextSlot<std::unique_ptr<AudioEngine>>::holder().reset();
 }
 
 AudioEngine::AudioEngine() : m_impl(std::make_unique<Impl>()) {}

@@ -41,9 +41,10 @@ public:
     unsigned getEffectsStarted() const;
     const std::string& getLastEffectFile() const;
 
+    ~AudioEngine();
+
 private:
     AudioEngine();
-    ~AudioEngine();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

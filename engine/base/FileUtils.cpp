@@ -1,5 +1,6 @@
 #include "engine/base/FileUtils.h"
 
+#include "engine/base/ContextSlot.h"
 #include "engine/base/Log.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -54,8 +56,11 @@ std::string defaultWritableDir() {
 } // namespace
 
 FileUtils& FileUtils::getInstance() {
-    static FileUtils instance;
-    return instance;
+    std::unique_ptr<FileUtils>& files = ContextSlot<std::unique_ptr<FileUtils>>::holder();
+    if (!files) {
+        files.reset(new FileUtils());
+    }
+    return *files;
 }
 
 FileUtils::FileUtils() : m_root(".") {}

@@ -1,5 +1,6 @@
 #include "engine/io/SettingsStore.h"
 
+#include "engine/base/ContextSlot.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -426,10 +427,10 @@ std::optional<int> asInt(const Stored& stored) {
     return std::nullopt;
 }
 
-// The process's store; closed (the WAL folded into the file) at exit or by destroyInstance().
+// The current context's store; closed (the WAL folded into the file) when the context goes or
+// by destroyInstance().
 std::unique_ptr<SettingsStore>& instanceHolder() {
-    static std::unique_ptr<SettingsStore> instance;
-    return instance;
+    return ContextSlot<std::unique_ptr<SettingsStore>>::holder();
 }
 
 } // namespace

@@ -40,7 +40,7 @@ public:
 
     // The store of the writable directory, opened on first use.
     static SettingsStore* getInstance();
-    // Closes the singleton (tests; a new data dir); the next getInstance() reopens.
+    // Closes the current engine context's store (a new data dir); the next getInstance() reopens.
     static void destroyInstance();
 
     // Opens (or creates) a store at an explicit path; null (logged, the reason in `why`) when

@@ -1,5 +1,6 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/base/ContextSlot.h"
 #include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
@@ -19,8 +20,6 @@
 namespace engine {
 
 namespace {
-
-HttpClient* g_client = nullptr;
 
 // What the worker learns about one transfer. Plain data: the worker never touches reference
 // counts (they are not atomic), so the response object itself is made on the main thread.
@@ -96,8 +95,9 @@ struct HttpClient::Impl {
 };
 
 HttpClient* HttpClient::getInstance() {
-    if (!g_client) {
-        g_client = new HttpClient();
+    std::unique_ptr<HttpClient>& client = ContextSlot<std::unique_ptr<HttpClient>>::holder();
+    if (!client) {
+        client.reset(new HttpClient());
         // A worker still in a transfer while the process exits could touch freed state.
         static bool registered = false;
         if (!registered) {
@@ -105,16 +105,15 @@ HttpClient* HttpClient::getInstance() {
             std::atexit([] { HttpClient::destroyInstance(); });
         }
     }
-    return g_client;
+    return client.get();
 }
 
 HttpClient* HttpClient::peekInstance() {
-    return g_client;
+    return ContextSlot<std::unique_ptr<HttpClient>>::holder().get();
 }
 
 void HttpClient::destroyInstance() {
-    delete g_client;
-    g_client = nullptr;
+    ContextSlot<std::unique_ptr<HttpClient>>::holder().reset();
 }
 
 HttpClient::HttpClient() : m_impl(std::make_unique<Impl>()) {

@@ -25,8 +25,9 @@ public:
         long maxRedirects = 3;
     };
 
+    // The current engine context's client, made on first use.
     static HttpClient* getInstance();
-    // The client if one exists, without making one.
+    // The current context's client if it has one, without making one.
     static HttpClient* peekInstance();
     // Stops the worker (a transfer in flight is aborted) and drops the requests not yet
     // answered: their callbacks never run. Call before Director::destroyInstance.

@@ -1,5 +1,6 @@
 #include "engine/render/Texture.h"
 
+#include "engine/base/ContextSlot.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 
@@ -103,9 +104,13 @@ struct TextureCache::Impl {
 
 TextureCache::TextureCache() : m_impl(std::make_unique<Impl>()) {}
 
+TextureCache::~TextureCache() = default;
+
 TextureCache& TextureCache::getInstance() {
-    // Never destroyed: textures may outlive main() in other singletons' trees.
-    static auto* cache = new TextureCache();
+    std::unique_ptr<TextureCache>& cache = ContextSlot<std::unique_ptr<TextureCache>>::holder();
+    if (!cache) {
+        cache.reset(new TextureCache());
+    }
     return *cache;
 }
 

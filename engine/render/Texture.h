@@ -52,6 +52,7 @@ public:
     void removeAll();
     // Drops every GPU copy (the renderer is going away).
     void releaseGpuTextures();
+    ~TextureCache();
 
 private:
     TextureCache();

@@ -1,5 +1,7 @@
 #include "engine/scene/Director.h"
 
+#include "engine/base/ContextSlot.h"
+
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/scene/ActionManager.h"
@@ -13,8 +15,6 @@
 namespace engine {
 
 namespace {
-
-Director* g_director = nullptr;
 
 // Destruction may autorelease more objects (a widget's last owner); a few rounds empty the pool.
 void drainCompletely() {
@@ -36,25 +36,26 @@ struct Director::Impl {
 };
 
 Director* Director::getInstance() {
-    if (!g_director) {
-        g_director = new Director();
+    std::unique_ptr<Director>& director = ContextSlot<std::unique_ptr<Director>>::holder();
+    if (!director) {
+        director.reset(new Director());
     }
-    return g_director;
+    return director.get();
 }
 
 Director* Director::peekInstance() {
-    return g_director;
+    return ContextSlot<std::unique_ptr<Director>>::holder().get();
 }
 
 void Director::destroyInstance() {
-    Director* director = g_director;
+    std::unique_ptr<Director>& director = ContextSlot<std::unique_ptr<Director>>::holder();
     if (!director) {
         return;
     }
     director->tearDown();
     drainCompletely();
-    g_director = nullptr;
-    delete director;
+    // The holder is empty before the Director goes, so what its destruction frees sees none.
+    director.reset();
 }
 
 Director::Director()

@@ -26,11 +26,14 @@ enum class ResolutionPolicy {
 // scene switch → release pool. Time enters only as the dt handed to mainLoop().
 class Director {
 public:
+    // The current engine context's Director, made on first use.
     static Director* getInstance();
-    // Tears the singleton down (tests); the next getInstance() builds a fresh one.
+    // Tears the current context's Director down; the next getInstance() builds a fresh one.
     static void destroyInstance();
-    // The singleton if one exists, without making one (for destructors that run at teardown).
+    // The current context's Director if it has one, without making one (for destructors that
+    // run at teardown).
     static Director* peekInstance();
+    ~Director();
 
     // The view (window or offscreen frame). Not owned: the platform owns it.
     View* getOpenGLView() const { return m_view; }
@@ -86,7 +89,6 @@ public:
 
 private:
     Director();
-    ~Director();
     // The view's frame size, or the design size when there is no view.
     Size getFrameSize() const;
     void runQueuedFunctions();

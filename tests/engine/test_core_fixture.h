@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/Engine.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -7,21 +8,24 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace coretest {
 
 // The frame time as the platform hands it down: seconds in double precision.
 constexpr double kFrame = 1.0 / 60.0;
 
-// A fresh Director (no view: visible size = design size) running an empty scene. Frames are
-// stepped with mainLoop(dt, nullptr): updates, actions, scene switches, release pool; no drawing.
+// An engine context of its own with a fresh Director (no view: visible size = design size)
+// running an empty scene. Frames are stepped with mainLoop(dt, nullptr): updates, actions,
+// scene switches, release pool; no drawing.
 class CoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::destroyInstance();
+        m_context = std::make_unique<engine::Engine>();
         m_scene = engine::Scene::create();
         director()->runWithScene(m_scene);
     }
-    void TearDown() override { engine::Director::destroyInstance(); }
+    void TearDown() override { m_context.reset(); }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
     static void step(int frames = 1, double dt = kFrame) {
@@ -35,6 +39,7 @@ protected:
         return node;
     }
 
+    std::unique_ptr<engine::Engine> m_context;
     engine::Scene* m_scene = nullptr;
 };
 

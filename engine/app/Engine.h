@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class Director;
+class FileUtils;
+class TextureCache;
+class TouchDispatcher;
+
+// One engine context: the Director (with its scheduler and action manager), the texture cache,
+// the file utilities, the settings store, the audio engine, the HTTP client and the touch
+// dispatcher of one run. The Runtime owns the program's; a test makes its own and drops it.
+//
+// While a context lives, the parts' getInstance() functions hand out its parts (each made on
+// first use); contexts nest, and dropping one brings the one made before it back unchanged.
+// Dropping a context tears its parts down in one fixed order: transfers first, then the scene with
+// every action and schedule, sound, the settings store (flushed), textures and files.
+// (The Java VM of the bridge belongs to the process, not to a context: there is one per process.)
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The innermost living context; null when none was made.
+    static Engine* current();
+
+    Director& director();
+    FileUtils& files();
+    TextureCache& textures();
+    TouchDispatcher& touches();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    Engine* m_outer = nullptr;
+};
+
+} // namespace engine
