@@ -189,6 +189,7 @@ void GameScene::showResultScreen() {
 }
 
 void GameScene::cleanGame() {
+    endHint();
     while (getActionByTag(kBoardTimerTag) != nullptr) {
         stopActionByTag(kBoardTimerTag);
     }

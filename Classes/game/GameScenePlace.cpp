@@ -98,6 +98,7 @@ void GameScene::panCurrentTouched(Ref* sender, TouchEventType type) {
         // No drag once the game is over, nor of a card that is flying into the discard area.
         m_dragging = !m_gameEnded && !m_discarding && m_currentCard != nullptr;
         if (m_dragging) {
+            endHint();
             m_selectedColumn = -1;
             playEffect("Outerglow3.wav");
             m_mPanCurrent->setPosition(panel->getTouchBeganPosition() + m_dragOffset);
