@@ -43,6 +43,8 @@ inline void startEngine(const char* name, const std::vector<std::string>& search
         std::exit(1);
     }
     engine::FileUtils::getInstance().setSearchPaths(searchPaths);
+    // These benchmarks measure the drawing, which a headless run otherwise leaves out.
+    runtime().setDrawEveryFrame(true);
     engine::View* view = engine::View::createWithRect("bench", engine::Rect(0, 0, 750, 1334), 1.f);
     engine::Director::getInstance()->setOpenGLView(view);
     engine::Director::getInstance()->setDesignResolutionSize(750, 1334,

@@ -41,6 +41,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
                    "Resource root (default res/ beside the binary, then ../share/ka2048/res)")
         ->type_name("DIR");
     app.add_flag("--headless", options.headless, "No window; fixed 1/60 s frames as fast as possible");
+    app.add_flag("--draw-every-frame", options.drawEveryFrame,
+                 "Headless: draw every frame as a window does, not only for screenshots");
     auto* frameOption = app.add_option("--frame-size", frameSize, "Frame size in pixels (default 750x1334)")
                             ->type_name("WxH");
     auto* zoomOption =

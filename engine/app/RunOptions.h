@@ -25,6 +25,8 @@ struct RunOptions {
     // A file (relative to the resource root) that the root must hold, or empty: without it
     // init() fails with one line naming the folder, before anything of the platform starts.
     std::string requiredResource;
+    // Headless: draw every frame as a window does, not only for screenshots.
+    bool drawEveryFrame = false;
 };
 
 // Parses argv; on error, --help or --version prints to stderr/stdout and returns the exit code to use.

@@ -194,6 +194,7 @@ struct Runtime::Impl {
     Application* app = nullptr;
     ScriptRunner script;
     bool scriptRunning = false;
+    bool drawEveryFrame = false;
     std::unique_ptr<TouchRecorder> recorder;
     bool background = false;
     bool quit = false;
@@ -219,6 +220,7 @@ bool Runtime::init(const RunOptions& options) {
     Impl& m = *m_impl;
     m.options = options;
     setLogVerbose(options.verbose);
+    m.drawEveryFrame = options.drawEveryFrame;
     if (!options.logFile.empty()) {
         setLogFile(options.logFile);
     }
@@ -361,7 +363,7 @@ void Runtime::stepFrame(double dt) {
     Impl& m = *m_impl;
     pollEvents();
     Director* director = Director::getInstance();
-    if (!m.view) {
+    if (!m.view || (m.view->isHeadless() && !m.drawEveryFrame)) {
         director->mainLoop(dt, nullptr);
         return;
     }
@@ -369,6 +371,24 @@ void Runtime::stepFrame(double dt) {
     m.view->beginDraw();
     director->mainLoop(dt, &m.view->getRenderer());
     m.view->present();
+}
+
+void Runtime::drawFrame() {
+    Impl& m = *m_impl;
+    if (!m.view) {
+        return;
+    }
+    m.view->beginDraw();
+    Director::getInstance()->drawScene(m.view->getRenderer());
+    m.view->present();
+}
+
+void Runtime::setDrawEveryFrame(bool drawEveryFrame) {
+    m_impl->drawEveryFrame = drawEveryFrame;
+}
+
+bool Runtime::isDrawingEveryFrame() const {
+    return m_impl->drawEveryFrame;
 }
 
 bool Runtime::screenshot(const std::string& path) {

@@ -18,7 +18,9 @@ class View;
 // headless), the frame loop, input, the script runner and recorder, screenshots.
 //
 // Headless uses SDL's "offscreen" video driver with its OpenGL renderer when one can be made,
-// else a software renderer on a surface; either way frames are stepped by a fixed 1/60 s.
+// else a software renderer on a surface; either way frames are stepped by a fixed 1/60 s, and
+// the scene is drawn only when something reads the pixels (a screenshot, drawFrame()), since
+// drawing never changes what the next frame does.
 class Runtime {
 public:
     static Runtime& getInstance();
@@ -34,8 +36,15 @@ public:
     // Launches `app` and runs frames until the Director ends, the window closes or the script
     // finishes (headless). Returns the process exit code.
     int run(Application& app);
-    // One frame: events, Director::mainLoop(dt), draw, present. Tests call this directly.
+    // One frame: events, Director::mainLoop(dt), and in a window (or with setDrawEveryFrame)
+    // draw and present. Tests call this directly.
     void stepFrame(double dt);
+    // Draws the current state into the frame (and shows it in a window) without advancing time.
+    void drawFrame();
+    // Headless only: draw every stepped frame too, as a window does (benchmarks of the drawing,
+    // tests that compare both ways). Off by default.
+    void setDrawEveryFrame(bool drawEveryFrame);
+    bool isDrawingEveryFrame() const;
     // Renders the current frame and writes it as a PNG of the frame size.
     bool screenshot(const std::string& path);
 

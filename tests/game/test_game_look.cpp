@@ -32,9 +32,12 @@ std::size_t countBelow(const engine::Node* node, const std::function<bool(const 
 
 class GameLookTest : public GameScreenTest {
 protected:
+    // Without a picture to write the moment is still drawn, so its drawing code runs.
     void shoot(const std::string& name) const {
         if (const char* dir = std::getenv("KA_SCREENSHOT_DIR")) {
             EXPECT_TRUE(engine::Runtime::getInstance().screenshot(std::string(dir) + "/" + name));
+        } else {
+            drawFrame();
         }
     }
     std::size_t burstingParticles() const {

@@ -110,15 +110,15 @@ protected:
         return out.str();
     }
 
-    // Frames of game time; only one in thirty is drawn, which keeps a long run short while the
-    // drawing code still meets every state the board goes through for a while.
+    // Frames of game time; one in ninety (every 1.5 s of play) is drawn, so that the drawing
+    // code meets states of every kind the board goes through while a run stays short: a frame
+    // of the full screen costs the software GL driver tens of milliseconds of CPU.
     static void advance(int frames) {
         static int counter = 0;
         for (int i = 0; i < frames; ++i) {
-            if (++counter % 30 == 0) {
-                stepFrames(1);
-            } else {
-                engine::Director::getInstance()->mainLoop(1.0 / 60.0, nullptr);
+            stepFrames(1);
+            if (++counter % 90 == 0) {
+                drawFrame();
             }
         }
     }

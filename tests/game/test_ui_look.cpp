@@ -134,6 +134,8 @@ TEST_P(ScreenLookTest, EveryScreenFindsEveryNamedWidgetOfItsKind) {
             const std::string file = std::string(shotDir) + "/ui-" + screen.name + "-" + GetParam().suffix +
                                      (language != nullptr ? std::string("-") + language : "") + ".png";
             EXPECT_TRUE(engine::Runtime::getInstance().screenshot(file));
+        } else {
+            katest::drawFrame(); // the screen's drawing code runs all the same
         }
         TearDown();
     }

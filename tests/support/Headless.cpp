@@ -86,6 +86,10 @@ void stepFrames(int frames, float dt) {
     }
 }
 
+void drawFrame() {
+    engine::Runtime::getInstance().drawFrame();
+}
+
 void stepSeconds(double seconds) {
     // A hair under a whole frame count still needs only that many frames.
     const int frames = static_cast<int>(std::ceil(seconds * 60.0 - 1e-6));

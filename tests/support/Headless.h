@@ -14,8 +14,11 @@ namespace katest {
 void startHeadless(int frameWidth = 750, int frameHeight = 1334);
 // A new empty directory under /tmp, removed at process exit.
 std::string makeTempDir();
-// Steps whole frames of the Runtime (events, update, actions, draw) at dt seconds each.
+// Steps whole frames of the Runtime (events, update, actions) at dt seconds each. Headless,
+// nothing is drawn unless the Runtime draws every frame; a screenshot draws what it shows.
 void stepFrames(int frames, float dt = 1.f / 60.f);
+// Draws the current state without advancing time, for a test that wants its drawing code run.
+void drawFrame();
 // Steps as many 1/60 s frames as it takes to pass `seconds` (rounded up).
 void stepSeconds(double seconds);
 
