@@ -99,6 +99,7 @@ TEST_F(ParticleTest, DrawsItsParticlesInOneAdditiveCall) {
     katest::stepSeconds(0.1);
     const std::size_t particles = burst->getParticleCount();
     ASSERT_GT(particles, 0u);
+    katest::drawFrame();
     engine::Renderer* renderer = engine::Runtime::getInstance().getRenderer();
     EXPECT_EQ(renderer->getDrawCallCount(), 1u);
     EXPECT_EQ(renderer->getTriangleCount(), 2 * particles);

@@ -133,7 +133,7 @@ TEST_F(RendererTest, ConsecutiveDrawsWithOnePictureShareOneCall) {
         r.drawQuad(other, engine::AffineTransform::IDENTITY, Rect(60, 0, 10, 10), kWholePicture, kRed);
         fill(r, Rect(80, 0, 10, 10), kRed);
     });
-    katest::stepFrames(1);
+    katest::drawFrame();
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(renderer().getDrawCallCount(), 3u);
     EXPECT_EQ(renderer().getTriangleCount(), 10u);
