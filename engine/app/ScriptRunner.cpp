@@ -10,6 +10,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace engine {
 
@@ -24,6 +25,7 @@ struct Syntax {
 
 constexpr Syntax kSyntax[] = {
     {"wait", 1, 1, "wait SECONDS"},
+    {"sleep", 1, 1, "sleep SECONDS"},
     {"down", 2, 2, "down X Y"},
     {"move", 2, 2, "move X Y"},
     {"up", 2, 2, "up X Y"},
@@ -187,7 +189,7 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
         if (isSteps ? !parseSteps(command.args[i], steps) : !parseNumber(command.args[i], value)) {
             return fail(line, "bad number " + quoted(command.args[i]));
         }
-        if (command.name == "wait" && value < 0.f) {
+        if ((command.name == "wait" || command.name == "sleep") && value < 0.f) {
             return fail(line, "bad number " + quoted(command.args[i]) + " (seconds cannot be negative)");
         }
     }
@@ -223,6 +225,16 @@ StepResult ScriptRunner::step(double dt) {
         return {};
     }
     while (true) {
+        if (m_sleepUntil) {
+            // One frame per 1/60 s of the clock, as in a window, until the sleep is over.
+            const auto now = std::chrono::steady_clock::now();
+            if (now < *m_sleepUntil) {
+                std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+                    *m_sleepUntil - now, std::chrono::microseconds(16667)));
+                return {};
+            }
+            m_sleepUntil.reset();
+        }
         if (m_waitLeft > 0.0) {
             m_waitLeft -= dt;
             // A few ulps short of the wait still counts as the full wait.
@@ -237,7 +249,8 @@ StepResult ScriptRunner::step(double dt) {
             return {true, dt};
         }
         const Command& command = m_commands[m_next++];
-        const bool isInput = command.name != "wait" && command.name != "key" && command.name != "screenshot";
+        const bool isInput = command.name != "wait" && command.name != "sleep" && command.name != "key" &&
+                             command.name != "screenshot";
         if (!execute(command)) {
             return {true, dt};
         }
@@ -255,6 +268,10 @@ bool ScriptRunner::execute(const Command& command) {
     const TouchKind kind = touch != name ? TouchKind::MOUSE : TouchKind::FINGER;
     if (name == "wait") {
         m_waitLeft = number(args[0]);
+    } else if (name == "sleep") {
+        m_sleepUntil = std::chrono::steady_clock::now() +
+                       std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                           std::chrono::duration<double>(number(args[0])));
     } else if (touch == "down") {
         runtime.touchDown({number(args[0]), number(args[1])}, kind);
     } else if (touch == "move") {

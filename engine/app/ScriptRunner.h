@@ -4,7 +4,9 @@
 #include "engine/base/Time.h"
 #include "engine/ui/Widget.h"
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +16,7 @@ class Node;
 
 // Runs a script of input and commands against the running game, one command per line, '#'
 // comments, coordinates in design units (y up):
-//   wait SECONDS | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS]
+//   wait SECONDS | sleep SECONDS | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS]
 //   tap-node PATH | drag-node FROM TO [DX DY] [STEPS] | key NAME | screenshot FILE | quit
 // and the same pointer input from a mouse instead of a finger: mouse-down X Y | mouse-move X Y |
 //   mouse-up X Y | click X Y | mouse-drag X1 Y1 X2 Y2 [STEPS] | mouse-drag-node FROM TO [DX DY] [STEPS]
@@ -22,7 +24,9 @@ class Node;
 // searching the running scene from its topmost child down (hidden nodes included).
 // The runner is polled once per frame and feeds input to the Runtime. Every input event
 // (down, move, up, each half of a tap, each drag step) takes a frame of its own; `wait`
-// takes as many frames as its seconds need; the other commands take none.
+// takes as many frames as its seconds need; `sleep` lets that much real time pass, frames
+// running meanwhile at 60 a second of the clock (a headless run otherwise outruns any reply
+// from outside the game, e.g. a server's); the other commands take none.
 // Errors read "script:LINE: message".
 class ScriptRunner {
 public:
@@ -53,7 +57,7 @@ private:
     bool fail(int line, const std::string& message);
     bool execute(const Command& command);
     bool parseLine(int line, const std::string& text);
-    bool idle() const { return m_pendingMoves.empty() && !m_pendingUp && m_waitLeft <= 0.0; }
+    bool idle() const { return m_pendingMoves.empty() && !m_pendingUp && m_waitLeft <= 0.0 && !m_sleepUntil; }
     bool startDrag(Vec2 from, Vec2 to, int steps, TouchKind kind);
     bool executeTapNode(const Command& command);
     bool executeDragNode(const Command& command, TouchKind kind);
@@ -61,6 +65,7 @@ private:
     std::vector<Command> m_commands;
     std::size_t m_next = 0;
     double m_waitLeft = 0.0;
+    std::optional<std::chrono::steady_clock::time_point> m_sleepUntil;
     std::vector<std::pair<float, float>> m_pendingMoves; // drag steps, one per frame, last first
     bool m_pendingUp = false;
     TouchKind m_pendingKind = TouchKind::FINGER;

@@ -12,6 +12,8 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <string>
 #include <vector>
 
@@ -96,6 +98,18 @@ TEST_F(ScriptTest, WaitStepsEngineTimeAndSkipsCommentsAndBlankLines) {
     ASSERT_TRUE(run("# nothing but time\n\nwait 0.5   # half a second\nwait 0\nwait 1\n"))
         << m_runner.getError();
     EXPECT_EQ(framesRun(), 90u);
+    EXPECT_TRUE(m_runner.isFinished());
+}
+
+// A sleep is real time with frames at the clock's pace, as in a window; headless frames
+// otherwise run as fast as they can.
+TEST_F(ScriptTest, SleepLetsRealTimePassWithFramesAtTheClocksPace) {
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(run("sleep 0.25\n")) << m_runner.getError();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(seconds, 0.25);
+    EXPECT_GE(framesRun(), 5u);
+    EXPECT_LE(framesRun(), 16u);
     EXPECT_TRUE(m_runner.isFinished());
 }
 
@@ -251,6 +265,7 @@ TEST_F(ScriptTest, BadScriptsStopWithTheLineNumber) {
         {"# x\ntap 1 x\n", "script:2: bad number \"x\""},
         {"tap 1 2 3\n", "script:1: usage: tap X Y"},
         {"wait -1\n", "script:1: bad number \"-1\""},
+        {"sleep -1\n", "script:1: bad number \"-1\""},
         {"wait 1e999\n", "script:1: bad number"},
         {"drag 0 0 1 1 0\n", "script:1: bad number \"0\""},
         {"drag 0 0 1 1 2.5\n", "script:1: bad number \"2.5\""},

@@ -53,9 +53,9 @@ run() { # run LOG SCRIPT-LINES...: one start of the game on the shared data dire
         --script "$work/script.txt"
 }
 
-# First start: headless frames run faster than the clock, so a long wait leaves the replies
-# time to arrive.
-run start1.log 'wait 30' 'quit' || fail "first start exited $?"
+# First start: headless frames run far faster than the clock, so the script sleeps (real time)
+# to leave the replies time to arrive.
+run start1.log 'sleep 6' 'quit' || fail "first start exited $?"
 expected=$(printf '%s\n' 'POST /f12/gameInfo p1=3&ga=f1&ver=2' 'POST /f12/mgInfo ga=f1&ver=2&mc=a002' \
     'POST /download/a002.zip ')
 [ "$(cat "$work/requests.log")" = "$expected" ] ||
