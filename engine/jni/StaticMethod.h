@@ -10,10 +10,12 @@ namespace engine::jni {
 // signature on the calling thread's environment, and called with C++ arguments that match the
 // signature (jint, jlong, jstring …).
 //
-// A failed lookup (no VM, class or method missing) is silent: the object tests false, no Java
-// exception is left pending and nothing is logged, so the caller takes its fallback. A Java
-// exception thrown by the method itself is cleared and logged. The class's local reference is
-// released when the object goes.
+// Every use leaves the VM as it found it: no Java exception pending and no local reference
+// alive. A failed lookup (no VM, class or method missing) is silent: the object tests false and
+// the caller takes its fallback. A Java exception thrown by the method itself, by a lookup for
+// another reason than a missing class or method, or left pending by earlier code, is cleared
+// and described in the log once. The class's local reference is released when the lookup fails
+// or the object goes.
 class StaticMethod {
 public:
     StaticMethod(const char* classPath, const char* name, const char* signature);
@@ -47,6 +49,7 @@ public:
     }
 
 private:
+    void release();
     // True when the call threw (the exception is then cleared and logged); sets m_threw.
     bool clearCallException();
 

@@ -2,12 +2,17 @@
 
 #include "engine/jni/JavaString.h"
 #include "engine/jni/JniEnv.h"
+#include "engine/jni/PendingException.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <mutex>
+#include <regex>
+#include <vector>
 
 // The test classes load the game with System.loadLibrary("ka2048"), as the app does on the
 // phone. Here the game is linked into the test executable itself; exporting this entry makes
@@ -20,6 +25,26 @@ namespace katest {
 
 namespace {
 
+// Everything the VM prints itself (its -Xcheck:jni warnings too) comes through this hook.
+std::mutex g_outputMutex;
+std::string g_output;
+
+jint JNICALL vmPrintf(FILE* /*stream*/, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) {
+        return length;
+    }
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    std::fputs(text.data(), stderr);
+    const std::lock_guard<std::mutex> lock(g_outputMutex);
+    g_output.append(text.data(), static_cast<std::size_t>(length));
+    return length;
+}
+
 JavaVM* createVM() {
     std::string classPath = std::string("-Djava.class.path=") + KA_JAVA_CLASS_PATH;
     JavaVMOption options[] = {
@@ -27,6 +52,7 @@ JavaVM* createVM() {
         {const_cast<char*>("-Xcheck:jni"), nullptr},
         // Leave SIGINT, SIGTERM and friends to the test process.
         {const_cast<char*>("-Xrs"), nullptr},
+        {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrintf)},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -85,6 +111,18 @@ void setStaticLong(const char* classPath, const char* field, jlong value) {
     expectNoJavaException();
 }
 
+void setStaticString(const char* classPath, const char* field, const char* value) {
+    JNIEnv* env = javaEnv();
+    jclass cls = findClass(classPath);
+    jstring text = value != nullptr ? env->NewStringUTF(value) : nullptr;
+    env->SetStaticObjectField(cls, env->GetStaticFieldID(cls, field, "Ljava/lang/String;"), text);
+    if (text != nullptr) {
+        env->DeleteLocalRef(text);
+    }
+    env->DeleteLocalRef(cls);
+    expectNoJavaException();
+}
+
 std::u16string getStaticStringUtf16(const char* classPath, const char* field) {
     JNIEnv* env = javaEnv();
     jclass cls = findClass(classPath);
@@ -133,10 +171,61 @@ void callStaticVoid(const char* classPath, const char* method, jint a, jint b) {
 
 void expectNoJavaException() {
     JNIEnv* env = engine::jni::getEnv();
-    if (env && env->ExceptionCheck()) {
-        env->ExceptionDescribe(); // prints and clears
-        ADD_FAILURE() << "a Java exception is pending";
+    if (env == nullptr) {
+        return;
     }
+    if (const auto pending = engine::jni::clearPendingException(env)) {
+        ADD_FAILURE() << "a Java exception is pending: " << *pending;
+    }
+}
+
+std::string takeVmOutput() {
+    const std::lock_guard<std::mutex> lock(g_outputMutex);
+    std::string output;
+    output.swap(g_output);
+    return output;
+}
+
+// The VM's JNI checks count the live references of the current frame and warn, naming the
+// count, when a call ends above the frame's planned capacity. So: make references one at a time
+// until that warning comes, then take off the ones made here.
+int liveLocalReferences() {
+    JNIEnv* env = javaEnv();
+    const std::regex warning(R"(JNI local refs: (\d+), exceeds capacity)");
+    std::vector<jobject> made;
+    made.push_back(env->FindClass("java/lang/Object"));
+    int live = -1;
+    for (int i = 0; i < 100000 && live < 0; ++i) {
+        const std::string output = takeVmOutput();
+        std::smatch match;
+        if (std::regex_search(output, match, warning)) {
+            live = std::stoi(match[1].str()) - static_cast<int>(made.size());
+        } else {
+            made.push_back(env->NewLocalRef(made.front()));
+        }
+    }
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        env->DeleteLocalRef(*it);
+    }
+    takeVmOutput();
+    return live;
+}
+
+void JniTest::SetUp() {
+    JNIEnv* env = javaEnv();
+    takeVmOutput();
+    ASSERT_EQ(env->PushLocalFrame(16), JNI_OK);
+    m_references = liveLocalReferences();
+    ASSERT_GE(m_references, 0) << "the VM does not count local references (no -Xcheck:jni?)";
+}
+
+void JniTest::TearDown() {
+    expectNoJavaException();
+    const std::string output = takeVmOutput();
+    EXPECT_EQ(output, "") << "the Java VM warned during the test";
+    EXPECT_EQ(liveLocalReferences(), m_references) << "local references left alive in the test's frame";
+    javaEnv()->PopLocalFrame(nullptr);
+    takeVmOutput();
 }
 
 } // namespace katest

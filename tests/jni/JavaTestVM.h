@@ -2,19 +2,43 @@
 
 #include <jni.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace katest {
 
 // The Java VM of this test process, embedded on first use with the test's class path
-// (KA_JAVA_CLASS_PATH) and JNI checking on, and handed to the engine's bridge. A VM cannot be
-// made twice in one process, so every test of the executable shares it; it is never destroyed.
+// (KA_JAVA_CLASS_PATH) and JNI checking on (-Xcheck:jni), and handed to the engine's bridge. A
+// VM cannot be made twice in one process, so every test of the executable shares it; it is
+// never destroyed.
 JavaVM* javaVM();
 JNIEnv* javaEnv();
+
+// What the VM printed since the last call (its JNI warnings among it): every line of the VM's
+// own output goes through a hook into this buffer, and on to stderr.
+std::string takeVmOutput();
+
+// The live local references of the current local frame of this thread, as the VM's JNI checks
+// count them.
+int liveLocalReferences();
+
+// The base of every fixture that talks to the VM: each test runs in a local frame of its own
+// and fails when it leaves a Java exception pending, leaves a local reference alive in its
+// frame, or makes the VM print a warning.
+class JniTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    int m_references = 0; // live in the frame when the test began
+};
 
 // Static fields and methods of the test's Java classes ("org/ka2048/game/Ads").
 void setStaticBoolean(const char* classPath, const char* field, bool value);
 void setStaticLong(const char* classPath, const char* field, jlong value);
+void setStaticString(const char* classPath, const char* field, const char* value);
 std::u16string getStaticStringUtf16(const char* classPath, const char* field);
 // Calls a static String-returning method without arguments and converts the result to UTF-8.
 std::string callStaticString(const char* classPath, const char* method);

@@ -12,7 +12,9 @@
 
 #include <climits>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -34,15 +36,34 @@ void PrintTo(const BridgeCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class BridgeCallTest : public testing::TestWithParam<BridgeCase> {
+// The Java method's name in a recorded call: "showAdWall(7)" -> "showAdWall".
+std::string methodOf(const char* javaCall) {
+    const std::string call = javaCall;
+    return call.substr(0, call.find('('));
+}
+
+// How often `part` occurs in `text`.
+int occurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+class BridgeCallTest : public katest::JniTest, public testing::WithParamInterface<BridgeCase> {
 protected:
     void SetUp() override {
+        katest::JniTest::SetUp();
         katest::startHeadless();
-        katest::javaVM();
         GameUtils::getInstance(); // its first use loads the texts, which may log
         takeJavaCalls();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
+    }
+    void TearDown() override {
+        katest::setStaticString(kAppActivity, "failNext", nullptr);
+        katest::JniTest::TearDown();
     }
 };
 
@@ -50,6 +71,26 @@ TEST_P(BridgeCallTest, ReachesItsJavaMethodWithItsArguments) {
     GetParam().call();
     katest::expectNoJavaException();
     EXPECT_EQ(takeJavaCalls(), GetParam().javaCall);
+    EXPECT_EQ(engine::takeLogCapture(), "");
+}
+
+// Whatever the Java method throws, void or not, is cleared and described once, and the VM is
+// clean for the next call.
+TEST_P(BridgeCallTest, AThrowingJavaMethodIsClearedAndDescribedOnce) {
+    const std::string method = methodOf(GetParam().javaCall);
+    katest::setStaticString(kAppActivity, "failNext", method.c_str());
+    GetParam().call();
+    katest::expectNoJavaException();
+    EXPECT_EQ(takeJavaCalls(), GetParam().javaCall);
+    const std::string log = engine::takeLogCapture();
+    EXPECT_EQ(occurrences(log, "threw java.lang.IllegalStateException: " + std::string(GetParam().javaCall) +
+                                   " failed (cleared)"),
+              1)
+        << log;
+    EXPECT_NE(log.find("." + method + " threw"), std::string::npos) << log;
+
+    GetParam().call();
+    EXPECT_EQ(takeJavaCalls(), GetParam().javaCall) << "the next call goes through";
     EXPECT_EQ(engine::takeLogCapture(), "");
 }
 
@@ -99,14 +140,22 @@ const BridgeCase kBridgeCases[] = {
 INSTANTIATE_TEST_SUITE_P(Bridge, BridgeCallTest, testing::ValuesIn(kBridgeCases),
                          [](const testing::TestParamInfo<BridgeCase>& row) { return row.param.name; });
 
-class BridgeAnswerTest : public testing::Test {
+class BridgeAnswerTest : public katest::JniTest {
 protected:
-    void SetUp() override { katest::javaVM(); }
+    void SetUp() override {
+        katest::JniTest::SetUp();
+        engine::setLogCaptureEnabled(true);
+        engine::takeLogCapture();
+    }
     void TearDown() override {
         katest::setStaticBoolean(kAds, "videoAdPlayable", true);
         katest::setStaticBoolean(kAds, "connectionAvailable", true);
         katest::setStaticBoolean(kGameCenter, "signedIn", false);
+        katest::setStaticLong(kAppActivity, "userId", 0);
+        katest::setStaticString(kAppActivity, "failNext", nullptr);
         takeJavaCalls();
+        engine::setLogCaptureEnabled(false);
+        katest::JniTest::TearDown();
     }
 };
 
@@ -122,15 +171,69 @@ TEST_F(BridgeAnswerTest, BooleanChecksReturnWhatJavaAnswers) {
     }
 }
 
-TEST_F(BridgeAnswerTest, AJavaExceptionIsClearedLoggedAndAnswersTheFallback) {
+// A query whose Java method throws answers like a missing one, and the next is answered normally.
+TEST_F(BridgeAnswerTest, AThrowingQueryAnswersItsFallback) {
     katest::setStaticBoolean(kAds, "videoAdPlayable", false);
-    katest::setStaticBoolean(kAds, "failNext", true);
-    engine::setLogCaptureEnabled(true);
-    engine::takeLogCapture();
-    EXPECT_TRUE(jniInteraction::isVideoAdPlayable());
-    katest::expectNoJavaException();
-    EXPECT_NE(engine::takeLogCapture().find("org/ka2048/game/Ads.isVideoAdPlayable"), std::string::npos);
-    EXPECT_FALSE(jniInteraction::isVideoAdPlayable()) << "the next call is answered normally";
+    katest::setStaticBoolean(kAds, "connectionAvailable", false);
+    katest::setStaticBoolean(kGameCenter, "signedIn", true);
+    katest::setStaticLong(kAppActivity, "userId", 77);
+    const struct {
+        const char* method;
+        std::function<int()> ask;
+        int fallback;
+        int answer;
+    } cases[] = {
+        {"isVideoAdPlayable", [] { return int{jniInteraction::isVideoAdPlayable()}; }, 1, 0},
+        {"isConnectionAvailable", [] { return int{jniInteraction::isConnectionAvailable()}; }, 1, 0},
+        {"isSignedIn", [] { return int{jniInteraction::isSignedIn()}; }, 0, 1},
+        {"getUserId", [] { return jniInteraction::getUserId(); }, 0, 77},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method);
+        katest::setStaticString(kAppActivity, "failNext", c.method);
+        EXPECT_EQ(c.ask(), c.fallback);
+        katest::expectNoJavaException();
+        EXPECT_NE(engine::takeLogCapture().find(std::string(".") + c.method + " threw"), std::string::npos);
+        EXPECT_EQ(c.ask(), c.answer) << "the next call is answered normally";
+        EXPECT_EQ(engine::takeLogCapture(), "");
+    }
+}
+
+// Code outside the bridge left an exception pending: the next call reports it, clears it and
+// still reaches Java (the lookup is not taken for a missing class).
+TEST_F(BridgeAnswerTest, AnExceptionLeftPendingIsReportedAndTheCallGoesThrough) {
+    JNIEnv* env = katest::javaEnv();
+    katest::setStaticBoolean(kAds, "videoAdPlayable", false);
+    for (const auto& call : std::vector<std::function<void()>>{
+             [] { jniInteraction::showBanner(); }, [] { EXPECT_FALSE(jniInteraction::isVideoAdPlayable()); },
+             [] { jniInteraction::showMsg("after"); }}) {
+        jclass error = env->FindClass("java/lang/RuntimeException");
+        ASSERT_EQ(env->ThrowNew(error, "left over"), 0);
+        env->DeleteLocalRef(error);
+        call();
+        katest::expectNoJavaException();
+        const std::string log = engine::takeLogCapture();
+        EXPECT_EQ(occurrences(log, "java.lang.RuntimeException: left over was left pending"), 1) << log;
+    }
+    EXPECT_EQ(takeJavaCalls(), "showBannerStatic()\nisVideoAdPlayable()\nshowMsgStatic(after)");
+}
+
+// The bridge makes a class reference, and strings, on every call: a thousand calls in one
+// native frame (as a long frame of the game makes) leave the frame's reference count as it was.
+TEST_F(BridgeAnswerTest, AThousandCallsInOneFrameLeaveNoReferenceBehind) {
+    const int before = katest::liveLocalReferences();
+    for (int i = 0; i < 1000; ++i) {
+        jniInteraction::showMsg("能量 " + std::to_string(i));
+        jniInteraction::submitScore("board", i);
+        jniInteraction::incrementAchievement("ach", i);
+        jniInteraction::isVideoAdPlayable();
+        jniInteraction::getUserId();
+        if (i % 100 == 0) {
+            katest::setStaticString(kAppActivity, "failNext", "showMsgStatic");
+        }
+    }
+    EXPECT_EQ(katest::liveLocalReferences(), before);
+    takeJavaCalls();
 }
 
 TEST_F(BridgeAnswerTest, UserIdKeepsTheLowThirtyTwoBits) {

@@ -27,17 +27,20 @@ std::string takeJavaCalls() {
 
 // A fresh hub, settings store and text table in the given language, with a JVM and a running
 // scene; the Java call record starts empty.
-class NativeCallbackTest : public testing::Test {
+class NativeCallbackTest : public katest::JniTest {
 protected:
     void SetUp() override {
+        katest::JniTest::SetUp();
         katest::startHeadless();
-        katest::javaVM();
         useLanguage("en");
         takeJavaCalls();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }
-    void TearDown() override { useLanguage("en"); }
+    void TearDown() override {
+        useLanguage("en");
+        katest::JniTest::TearDown();
+    }
 
     static void useLanguage(const std::string& code) {
         engine::setDeviceLanguageOverride(code);

@@ -13,6 +13,8 @@ using engine::jni::JavaString;
 using engine::jni::utf16ToUtf8;
 using engine::jni::utf8ToUtf16;
 
+class Utf16 : public katest::JniTest {};
+
 std::u16string javaChars(JNIEnv* env, jstring s) {
     const jchar* chars = env->GetStringChars(s, nullptr);
     std::u16string out(reinterpret_cast<const char16_t*>(chars),
@@ -21,7 +23,7 @@ std::u16string javaChars(JNIEnv* env, jstring s) {
     return out;
 }
 
-TEST(Utf16, WellFormedTextConvertsBothWays) {
+TEST_F(Utf16, WellFormedTextConvertsBothWays) {
     const struct {
         std::string utf8;
         std::u16string utf16;
@@ -45,7 +47,7 @@ TEST(Utf16, WellFormedTextConvertsBothWays) {
     }
 }
 
-TEST(Utf16, MalformedTextBecomesReplacementCharacters) {
+TEST_F(Utf16, MalformedTextBecomesReplacementCharacters) {
     const struct {
         const char* name;
         std::string utf8;
@@ -64,13 +66,13 @@ TEST(Utf16, MalformedTextBecomesReplacementCharacters) {
     }
 }
 
-TEST(Utf16, LoneSurrogatesFromJavaBecomeReplacementCharacters) {
+TEST_F(Utf16, LoneSurrogatesFromJavaBecomeReplacementCharacters) {
     EXPECT_EQ(utf16ToUtf8(u"a\xD83D"), "a\xEF\xBF\xBD");
     EXPECT_EQ(utf16ToUtf8(u"\xDE00z"), "\xEF\xBF\xBDz");
     EXPECT_EQ(utf16ToUtf8(u"\xD83D\xD83D\xDE00"), "\xEF\xBF\xBD\xF0\x9F\x98\x80");
 }
 
-TEST(Utf16, NullJavaStringReadsAsEmpty) {
+TEST_F(Utf16, NullJavaStringReadsAsEmpty) {
     EXPECT_EQ(JavaString::toUtf8(katest::javaEnv(), nullptr), "");
 }
 

@@ -10,25 +10,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-class AbsentJavaTest : public testing::Test {
+class AbsentJavaTest : public katest::JniTest {
 protected:
     void SetUp() override {
+        katest::JniTest::SetUp();
         katest::startHeadless();
-        katest::javaVM();
         GameUtils::getInstance();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }
     void TearDown() override {
         EXPECT_EQ(engine::takeLogCapture(), "");
-        JNIEnv* env = katest::javaEnv();
-        EXPECT_FALSE(env->ExceptionCheck());
-        // The VM is still usable: no failed lookup left an exception pending.
-        jclass string = env->FindClass("java/lang/String");
-        EXPECT_NE(string, nullptr);
-        env->DeleteLocalRef(string);
+        katest::JniTest::TearDown();
     }
 };
 
@@ -61,6 +58,21 @@ TEST_F(AbsentJavaTest, EveryOtherOperationDoesNothing) {
     jniInteraction::showAchievements();
     jniInteraction::showLeaderboards();
     jniInteraction::showLeaderboard("board");
+}
+
+// Every failed lookup clears its error at once: each call alone, however many, leaves neither an
+// exception nor a reference behind.
+TEST_F(AbsentJavaTest, EachFailedLookupLeavesTheVMClean) {
+    JNIEnv* env = katest::javaEnv();
+    const int before = katest::liveLocalReferences();
+    for (int i = 0; i < 300; ++i) {
+        jniInteraction::showBanner(); // class missing
+        EXPECT_FALSE(env->ExceptionCheck()) << "after a missing class, call " << i;
+        jniInteraction::signIn(); // method missing
+        EXPECT_FALSE(env->ExceptionCheck()) << "after a missing method, call " << i;
+        jniInteraction::unlockAchievement("a" + std::to_string(i)); // method missing, with a string
+    }
+    EXPECT_EQ(katest::liveLocalReferences(), before);
 }
 
 TEST_F(AbsentJavaTest, VideoRewardNeverComesWhenNoVideoCanShow) {

@@ -1,11 +1,12 @@
 package org.ka2048.game;
 
-/** Test stand-in for the advertisement side: records each call; the two checks answer the fields. */
+/**
+ * Test stand-in for the advertisement side: records each call (any of them can be made to
+ * throw, see AppActivity.failNext); the two checks answer the fields.
+ */
 public class Ads {
     public static boolean videoAdPlayable = true;
     public static boolean connectionAvailable = true;
-    /** The next video check throws instead of answering. */
-    public static boolean failNext;
 
     private static void record(String call) {
         AppActivity.record(call);
@@ -29,10 +30,6 @@ public class Ads {
 
     public static boolean isVideoAdPlayable() {
         record("isVideoAdPlayable()");
-        if (failNext) {
-            failNext = false;
-            throw new IllegalStateException("video check failed");
-        }
         return videoAdPlayable;
     }
 

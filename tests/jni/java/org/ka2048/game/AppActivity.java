@@ -13,9 +13,15 @@ public class AppActivity {
     private static final List<String> calls = new ArrayList<>();
     public static long userId;
     public static String lastMessage;
+    /** The next call of the method of this name throws, once it is recorded. */
+    public static String failNext;
 
     static void record(String call) {
         calls.add(call);
+        if (failNext != null && call.startsWith(failNext + "(")) {
+            failNext = null;
+            throw new IllegalStateException(call + " failed");
+        }
     }
 
     /** Every call recorded since the last take, one per line. */
