@@ -3,6 +3,8 @@
 #include "net/SafeFileName.h"
 
 #include "engine/base/Log.h"
+#include "engine/base/PathElements.h"
+#include "engine/io/AtomicFile.h"
 
 #include <minizip/unzip.h>
 
@@ -26,24 +28,6 @@ constexpr unsigned long kEncryptedFlag = 1;
 // files and the moved-aside copies, and the downloaded archive).
 bool isReservedName(const std::string& name) {
     return name == "mg.zip" || name.rfind("settings.db", 0) == 0;
-}
-
-// The path elements of a checked name, without empty and "." elements ("a//./b/" → a, b).
-std::vector<std::string> elementsOf(const std::string& name) {
-    std::vector<std::string> elements;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        std::string element = name.substr(start, end - start);
-        if (!element.empty() && element != ".") {
-            elements.push_back(std::move(element));
-        }
-        start = end + 1;
-    }
-    return elements;
 }
 
 std::string joined(const std::vector<std::string>& elements) {
@@ -85,18 +69,6 @@ int openFolders(int directoryFd, const std::vector<std::string>& elements, std::
         current = next;
     }
     return current;
-}
-
-bool writeAll(int fd, const char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -210,7 +182,7 @@ bool RnZipArchive::readEntryInfo(EntryInfo& info) {
     }
     info.name.assign(name.data(), header.size_filename);
     info.hasZeroByte = info.name.find('\0') != std::string::npos;
-    info.normal = joined(elementsOf(info.name));
+    info.normal = joined(engine::pathElements(info.name));
     return true;
 }
 
@@ -258,7 +230,7 @@ RnZipArchive::Step RnZipArchive::extractCurrent(int directoryFd) {
         refuse(info.name, reason);
         return Step::Next;
     }
-    const std::vector<std::string> elements = elementsOf(info.name);
+    const std::vector<std::string> elements = engine::pathElements(info.name);
     m_seen.push_back(info.normal);
     const bool isFolder = info.name.back() == '/';
     const Fd folderFd(openFolders(directoryFd, elements, isFolder ? elements.size() : elements.size() - 1));
@@ -279,11 +251,12 @@ RnZipArchive::Step RnZipArchive::extractCurrent(int directoryFd) {
 }
 
 RnZipArchive::Step RnZipArchive::copyEntry(int folderFd, const std::string& leaf, const EntryInfo& info) {
-    const Fd out(
-        ::openat(folderFd, leaf.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (out.fd < 0) {
+    // Written beside the target and renamed over it once whole: a damaged or capped entry leaves
+    // the file that was there before, never a part of the new one.
+    engine::AtomicFile out;
+    if (!out.openAt(folderFd, leaf)) {
         unzCloseCurrentFile(m_archive);
-        refuse(info.name, std::string("cannot be written: ") + std::strerror(errno));
+        refuse(info.name, "cannot be written: " + out.error());
         return Step::Next;
     }
     char buffer[kReadBufferBytes];
@@ -305,7 +278,7 @@ RnZipArchive::Step RnZipArchive::copyEntry(int folderFd, const std::string& leaf
             fault = overTotal ? "total size over the cap" : "size over the cap";
             break;
         }
-        if (!writeAll(out.fd, buffer, static_cast<std::size_t>(n))) {
+        if (!out.write(buffer, static_cast<std::size_t>(n))) {
             fault = "write failed";
             break;
         }
@@ -316,8 +289,11 @@ RnZipArchive::Step RnZipArchive::copyEntry(int folderFd, const std::string& leaf
     if (unzCloseCurrentFile(m_archive) == UNZ_CRCERROR && fault.empty()) {
         fault = "CRC mismatch";
     }
+    if (fault.empty() && !out.commit()) {
+        fault = "cannot be written: " + out.error();
+    }
     if (!fault.empty()) {
-        ::unlinkat(folderFd, leaf.c_str(), 0);
+        out.abandon();
         refuse(info.name, fault);
         return overTotal ? Step::Stop : Step::Failed;
     }

@@ -77,14 +77,6 @@ std::string defaultResourceRoot() {
     return (dir / "res").string();
 }
 
-std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-        return (fs::path(xdg) / "ka2048").string();
-    }
-    const char* home = std::getenv("HOME");
-    return (fs::path(home != nullptr ? home : "/tmp") / ".local" / "share" / "ka2048").string();
-}
-
 bool startSdl(bool headless) {
     if (headless) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
@@ -225,7 +217,7 @@ bool Runtime::init(const RunOptions& options) {
         setLogFile(options.logFile);
     }
     m.options.resDir = options.resDir.empty() ? defaultResourceRoot() : options.resDir;
-    m.options.dataDir = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
+    m.options.dataDir = options.dataDir.empty() ? FileUtils::defaultDataDirectory() : options.dataDir;
     if (std::error_code error;
         !options.requiredResource.empty() &&
         !fs::is_regular_file(fs::path(m.options.resDir) / options.requiredResource, error)) {

@@ -2,6 +2,7 @@
 
 #include "engine/app/Runtime.h"
 #include "engine/base/NumberText.h"
+#include "engine/base/PathElements.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
@@ -102,18 +103,6 @@ Node* findBelow(const Node& root, const std::string& name) {
         }
     }
     return nullptr;
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> names;
-    std::stringstream stream(path);
-    std::string name;
-    while (std::getline(stream, name, '/')) {
-        if (!name.empty()) {
-            names.push_back(name);
-        }
-    }
-    return names;
 }
 
 } // namespace
@@ -345,7 +334,7 @@ bool ScriptRunner::executeDragNode(const Command& command, TouchKind kind) {
 
 Node* ScriptRunner::findNodeByPath(const std::string& path) {
     Node* node = Director::getInstance()->getRunningScene();
-    const std::vector<std::string> names = splitPath(path);
+    const std::vector<std::string> names = pathElements(path);
     if (names.empty()) {
         return nullptr;
     }

@@ -41,18 +41,6 @@ std::string stripResPrefix(const std::string& path, bool& hadPrefix) {
     return path.size() > prefix.size() ? path.substr(prefix.size() + 1) : std::string();
 }
 
-// $XDG_DATA_HOME/ka2048, else ~/.local/share/ka2048, else a folder under the temp dir.
-std::string defaultWritableDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return std::string(xdg) + "/ka2048";
-    }
-    if (const char* home = std::getenv("HOME"); home && *home) {
-        return std::string(home) + "/.local/share/ka2048";
-    }
-    std::error_code ec;
-    return (fs::temp_directory_path(ec) / "ka2048").string();
-}
-
 } // namespace
 
 FileUtils& FileUtils::getInstance() {
@@ -140,7 +128,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& file) c
 }
 
 std::string FileUtils::getWritablePath() const {
-    const std::string dir = withTrailingSlash(m_writable.empty() ? defaultWritableDir() : m_writable);
+    const std::string dir = withTrailingSlash(m_writable.empty() ? defaultDataDirectory() : m_writable);
     if (!createDirectory(dir)) {
         // Once per directory: every writer asks for the path.
         static std::string reported;
@@ -156,13 +144,17 @@ void FileUtils::setWritablePath(const std::string& dir) {
     m_writable = dir;
 }
 
-bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        return false;
+std::string FileUtils::defaultDataDirectory() {
+    // Relative values are not valid for either variable (a relative $XDG_DATA_HOME is ignored
+    // by rule): the data must not move with the working directory.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
+        return (fs::path(xdg) / "ka2048").string();
     }
-    out.write(data.data(), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(out.flush());
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return (fs::path(home) / ".local" / "share" / "ka2048").string();
+    }
+    std::error_code ec;
+    return (fs::temp_directory_path(ec) / "ka2048").string();
 }
 
 bool FileUtils::fileExistsAtPath(const std::string& path) {

@@ -32,9 +32,11 @@ public:
     // Ends with '/'. Created on first use.
     std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
-    // Plain filesystem helpers for absolute paths (what the game itself writes goes through
+    // The data directory when none is given: $XDG_DATA_HOME/ka2048 when that is an absolute
+    // path, else $HOME/.local/share/ka2048 (an absolute $HOME), else ka2048 in the temp folder.
+    static std::string defaultDataDirectory();
+    // Plain filesystem helpers for absolute paths (files are written through
     // engine/io/AtomicFile.h).
-    static bool writeStringToFile(const std::string& data, const std::string& path);
     static bool fileExistsAtPath(const std::string& path);
     static bool createDirectory(const std::string& path);
     static bool removeFile(const std::string& path);

@@ -1,5 +1,7 @@
 #include "engine/io/AtomicFile.h"
 
+#include "engine/base/PathElements.h"
+
 #include "engine/base/Log.h"
 
 #include <fcntl.h>
@@ -14,24 +16,6 @@
 namespace engine {
 
 namespace {
-
-// The path elements of a relative name, without empty and "." elements ("a//./b" → a, b).
-std::vector<std::string> elementsOf(const std::string& name) {
-    std::vector<std::string> elements;
-    std::size_t start = 0;
-    while (start <= name.size()) {
-        std::size_t end = name.find('/', start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        std::string element = name.substr(start, end - start);
-        if (!element.empty() && element != ".") {
-            elements.push_back(std::move(element));
-        }
-        start = end + 1;
-    }
-    return elements;
-}
 
 // Opens (making it when missing) the folder `element` inside `parentFd`; a link or a file of
 // that name is not followed: the open fails.
@@ -74,7 +58,7 @@ bool AtomicFile::open(const std::string& directory, const std::string& name) {
 
 bool AtomicFile::openAt(int directoryFd, const std::string& name) {
     abandon();
-    std::vector<std::string> elements = elementsOf(name);
+    std::vector<std::string> elements = pathElements(name);
     if (elements.empty()) {
         return fail("no file name");
     }

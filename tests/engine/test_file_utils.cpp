@@ -1,9 +1,14 @@
 // Resource lookup through the search paths (the "res" prefix names the resource root), the
 // writable directory and the plain file helpers.
 #include "engine/base/FileUtils.h"
+#include "engine/base/PathElements.h"
+#include "support/Files.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
 
 #include <string>
 #include <vector>
@@ -24,7 +29,7 @@ protected:
              {"a.txt", "en.xml", "effect/a.txt", "effect/b.txt", "ui/skin/c.txt", "ui/skin/b.txt"}) {
             const std::string path = m_root + "/" + rel;
             FileUtils::createDirectory(path.substr(0, path.rfind('/')));
-            ASSERT_TRUE(FileUtils::writeStringToFile(rel, path));
+            ASSERT_TRUE(katest::writeFile(rel, path));
         }
         files.setResourceRoot(m_root);
     }
@@ -105,15 +110,15 @@ TEST_F(FileUtilsTest, WritablePathIsCreatedOnFirstUse) {
 
 TEST_F(FileUtilsTest, PlainFileHelpers) {
     const std::string path = m_root + "/out/file.bin";
-    EXPECT_FALSE(FileUtils::writeStringToFile("x", path)); // the folder does not exist
+    EXPECT_FALSE(katest::writeFile("x", path)); // the folder does not exist
     ASSERT_TRUE(FileUtils::createDirectory(m_root + "/out"));
     EXPECT_TRUE(FileUtils::createDirectory(m_root + "/out")); // already there
     const std::string bytes("a\0b\xff", 4);
-    ASSERT_TRUE(FileUtils::writeStringToFile(bytes, path));
+    ASSERT_TRUE(katest::writeFile(bytes, path));
     EXPECT_TRUE(FileUtils::fileExistsAtPath(path));
     const std::vector<unsigned char> data = FileUtils::getInstance().getDataFromFile(path);
     EXPECT_EQ(std::string(data.begin(), data.end()), bytes);
-    ASSERT_TRUE(FileUtils::writeStringToFile("short", path)); // replaces, not appends
+    ASSERT_TRUE(katest::writeFile("short", path)); // replaces, not appends
     EXPECT_EQ(FileUtils::getInstance().getStringFromFile(path), "short");
     EXPECT_TRUE(FileUtils::removeFile(path));
     EXPECT_FALSE(FileUtils::removeFile(path));
@@ -122,3 +127,51 @@ TEST_F(FileUtilsTest, PlainFileHelpers) {
 }
 
 } // namespace
+
+// One rule for the data directory: XDG first, then HOME, each only when absolute.
+TEST(DataDirectory, AbsoluteXdgThenAbsoluteHomeThenTheTempFolder) {
+    struct Case {
+        const char* xdg; // null: unset
+        const char* home;
+        std::string expected; // "" → the temp folder's ka2048
+    };
+    const Case cases[] = {
+        {"/x/data", "/home/p", "/x/data/ka2048"},
+        {"relative/data", "/home/p", "/home/p/.local/share/ka2048"},
+        {"", "/home/p", "/home/p/.local/share/ka2048"},
+        {nullptr, "/home/p", "/home/p/.local/share/ka2048"},
+        {nullptr, "relative-home", ""},
+        {nullptr, nullptr, ""},
+    };
+    auto saved = [](const char* name) -> std::optional<std::string> {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    auto put = [](const char* name, const char* value) { value ? setenv(name, value, 1) : unsetenv(name); };
+    const auto xdg = saved("XDG_DATA_HOME");
+    const auto home = saved("HOME");
+    for (const Case& c : cases) {
+        put("XDG_DATA_HOME", c.xdg);
+        put("HOME", c.home);
+        const std::string dir = FileUtils::defaultDataDirectory();
+        if (c.expected.empty()) {
+            EXPECT_EQ(dir.rfind('/'), dir.size() - 7) << dir;
+            EXPECT_EQ(dir.substr(dir.size() - 7), "/ka2048");
+            EXPECT_EQ(dir.front(), '/');
+        } else {
+            EXPECT_EQ(dir, c.expected) << (c.xdg ? c.xdg : "(unset)");
+        }
+    }
+    put("XDG_DATA_HOME", xdg ? xdg->c_str() : nullptr);
+    put("HOME", home ? home->c_str() : nullptr);
+}
+
+TEST(PathElements, EmptyAndDotElementsAreDropped) {
+    const std::pair<const char*, std::vector<std::string>> cases[] = {
+        {"a/b", {"a", "b"}},          {"a//./b/", {"a", "b"}},   {"/a", {"a"}}, {"", {}}, {"./.", {}},
+        {"a/../b", {"a", "..", "b"}}, {"..a/b.", {"..a", "b."}},
+    };
+    for (const auto& [path, expected] : cases) {
+        EXPECT_EQ(pathElements(path), expected) << path;
+    }
+}

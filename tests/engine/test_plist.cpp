@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/io/PlistReader.h"
+#include "support/Files.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
@@ -80,8 +81,7 @@ TEST(PlistTest, DamagedListsGiveAnEmptyMapAndOneLineNamingTheFile) {
 TEST(PlistTest, AFileIsFoundThroughTheSearchPaths) {
     const std::string dir = katest::makeTempDir() + "/";
     FileUtils::createDirectory(dir + "effect");
-    ASSERT_TRUE(FileUtils::writeStringToFile(plist("<key>maxParticles</key><real>80</real>"),
-                                             dir + "effect/p.plist"));
+    ASSERT_TRUE(katest::writeFile(plist("<key>maxParticles</key><real>80</real>"), dir + "effect/p.plist"));
     FileUtils& files = FileUtils::getInstance();
     const std::string savedRoot = files.getResourceRoot();
     const std::vector<std::string> savedPaths = files.getSearchPaths();

@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/Files.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,7 @@ protected:
         m_scene = engine::Scene::create();
         Director::getInstance()->runWithScene(m_scene);
         m_file = katest::makeTempDir() + "/burst.plist";
-        ASSERT_TRUE(engine::FileUtils::writeStringToFile(kBurst, m_file));
+        ASSERT_TRUE(katest::writeFile(kBurst, m_file));
     }
     engine::Scene* m_scene = nullptr;
     std::string m_file;
@@ -110,7 +111,7 @@ TEST_F(ParticleTest, UnreadableFilesGiveNoEmitter) {
     engine::setLogCaptureEnabled(true);
     EXPECT_EQ(ParticleSystem::create("no_such.plist"), nullptr);
     const std::string broken = katest::makeTempDir() + "/broken.plist";
-    ASSERT_TRUE(engine::FileUtils::writeStringToFile("<plist><dict><key>max", broken));
+    ASSERT_TRUE(katest::writeFile("<plist><dict><key>max", broken));
     EXPECT_EQ(ParticleSystem::create(broken), nullptr);
     const std::string logged = engine::takeLogCapture();
     EXPECT_NE(logged.find("no_such.plist"), std::string::npos);
@@ -146,7 +147,7 @@ TEST_F(ParticleTest, HostileNumbersAreBoundedAndLogged) {
             text += "<key>maxParticles</key><integer>1000000</integer>";
         }
         text += std::string("<key>") + c.key + "</key>" + c.element + "</dict></plist>";
-        ASSERT_TRUE(engine::FileUtils::writeStringToFile(text, file));
+        ASSERT_TRUE(katest::writeFile(text, file));
         engine::takeLogCapture();
         const engine::RefPtr<ParticleSystem> burst = ParticleSystem::create(file);
         ASSERT_NE(burst, nullptr);

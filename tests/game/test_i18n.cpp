@@ -7,6 +7,7 @@
 #include "engine/base/Device.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "support/Files.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,7 @@ TEST_F(I18NTest, AMissingFileLeavesEveryTextEmpty) {
 
 TEST_F(I18NTest, ADamagedFileLeavesEveryTextEmpty) {
     const std::string file = katest::makeTempDir() + "/broken.xml";
-    ASSERT_TRUE(engine::FileUtils::writeStringToFile("<plist><dict><key>DISCARD</key><string>x", file));
+    ASSERT_TRUE(katest::writeFile("<plist><dict><key>DISCARD</key><string>x", file));
     I18N* table = tableFor("en");
     table->loadFile(file);
     EXPECT_EQ(table->getStringByKey("DISCARD"), "");

@@ -8,6 +8,7 @@
 #include "engine/app/RunOptions.h"
 #include "engine/base/Device.h"
 #include "engine/base/FileUtils.h"
+#include "support/Files.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,11 @@ TEST_F(SkinTaskTest, ThresholdsAbove1000AreWrittenInThousands) {
 TEST_F(SkinTaskTest, OnlyTheFirstMarkIsReplacedAndATextWithoutOneStaysAsIs) {
     const std::string dir = katest::makeTempDir();
     const std::string file = dir + "/texts.xml";
-    ASSERT_TRUE(engine::FileUtils::writeStringToFile(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
-        "<key>Play # games</key><string>Play some games</string>"
-        "<key>Reach level #</key><string>Level # of #</string>"
-        "</dict></plist>",
-        file));
+    ASSERT_TRUE(katest::writeFile("<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><dict>"
+                                  "<key>Play # games</key><string>Play some games</string>"
+                                  "<key>Reach level #</key><string>Level # of #</string>"
+                                  "</dict></plist>",
+                                  file));
     I18N::getInstance()->loadFile(file);
     EXPECT_EQ(CSkinTask::get(2).getDesc(), "Play some games");
     EXPECT_EQ(CSkinTask::get(6).getDesc(), "Level 15 of #");
