@@ -1,9 +1,11 @@
 #include "card/CCard.h"
 
 #include "KaCardGame.h"
+#include "card/Contrast.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -15,8 +17,16 @@ namespace {
 constexpr const char* kCardNodeFile = "csb/CardNode.csb";
 constexpr int kMaxNumberedKind = 11;
 constexpr int kFace2048Score = 20480;
-// Four-digit numbers are shrunk so that "2048" fits inside the body's border.
-constexpr float kLongNumberScale = 0.78f;
+// The number's plate: as wide as the number plus its margins, never wider than the band
+// between the corner ornaments of the body pictures (x 28 … 122 of the 150 wide body).
+constexpr float kPlateMaxWidth = 94.f;
+constexpr float kPlateMargin = 10.f;
+// What the plate's shade must reach against the number's colour (large text needs 3 : 1), and
+// what the outline right around the glyphs reaches, so that the anti-aliased rim of each glyph,
+// half outline and half number, still stands out from the number's own colour.
+constexpr double kPlateContrast = 4.5;
+constexpr double kOutlineContrast = 12.0;
+constexpr int kOutlineWidth = 2;
 
 } // namespace
 
@@ -40,6 +50,11 @@ bool CCard::init(CardTheme theme, CardNum num) {
     m_txtNum = m_widgets.find<Text>(root, "txtNum");
     m_imgBgBoard = m_widgets.find<ImageView>(root, "imgBgBoard");
     m_imgBoard = m_widgets.find<ImageView>(root, "imgBoard");
+    m_imgNumPlate = m_widgets.find<ImageView>(root, "imgNumPlate");
+    m_imgCardBack = m_widgets.find<ImageView>(root, "imgCardBack");
+    m_face = root;
+    m_imgCardBack->setVisible(false);
+    m_imgCardBack->setLocalZOrder(10); // over the number, which keeps its own state under it
     m_imgBoard->setVisible(false);
     setCarThemeAndNum(theme, num);
     m_inAction = false;
@@ -131,7 +146,24 @@ void CCard::placeAction() {
 
 void CCard::diedAction() {
     m_imgBgBoard->setVisible(false);
-    m_imgCardBg->runAction(Spawn::create({RotateBy::create(3.f, 360.f), FadeOut::create(3.f)}));
+    m_face->runAction(Spawn::create({RotateBy::create(3.f, 360.f), FadeOut::create(3.f)}));
+}
+
+void CCard::visit(Renderer& renderer, const DrawState& parentState) {
+    // Mirrored on screen (a turn past 90 degrees, or a negative scale): the back faces us.
+    const AffineTransform world = parentState.transform * getNodeToParentTransform();
+    showBack(world.a * world.d - world.b * world.c < 0.f);
+    Node::visit(renderer, parentState);
+}
+
+void CCard::showBack(bool back) {
+    if (back == m_showsBack) {
+        return;
+    }
+    m_showsBack = back;
+    // The back covers the body and the number; they keep their own state for the turn back.
+    m_imgCardBg->setVisible(!back);
+    m_imgCardBack->setVisible(back);
 }
 
 void CCard::died() {
@@ -152,6 +184,7 @@ void CCard::drawFace(CardTheme theme, CardNum num, const FaceStyle& style) {
     // A card that is (or stops being) a bomb must not keep an earlier bomb picture.
     m_imgCardBg->removeChildByTag(kBombOverlayTag);
     const CTheme& palette = CTheme::get(theme);
+    m_imgCardBack->setColor(style.backTint);
     if (kind == CARD_NUM_BASE) {
         drawBaseCard(palette);
     } else if (kind <= kMaxNumberedKind) {
@@ -169,7 +202,7 @@ void CCard::drawFace(CardTheme theme, CardNum num, const FaceStyle& style) {
 
 void CCard::drawBaseCard(const CTheme& palette) {
     m_score = 0;
-    m_txtNum->setVisible(false);
+    hideNumber();
     m_imgCardBg->loadTexture("play card here placement.png");
     m_imgCardBg->setColor(palette.getColor(13));
     m_imgBoard->loadTexture("card drop glow.png");
@@ -180,20 +213,21 @@ void CCard::drawBaseCard(const CTheme& palette) {
 void CCard::drawNumberCard(const CTheme& palette, int kind, const FaceStyle& style) {
     const int value = 1 << kind;
     m_score = value * 10;
-    showNumber(std::to_string(value));
     if (style.numberColor) {
         if (const auto colour = style.numberColor(kind)) {
             m_txtNum->setTextColor(*colour);
         }
     }
+    const Color3B tint = bodyTint(palette, 13 + kind, style);
+    showNumber(std::to_string(value), plateBaseFor(kind, tint, style));
     m_imgCardBg->loadTexture(style.numberBody(kind));
     updateUndoOverlay(kind, style);
-    tintBoards(palette, bodyTint(palette, 13 + kind, style));
+    tintBoards(palette, tint);
 }
 
 void CCard::drawFace2048(const CTheme& palette, const FaceStyle& style) {
     m_score = kFace2048Score;
-    m_txtNum->setVisible(false);
+    hideNumber();
     if (style.faceColor2048) {
         m_txtNum->setTextColor(*style.faceColor2048);
     }
@@ -203,24 +237,23 @@ void CCard::drawFace2048(const CTheme& palette, const FaceStyle& style) {
 
 void CCard::drawUndoCard(const CTheme& palette, const FaceStyle& style) {
     m_score = kFace2048Score;
-    showNumber("2048");
+    const Color3B tint = bodyTint(palette, 24, style);
+    showNumber("2048", plateBaseFor(CARD_NUM_2048, tint, style));
     m_imgCardBg->loadTexture(style.plainBody);
-    tintBoards(palette, bodyTint(palette, 24, style));
+    tintBoards(palette, tint);
 }
 
 void CCard::drawWildCard(const CTheme& palette, const FaceStyle& style) {
     m_score = 0;
-    m_txtNum->setVisible(false);
+    hideNumber();
     m_imgCardBg->loadTexture(style.wildBody);
     tintBoards(palette, Color3B::WHITE);
 }
 
+// The bomb's picture is its face: no number, so that it never reads as a card to merge.
 void CCard::drawBombCard(const CTheme& palette, const FaceStyle& style) {
     m_score = 0;
-    showNumber("16");
-    if (style.bombNumberColor) {
-        m_txtNum->setTextColor(*style.bombNumberColor);
-    }
+    hideNumber();
     m_imgCardBg->loadTexture(style.bombBody);
     m_imgCardBg->removeChildByTag(kUndoOverlayTag);
     addOverlay(style.bombPicture, kBombOverlayTag);
@@ -253,16 +286,45 @@ void CCard::addOverlay(const std::string& file, int tag) {
     m_txtNum->setLocalZOrder(1);
 }
 
-void CCard::showNumber(const std::string& text) {
+// The number on a plate sized for it: the plate is `plateBase` shaded until the number's colour
+// reads on it, so the number stands out whatever lies under it on the body.
+void CCard::showNumber(const std::string& text, Color3B plateBase) {
     m_txtNum->setVisible(true);
     m_txtNum->setString(text);
-    m_txtNum->setScale(text.size() >= 4 ? kLongNumberScale : 1.f);
+    const float width = m_txtNum->getContentSize().width;
+    const float room = kPlateMaxWidth - 2.f * kPlateMargin;
+    const float scale = width > room ? room / width : 1.f;
+    m_txtNum->setScale(scale);
+    const Color4B& ink = m_txtNum->getTextColor();
+    const Size plate = m_imgNumPlate->getContentSize();
+    m_imgNumPlate->setContentSize(
+        Size(std::max(plate.height, width * scale + 2.f * kPlateMargin), plate.height));
+    const Color3B inkRgb{ink.r, ink.g, ink.b};
+    const Color3B plateColour = contrast::shadeFor(plateBase, inkRgb, kPlateContrast);
+    m_imgNumPlate->setColor(plateColour);
+    m_txtNum->setOutline(kOutlineWidth,
+                         Color4B(contrast::shadeFor(plateColour, inkRgb, kOutlineContrast), 255));
+    m_imgNumPlate->setVisible(true);
+}
+
+void CCard::hideNumber() {
+    m_txtNum->setVisible(false);
+    m_imgNumPlate->setVisible(false);
 }
 
 void CCard::tintBoards(const CTheme& palette, Color3B bodyColour) {
     m_imgCardBg->setColor(bodyColour);
     m_imgBoard->setColor(palette.getColor(11));
     m_imgBgBoard->setColor(palette.getColor(12));
+}
+
+Color3B CCard::plateBaseFor(int kind, Color3B bodyTint, const FaceStyle& style) {
+    if (style.plateBase) {
+        if (const auto base = style.plateBase(kind)) {
+            return *base;
+        }
+    }
+    return bodyTint;
 }
 
 Color3B CCard::bodyTint(const CTheme& palette, int colourIndex, const FaceStyle& style) {

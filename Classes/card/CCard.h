@@ -14,11 +14,16 @@
 
 namespace engine {
 class ImageView;
+class Renderer;
 class Text;
+struct DrawState;
 } // namespace engine
 
 // One card on screen: shows a kind in a theme, knows its board column and slot, its points,
 // whether it carries an undo item and whether an animation the board relies on is running.
+// It is drawn in three layers, all children of one face node (getFace()) so that they turn,
+// move and fade together: the board, the body (with its overlays), and the number on its plate.
+// A card drawn mirrored (turned past 90 degrees) shows its back instead of its face.
 class CCard : public engine::Node {
 public:
     // Tag of the undo picture, a child of the body while the card carries an undo item.
@@ -77,7 +82,7 @@ public:
 
     // The 0.35 s landing bounce; the card is not targetable until it ends.
     void placeAction();
-    // The game-over spin and fade of the body (3 s); the card stays on its parent.
+    // The game-over spin and fade of the whole face (3 s); the card stays on its parent.
     void diedAction();
     void died();
 
@@ -85,6 +90,13 @@ public:
     engine::ImageView* getBgBoard() const { return m_imgBgBoard; }
     engine::ImageView* getBoard() const { return m_imgBoard; }
     engine::Text* getTxtNum() const { return m_txtNum; }
+    engine::ImageView* getNumberPlate() const { return m_imgNumPlate; }
+    engine::ImageView* getCardBack() const { return m_imgCardBack; }
+    engine::Node* getFace() const { return m_face; }
+    // Whether the last drawing showed the back (the card was drawn mirrored).
+    bool showsBack() const { return m_showsBack; }
+
+    void visit(engine::Renderer& renderer, const engine::DrawState& parentState) override;
 
 protected:
     CCard() = default;
@@ -104,7 +116,11 @@ private:
         std::string bombBody;
         std::string bombPicture;
         std::optional<engine::Color4B> faceColor2048;
-        std::optional<engine::Color4B> bombNumberColor;
+        // Of the numbered kinds 1 … 11: the colour the number's plate starts from (shaded by
+        // the code until the number reads on it); none: the body's tint.
+        std::function<std::optional<engine::Color3B>(int kind)> plateBase;
+        // Tint of the card back.
+        engine::Color3B backTint = engine::Color3B::WHITE;
     };
 
     void drawFace(CardTheme theme, CardNum num, const FaceStyle& style);
@@ -116,8 +132,11 @@ private:
     void drawBombCard(const CTheme& palette, const FaceStyle& style);
     void updateUndoOverlay(int kind, const FaceStyle& style);
     void addOverlay(const std::string& file, int tag);
-    void showNumber(const std::string& text);
+    void showNumber(const std::string& text, engine::Color3B plateBase);
+    void hideNumber();
+    void showBack(bool back);
     void tintBoards(const CTheme& palette, engine::Color3B bodyTint);
+    static engine::Color3B plateBaseFor(int kind, engine::Color3B bodyTint, const FaceStyle& style);
     static engine::Color3B bodyTint(const CTheme& palette, int colourIndex, const FaceStyle& style);
 
     int m_col = 0;
@@ -132,6 +151,10 @@ private:
     engine::ImageView* m_imgBoard = nullptr;
     engine::Text* m_txtNum = nullptr;
     WidgetFinder m_widgets; // keeps the stand-ins of widgets the scene file lacks
+    engine::ImageView* m_imgNumPlate = nullptr;
+    engine::ImageView* m_imgCardBack = nullptr;
+    engine::Node* m_face = nullptr;
+    bool m_showsBack = false;
     engine::Rect m_touchRect;
     bool m_hasBackItem = false;
 };

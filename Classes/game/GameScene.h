@@ -199,6 +199,7 @@ private:
     void explodeColumn(int column, int fromSlot);
     void finishLink(int column, CCard* card, CCard* lower, int slot);
     void showChainPop(const CCard* card, int chainCount);
+    void stackChainPops(engine::Node* newest, float popHeight);
     void run2048Counter(CCard* base, int column);
     void endGameIfOver();
     // Runs `action` on the screen as one of the board's timers, stopped when the board is cleared.

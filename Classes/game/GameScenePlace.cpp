@@ -7,6 +7,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
 #include <cstdio>
@@ -39,6 +40,11 @@ constexpr float kCounterBack = 0.5f;
 
 constexpr float kPopRise = 60.f;
 constexpr float kPopSeconds = 1.5f;
+// A pop starts over the lower body of its card, so that it rises clear of the numbers above;
+// pops of one chain stack upward, each older one kept a gap below the newer.
+constexpr float kPopBelowCentre = 50.f;
+constexpr float kPopGap = 4.f;
+constexpr const char* kPopHolderName = "chainPopHolder";
 
 } // namespace
 
@@ -342,6 +348,7 @@ void GameScene::mergedCard(int column) {
         CallFunc::create([this, column, top, lower, slot] { finishLink(column, top, lower, slot); }),
         EaseSineOut::create(ScaleTo::create(kLinkShrink, 1.f)),
         CallFunc::create([this, column, top] {
+            m_board[static_cast<std::size_t>(column)][0]->getCardBg()->setVisible(true);
             playEffect("MergeCards4.wav");
             const auto col = static_cast<std::size_t>(column);
             const int count = m_chainCounts[col];
@@ -376,6 +383,10 @@ void GameScene::finishLink(int column, CCard* card, CCard* lower, int slot) {
     }
     card->mergedCard(lower);
     card->setLocalZOrder(kCardZOrder - 1 + slot);
+    if (slot - 1 == 1) {
+        // While the card grows back its slot would show the empty column's outline beneath.
+        m_board[c][0]->getCardBg()->setVisible(false);
+    }
     m_board[c][static_cast<std::size_t>(slot - 1)] = card;
     m_board[c][static_cast<std::size_t>(slot)] = nullptr;
 }
@@ -391,7 +402,6 @@ void GameScene::showChainPop(const CCard* card, int chainCount) {
     if (Node* background = pop->getChildByName("mPanMergedBg")) {
         background->setColor(chainColor(chainCount));
     }
-    m_mPanGame->addChild(pop, kPopZOrder);
     pop->setOpacity(255);
     if (auto* number = dynamic_cast<Text*>(pop->getChildByName("txtMergedPopNum"))) {
         char text[16];
@@ -399,12 +409,41 @@ void GameScene::showChainPop(const CCard* card, int chainCount) {
         number->setString(text);
         number->setTextColor(Color4B::WHITE);
     }
-    pop->setPosition(card->getPosition());
+    // The pop rises inside a holder that stays where the stack puts it.
+    Node* holder = Node::create();
+    holder->setName(kPopHolderName);
+    holder->setTag(card->getCol() + 1);
+    const Vec2 start = card->getPosition() - Vec2(0.f, kPopBelowCentre);
+    holder->setPosition(start);
+    m_mPanGame->addChild(holder, kPopZOrder);
+    pop->setPosition(Vec2::ZERO);
+    holder->addChild(pop);
+    stackChainPops(holder, pop->getContentSize().height);
     pop->runAction(Sequence::create({
-        Spawn::create({MoveTo::create(kPopSeconds, card->getPosition() + Vec2(0.f, kPopRise)),
-                       FadeOut::create(kPopSeconds)}),
-        RemoveSelf::create(),
+        Spawn::create({MoveBy::create(kPopSeconds, Vec2(0.f, kPopRise)), FadeOut::create(kPopSeconds)}),
+        CallFunc::create([holder] { holder->removeFromParent(); }),
     }));
+}
+
+// Older pops of the same column move down until each is clear below the next newer one.
+void GameScene::stackChainPops(Node* newest, float popHeight) {
+    std::vector<Node*> column;
+    for (Node* child : m_mPanGame->getChildren()) {
+        if (child != newest && child->getName() == kPopHolderName && child->getTag() == newest->getTag()) {
+            column.push_back(child);
+        }
+    }
+    float floor = newest->getPositionY(); // the newer pop's centre, rise included
+    for (auto it = column.rbegin(); it != column.rend(); ++it) {
+        Node* holder = *it;
+        const float rise =
+            holder->getChildren().empty() ? 0.f : holder->getChildren().front()->getPositionY();
+        const float highest = floor - popHeight - kPopGap;
+        if (holder->getPositionY() + rise > highest) {
+            holder->setPositionY(highest - rise);
+        }
+        floor = holder->getPositionY() + rise;
+    }
 }
 
 // The column's 2048 flies off and takes the whole column with it; the discards are refilled.

@@ -347,19 +347,21 @@ def floral_body(v):
             for y, a in ((70, 40), (92, 140), (114, 40), (134, 140)):
                 out += leaf(x, y, 9, a if side == 0 else -a, LEAF)
     if k >= 5:
-        for (x, y, a) in ((75, 10, 180), (75, 184, 0)):
+        for (x, y, a) in ((75, 184, 0),):
             out += leaf(x, y, 18, a - 70, LEAF, 0.4) + leaf(x, y, 18, a + 70, LEAF, 0.4)
             out += flower(x, y + (4 if a == 180 else -4), 9 * s, fc, 6, 0, centre)
             if k >= 9:
                 for dx in (-26, 26):
                     out += flower(x + dx, y + (2 if a == 180 else -2), 5 * s, fc, 5, dx, centre)
-    corners = [(18, 22, 135), (132, 174, -45)]
-    if k == 2:
-        corners += [(132, 22, -135), (18, 174, 45)]
-    if k >= 3:
-        corners += [(132, 22, -135), (18, 174, 45)]
+    corners = [(12, 16, 135), (132, 174, -45)]
+    if k >= 2:
+        corners += [(138, 16, -135), (18, 174, 45)]
     for (x, y, a) in corners:
-        main = (x, y) in ((18, 22), (132, 174))
+        if y < 100:
+            # the top corners stay small and plain: the number's plate stands between them
+            out += floral_cluster(x, y, 0.62, fc, a, 0)
+            continue
+        main = (x, y) == (132, 174)
         out += floral_cluster(x, y, s if main else s * (0.6 if k == 2 else 0.85), fc, a, rich if (main or k > 2) else 0)
     out += '</g>'
     if golden:
@@ -492,7 +494,6 @@ def mandala_body(v, plain=False, wild=False):
             out += '<path d="%s" fill="%s" fill-opacity="0.9"/>' % (petal_path(75, 97, 52, 64, 4, i * 30), RAINBOW[i % 6])
         out += '<path d="%s" fill="#FFFFFF"/>' % four_star_path(75, 97, 12, 7)
     elif not plain:
-        out += medallion(75, 6, L, g, acc)
         out += medallion(75, 188, L, g, acc)
     out += '</g>'
     if not wild and not plain:
@@ -544,12 +545,12 @@ def classic_suit_card(name):
     # big watermark suit in the centre (the number is printed over it)
     out += suit(name, 75, 97, 112, c, 'fill-opacity="0.11"')
     # corner indices: suit marks in the four corners
-    out += suit(name, 24, 26, 26, c)
+    # (the top band between x 28 and 122 is left to the number and its plate)
+    out += suit(name, 18, 21, 18, c)
     out += suit(name, 126, 169, 26, c, rot=180)
-    out += suit(name, 126, 26, 15, c, 'fill-opacity="0.75"')
+    out += suit(name, 132, 21, 13, c, 'fill-opacity="0.75"')
     out += suit(name, 24, 169, 15, c, 'fill-opacity="0.75"', rot=180)
-    # small pips top and bottom centre
-    out += suit(name, 75, 30, 20, c, 'fill-opacity="0.9"')
+    # a small pip at the bottom centre
     out += suit(name, 75, 165, 20, c, 'fill-opacity="0.9"', rot=180)
     return out
 
@@ -573,6 +574,29 @@ def classic_wild():
 
 
 # ------------------------------------------------------------------ board / highlight pieces
+def number_plate(w=48, h=44, r=16):
+    """The plate behind a card's number: a white rounded bar, tinted and 9-sliced by the code."""
+    return rrect(0, 0, w, h, r, 'fill="#FFFFFF"')
+
+
+def card_back():
+    """The back a turning card shows past 90 degrees: a lattice with a centre lozenge in greys."""
+    cl = uid('bk')
+    out = defs('<clipPath id="%s">%s</clipPath>' % (cl, rrect(12, 12, W - 24, H - 31, 10)))
+    out += rrect(0, 0, W, H, R, 'fill="#BDBDBD"')
+    out += rrect(0, 0, W, H - 7, R, 'fill="#FFFFFF"')
+    out += rrect(12, 12, W - 24, H - 31, 10, 'fill="#E4E4E4"')
+    out += '<g clip-path="url(#%s)">' % cl
+    for i in range(-10, 12):
+        out += '<path d="M%d,0 L%d,200 M%d,0 L%d,200" stroke="#FFFFFF" stroke-width="3"/>' % (
+            i * 16, i * 16 + 120, i * 16 + 120, i * 16)
+    out += '</g>'
+    out += rrect(12, 12, W - 24, H - 31, 10, 'fill="none" stroke="#A8A8A8" stroke-width="2"')
+    out += '<path d="M75,58 L107,96 L75,134 L43,96 Z" fill="#9A9A9A" stroke="#FFFFFF" stroke-width="4"/>'
+    out += '<path d="M75,78 L92,96 L75,114 L58,96 Z" fill="#FFFFFF"/>'
+    return out
+
+
 def card_board(w=162, h=212, r=22):
     return (rrect(0, 0, w, h, r, 'fill="#CFCFCF"') +
             rrect(0, 0, w, h - 5, r, 'fill="#FFFFFF"'))

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 #include <utility>
 
 namespace engine::font {
@@ -16,8 +17,8 @@ namespace engine::font {
 namespace {
 
 struct FontCache {
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts; // (file as asked, pixel size)
-    std::set<std::string> reported;                         // files already logged as unusable
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts; // (file as asked, pixel size, outline)
+    std::set<std::string> reported;                               // files already logged as unusable
 };
 
 FontCache& cache() {
@@ -30,8 +31,8 @@ int pixelSize(float fontSize) {
     return std::max(1, static_cast<int>(std::lround(fontSize)));
 }
 
-TTF_Font* openFont(const std::string& fontFile, float fontSize) {
-    const auto key = std::make_pair(fontFile, pixelSize(fontSize));
+TTF_Font* openFont(const std::string& fontFile, float fontSize, int outline = 0) {
+    const auto key = std::make_tuple(fontFile, pixelSize(fontSize), outline);
     FontCache& fonts = cache();
     if (auto found = fonts.fonts.find(key); found != fonts.fonts.end()) {
         return found->second;
@@ -41,13 +42,16 @@ TTF_Font* openFont(const std::string& fontFile, float fontSize) {
         return nullptr;
     }
     const std::string path = FileUtils::getInstance().fullPathForFilename(fontFile);
-    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), key.second);
+    TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), std::get<1>(key));
     if (font == nullptr) {
         if (fonts.reported.insert(fontFile).second) {
             logWarning("Font: cannot open font %s: %s", fontFile.c_str(),
                        path.empty() ? "not found" : TTF_GetError());
         }
         return nullptr;
+    }
+    if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
     }
     fonts.fonts[key] = font;
     return font;
@@ -106,11 +110,11 @@ Size measureText(const std::string& utf8, const std::string& fontFile, float fon
 }
 
 Texture* renderText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth,
-                    int alignment) {
+                    int alignment, int outline) {
     if (utf8.empty()) {
         return nullptr;
     }
-    TTF_Font* font = openFont(fontFile, fontSize);
+    TTF_Font* font = openFont(fontFile, fontSize, std::max(0, outline));
     if (font == nullptr) {
         return nullptr;
     }

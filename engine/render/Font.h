@@ -17,9 +17,10 @@ namespace font {
 Size measureText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth = 0.f);
 // White text on transparent (alpha = coverage), to be tinted by the caller; lines aligned
 // 0 left, 1 centre, 2 right. Returns an autoreleased texture, or null for empty text or an
-// unusable font.
+// unusable font. outline > 0: the glyphs' outline that many pixels wide instead, a picture
+// 2 × outline pixels wider and taller than the text's own.
 Texture* renderText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth,
-                    int alignment);
+                    int alignment, int outline = 0);
 void clearCache();
 
 } // namespace font

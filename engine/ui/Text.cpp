@@ -86,6 +86,14 @@ void Text::setTextVerticalAlignment(TextVAlignment alignment) {
     m_vAlign = alignment;
 }
 
+void Text::setOutline(int width, const Color4B& color) {
+    m_outlineColor = color;
+    if (width != m_outlineWidth) {
+        m_outlineWidth = width > 0 ? width : 0;
+        m_dirty = true;
+    }
+}
+
 void Text::setTextAreaSize(const Size& size) {
     if (!(size == m_areaSize)) {
         m_areaSize = size;
@@ -106,6 +114,10 @@ void Text::draw(Renderer& renderer, const DrawState& state) {
         m_rendered.reset(m_text.empty() ? nullptr
                                         : font::renderText(m_text, m_fontFile, m_fontSize, wrapWidth,
                                                            alignmentCode(m_hAlign)));
+        m_renderedOutline.reset(m_text.empty() || m_outlineWidth == 0
+                                    ? nullptr
+                                    : font::renderText(m_text, m_fontFile, m_fontSize, wrapWidth,
+                                                       alignmentCode(m_hAlign), m_outlineWidth));
         m_dirty = false;
     }
     auto* texture = static_cast<Texture*>(m_rendered.get());
@@ -119,6 +131,14 @@ void Text::draw(Renderer& renderer, const DrawState& state) {
     const int vCode = m_vAlign == TextVAlignment::BOTTOM ? 0 : (m_vAlign == TextVAlignment::CENTER ? 1 : 2);
     const Rect rect(place(box.width, drawn.width, alignmentCode(m_hAlign)),
                     place(box.height, drawn.height, vCode), drawn.width, drawn.height);
+    if (auto* outline = static_cast<Texture*>(m_renderedOutline.get())) {
+        const Size around = outline->getContentSize();
+        const auto width = static_cast<float>(m_outlineWidth);
+        const Color3B ink{m_outlineColor.r, m_outlineColor.g, m_outlineColor.b};
+        renderer.drawQuad(outline, state.transform,
+                          Rect(rect.origin.x - width, rect.origin.y - width, around.width, around.height),
+                          Rect(0.f, 0.f, 1.f, 1.f), tinted(ink, m_outlineColor.a, state));
+    }
     const Color3B rgb{m_textColor.r, m_textColor.g, m_textColor.b};
     renderer.drawQuad(texture, state.transform, rect, Rect(0.f, 0.f, 1.f, 1.f),
                       tinted(rgb, m_textColor.a, state));
@@ -137,6 +157,9 @@ Node* Text::clone() const {
     copy->m_areaSize = m_areaSize;
     copy->m_textSize = m_textSize;
     copy->m_rendered = m_rendered;
+    copy->m_outlineWidth = m_outlineWidth;
+    copy->m_outlineColor = m_outlineColor;
+    copy->m_renderedOutline = m_renderedOutline;
     copy->m_dirty = m_dirty;
     cloneChildrenInto(*copy);
     return copy;

@@ -31,6 +31,11 @@ public:
     TextHAlignment getTextHorizontalAlignment() const { return m_hAlign; }
     void setTextVerticalAlignment(TextVAlignment alignment);
     TextVAlignment getTextVerticalAlignment() const { return m_vAlign; }
+    // An outline drawn under the glyphs, `width` pixels wide (0: none); its colour multiplies with
+    // the node's tint like the text colour. The content size stays the text's own.
+    void setOutline(int width, const Color4B& color);
+    int getOutlineWidth() const { return m_outlineWidth; }
+    const Color4B& getOutlineColor() const { return m_outlineColor; }
     // Size::ZERO: the label takes the size of its text.
     void setTextAreaSize(const Size& size);
     const Size& getTextAreaSize() const { return m_areaSize; }
@@ -51,6 +56,9 @@ protected:
     Size m_areaSize;
     Size m_textSize;        // measured, design units
     RefPtr<Ref> m_rendered; // engine::Texture of the current text; rebuilt when it changes
+    int m_outlineWidth = 0;
+    Color4B m_outlineColor{0, 0, 0, 255};
+    RefPtr<Ref> m_renderedOutline; // engine::Texture of the outline, with m_rendered
     bool m_dirty = true;
 };
 

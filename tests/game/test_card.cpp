@@ -127,16 +127,16 @@ TEST_F(CardTest, HighlightShowsOnlyWhileHovered) {
     EXPECT_FALSE(card->getBoard()->isVisible());
 }
 
-TEST_F(CardTest, GameOverSpinFadesTheBodyAndKeepsTheCard) {
+TEST_F(CardTest, GameOverSpinFadesTheFaceAndKeepsTheCard) {
     CCard* card = makeCard(CARD_NUM_32);
     ASSERT_NE(card, nullptr);
     card->diedAction();
     EXPECT_FALSE(card->getBgBoard()->isVisible());
     katest::stepSeconds(1.5);
-    EXPECT_NEAR(card->getCardBg()->getRotation(), 180.f, 1.f);
+    EXPECT_NEAR(card->getFace()->getRotation(), 180.f, 1.f);
     katest::stepSeconds(1.6);
-    EXPECT_NEAR(card->getCardBg()->getRotation(), 360.f, 1e-3f);
-    EXPECT_EQ(card->getCardBg()->getOpacity(), 0);
+    EXPECT_NEAR(card->getFace()->getRotation(), 360.f, 1e-3f);
+    EXPECT_EQ(card->getFace()->getOpacity(), 0);
     EXPECT_EQ(card->getParent(), m_scene);
     card->died();
     EXPECT_EQ(card->getParent(), nullptr);

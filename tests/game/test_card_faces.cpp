@@ -18,8 +18,6 @@ namespace {
 
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 const Color4B kWhiteText(255, 255, 255, 255);
-// The number colour of csb/CardNode.csb: the floral family keeps it where it sets none.
-const Color4B kSceneFileText(9, 7, 7, 255);
 
 struct FaceCase {
     const char* name;
@@ -87,35 +85,11 @@ const std::vector<FaceCase>& faceCases() {
          {40, 40, 40, 255},
          "",
          ""},
-        {"floral 8 with undo",
-         8,
-         3,
-         true,
-         "iconTheme_floral_cardBody8.png",
-         kWhite,
-         "8",
-         {204, 229, 16, 255},
-         "iconTheme_floral_undo.png",
-         ""},
-        {"floral 4 with undo takes the mandala undo",
-         8,
-         2,
-         true,
-         "iconTheme_floral_cardBody4.png",
-         kWhite,
-         "4",
-         {255, 182, 5, 255},
-         "iconTheme_manadala_undo.png",
-         ""},
-        {"floral 1024",
-         8,
-         10,
-         false,
-         "iconTheme_floral_cardBody1024.png",
-         kWhite,
-         "1024",
-         {253, 2, 3, 255},
-         "",
+        {"floral 8 with undo", 8, 3, true, "iconTheme_floral_cardBody8.png", kWhite, "8", kWhiteText,
+         "iconTheme_floral_undo.png", ""},
+        {"floral 4 with undo takes the mandala undo", 8, 2, true, "iconTheme_floral_cardBody4.png", kWhite,
+         "4", kWhiteText, "iconTheme_manadala_undo.png", ""},
+        {"floral 1024", 8, 10, false, "iconTheme_floral_cardBody1024.png", kWhite, "1024", kWhiteText, "",
          ""},
         {"R 8 with undo", 4, 3, true, "bearCardBg.png", 0xFF891D, "8", kWhiteText,
          "iconTheme_floral_undo.png", ""},
@@ -148,18 +122,20 @@ const std::vector<FaceCase>& faceCases() {
          ""},
         {"theme out of range draws as theme 0", 42, 1, false, "card_body.png", 0xCBC1B5, "2", kWhiteText, "",
          ""},
-        // Bombs: the picture over the body, the text "16", no undo picture even with the flag.
-        {"bomb theme 6", 6, 16, false, "superMinimal_BodyCard.png", 0xFE0815, "16", kWhiteText, "",
+        // Bombs: the picture over the body is the face, no number, no undo picture even with the flag.
+        {"bomb theme 6", 6, 16, false, "superMinimal_BodyCard.png", 0xFE0815, std::nullopt, kWhiteText, "",
          "superMinimal_bombcard.png"},
-        {"bomb theme 7", 7, 16, false, "card_body.png", 0x96CE6D, "16", kWhiteText, "", "bomb_card.png"},
-        {"bomb theme 4", 4, 16, false, "card_body.png", 0xE76026, "16", kWhiteText, "", "bomb_card.png"},
+        {"bomb theme 7", 7, 16, false, "card_body.png", 0x96CE6D, std::nullopt, kWhiteText, "",
+         "bomb_card.png"},
+        {"bomb theme 4", 4, 16, false, "card_body.png", 0xE76026, std::nullopt, kWhiteText, "",
+         "bomb_card.png"},
         {"bomb mandala with undo flag",
          2,
          16,
          true,
          "iconTheme_manadala.png",
          kWhite,
-         "16",
+         std::nullopt,
          {0xFD, 0xB6, 0x07, 255},
          "",
          "iconTheme_manadala_bomb.png"},
@@ -169,19 +145,11 @@ const std::vector<FaceCase>& faceCases() {
          false,
          "card_body.png",
          kWhite,
-         "16",
+         std::nullopt,
          {40, 40, 40, 255},
          "",
          "classicSolitaire_bomb.png"},
-        {"bomb floral",
-         8,
-         16,
-         false,
-         "iconTheme_floral.png",
-         kWhite,
-         "16",
-         {9, 124, 38, 255},
-         "",
+        {"bomb floral", 8, 16, false, "iconTheme_floral.png", kWhite, std::nullopt, kWhiteText, "",
          "iconTheme_manadala_bomb.png"},
         // Wild cards are never tinted and show no number.
         {"wild theme 0", 0, 15, false, "2048_2018_wild.png", kWhite, std::nullopt, kWhiteText, "", ""},
@@ -211,20 +179,11 @@ const std::vector<FaceCase>& faceCases() {
          {40, 40, 40, 255},
          "",
          ""},
-        {"wild floral", 8, 15, false, "iconTheme_floral_wild.png", kWhite, std::nullopt, kSceneFileText, "",
-         ""},
+        {"wild floral", 8, 15, false, "iconTheme_floral_wild.png", kWhite, std::nullopt, kWhiteText, "", ""},
         // 12: the 2048 body without its number; 14: the plain body with "2048".
         {"2048 face colour", 0, 12, false, "card_body.png", 0x16146A, std::nullopt, kWhiteText, "", ""},
-        {"2048 face floral",
-         8,
-         12,
-         false,
-         "iconTheme_floral_cardBody2048.png",
-         kWhite,
-         std::nullopt,
-         {9, 7, 7, 255},
-         "",
-         ""},
+        {"2048 face floral", 8, 12, false, "iconTheme_floral_cardBody2048.png", kWhite, std::nullopt,
+         kWhiteText, "", ""},
         {"2048 face classic",
          3,
          12,
@@ -245,7 +204,7 @@ const std::vector<FaceCase>& faceCases() {
          {0xFD, 0xB6, 0x07, 255},
          "",
          ""},
-        {"undo card floral", 8, 14, false, "iconTheme_floral.png", kWhite, "2048", kSceneFileText, "", ""},
+        {"undo card floral", 8, 14, false, "iconTheme_floral.png", kWhite, "2048", kWhiteText, "", ""},
         {"undo card colour", 5, 14, false, "card_body.png", 0xBCFF01, "2048", kWhiteText, "", ""},
         {"undo card R", 4, 14, false, "bearCardBg.png", 0x8E39D0, "2048", kWhiteText, "", ""},
         {"base card", 7, 0, false, "play card here placement.png", 0x718988, std::nullopt, kWhiteText, "",
@@ -361,16 +320,8 @@ TEST_F(CardFaceTest, ThemeChangeRedrawsTheUndoCardInTheNewTheme) {
     CCard* card = makeCard(3, CARD_NUM_8, true);
     ASSERT_NE(card, nullptr);
     card->setCardTheme(8);
-    expectFace(*card, {"floral",
-                       8,
-                       3,
-                       true,
-                       "iconTheme_floral_cardBody8.png",
-                       kWhite,
-                       "8",
-                       {204, 229, 16, 255},
-                       "iconTheme_floral_undo.png",
-                       ""});
+    expectFace(*card, {"floral", 8, 3, true, "iconTheme_floral_cardBody8.png", kWhite, "8", kWhiteText,
+                       "iconTheme_floral_undo.png", ""});
     card->setCardTheme(4);
     expectFace(*card, {"R", 4, 3, true, "bearCardBg.png", 0xFF891D, "8", kWhiteText,
                        "iconTheme_floral_undo.png", ""});
@@ -394,8 +345,7 @@ TEST_F(CardFaceTest, KindsWithoutAFaceKeepPicturesAndTextAndResetTheBaseColour) 
         CCard* card = makeCard(8, CARD_NUM_2);
         ASSERT_NE(card, nullptr);
         card->setCarNum(static_cast<CardNum>(kind));
-        // The floral family sets no base colour: the 2's orange stays.
-        EXPECT_EQ(card->getTxtNum()->getTextColor(), Color4B(254, 126, 4, 255));
+        EXPECT_EQ(card->getTxtNum()->getTextColor(), kWhiteText);
         card->setCarThemeAndNum(3, static_cast<CardNum>(kind));
         EXPECT_EQ(card->getNum(), kind);
         EXPECT_EQ(card->getTheme(), 3);

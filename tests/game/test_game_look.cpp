@@ -8,6 +8,8 @@
 
 #include "engine/effects/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 
@@ -28,6 +30,29 @@ std::size_t countBelow(const engine::Node* node, const std::function<bool(const 
         count += countBelow(child, match);
     }
     return count;
+}
+
+void collectBelow(const engine::Node* node, const std::function<void(const engine::Node*)>& visit) {
+    visit(node);
+    for (const engine::Node* child : node->getChildren()) {
+        collectBelow(child, visit);
+    }
+}
+
+bool isVisibleUpTo(const engine::Node* node) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+engine::Rect worldBox(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    const engine::Vec2 a = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
 
 class GameLookTest : public GameScreenTest {
@@ -93,6 +118,23 @@ TEST_F(GameLookTest, ChainPop) {
                              }),
                   1u);
         EXPECT_EQ(columnKinds(1), (std::vector<int>{k128, k16, k16})) << "the fourth link runs";
+        // The "x2" and "x3" pops stack upward, clear of each other and of every number.
+        std::vector<engine::Rect> pops;
+        std::vector<engine::Rect> numbers;
+        collectBelow(m_screen, [&](const engine::Node* node) {
+            if (node->getName() == "mPanMergedPop") {
+                pops.push_back(worldBox(node));
+            } else if (node->getName() == "txtNum" && node->isVisible() && isVisibleUpTo(node)) {
+                numbers.push_back(worldBox(node));
+            }
+        });
+        ASSERT_EQ(pops.size(), 2u);
+        EXPECT_FALSE(pops[0].intersectsRect(pops[1]));
+        for (const engine::Rect& pop : pops) {
+            for (const engine::Rect& number : numbers) {
+                EXPECT_FALSE(pop.intersectsRect(number)) << "a pop covers a card's number";
+            }
+        }
         shoot(std::string("game-chain-") + frame.suffix + ".png");
         closeScreen();
     }

@@ -2,6 +2,8 @@
 // column, frames stepped at 1/60 s, timings checked on the frame they fall on.
 #include "test_game_screen.h"
 
+#include "engine/ui/ImageView.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Widget.h"
 
@@ -88,11 +90,14 @@ TEST_F(GamePlaceTest, ChainLinksRunOnTheirFrames) {
 
     stepFrames(33); // 1.117 s: the second link's end
     EXPECT_EQ(find("mPanMergedPop"), nullptr);
+    EXPECT_FALSE(card(0, 0)->getCardBg()->isVisible()) << "no empty-slot outline under the growing card";
     stepFrames(1);
+    EXPECT_TRUE(card(0, 0)->getCardBg()->isVisible());
     engine::Node* pop = find("mPanMergedPop");
     ASSERT_NE(pop, nullptr);
-    EXPECT_EQ(pop->getParent(), m_screen->getPanGame());
-    EXPECT_EQ(pop->getLocalZOrder(), 2000);
+    ASSERT_NE(pop->getParent(), nullptr);
+    EXPECT_EQ(pop->getParent()->getParent(), m_screen->getPanGame()) << "in its holder on the board";
+    EXPECT_EQ(pop->getParent()->getLocalZOrder(), 2000);
     EXPECT_EQ(textOf("txtMergedPopNum"), "x2");
     EXPECT_EQ(findAs<engine::Text>("txtMergedPopNum")->getTextColor(), engine::Color4B::WHITE);
     const engine::Color3B tint = pop->getChildByName("mPanMergedBg")->getColor();
