@@ -256,6 +256,7 @@ TEST_F(CardLegibilityTest, ACardTurnedPastNinetyDegreesShowsItsBack) {
                             Turn{265.f, true}, Turn{275.f, false}, Turn{360.f, false}, Turn{-120.f, true}}) {
         card->setFlipAngle(turn.degrees);
         katest::stepFrames(1);
+        engine::Runtime::getInstance().drawFrame(); // which side shows is decided as it is drawn
         EXPECT_EQ(card->showsBack(), turn.back) << turn.degrees << " degrees";
         EXPECT_EQ(card->getCardBack()->isVisible(), turn.back) << turn.degrees << " degrees";
         EXPECT_EQ(card->getCardBg()->isVisible(), !turn.back) << turn.degrees << " degrees";
@@ -264,8 +265,10 @@ TEST_F(CardLegibilityTest, ACardTurnedPastNinetyDegreesShowsItsBack) {
     card->setFlipAngle(0.f);
     card->runAction(engine::OrbitCamera::create(0.5f, 1.f, 0.f, -180.f, 180.f, 0.f, 0.f));
     katest::stepFrames(1);
+    engine::Runtime::getInstance().drawFrame();
     EXPECT_TRUE(card->showsBack());
     katest::stepSeconds(0.4);
+    engine::Runtime::getInstance().drawFrame();
     EXPECT_FALSE(card->showsBack());
 }
 
