@@ -2,6 +2,7 @@
 
 #include "card/CTheme.h"
 #include "card/CardNum.h"
+#include "game/RunningMoves.h"
 #include "game/rules/Game.h"
 #include "ui/WidgetFinder.h"
 
@@ -11,7 +12,6 @@
 #include "engine/ui/Widget.h"
 
 #include <array>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -184,12 +184,6 @@ private:
     // Placing and merging (GameScenePlace.cpp)
     // What the deal reads: the score and level credited so far and the process-wide source.
     rules::DealView dealView() const;
-    // Credits the profile with one step of a running move unless it has been already.
-    struct PendingStep {
-        rules::Event event;
-        bool credited = false;
-    };
-    void credit(PendingStep& step);
     // Adds `card` (without a parent) to the board at rest in `slot` of `column`, as its top card.
     void seatCard(CCard* card, int column, int slot);
     void dragMoved(const engine::Vec2& point);
@@ -262,7 +256,7 @@ private:
     // Board: the model, and the steps of each column's running move still to animate (links,
     // their undo items, a 2048 clear).
     rules::Game m_model;
-    std::array<std::deque<PendingStep>, kColumns> m_pending;
+    RunningMoves m_running;
     std::array<engine::Vec2, kColumns> m_anchors{};
     CCard* m_currentCard = nullptr;
     CCard* m_nextCard = nullptr;

@@ -119,7 +119,7 @@ bool GameScene::canTakeBack() const {
     }
     const CCard* card = m_lastPlacedCard.get();
     const auto c = static_cast<std::size_t>(card->getCol());
-    const bool onlyBouncing = m_chainCounts[c] == 0 && m_pending[c].empty();
+    const bool onlyBouncing = m_chainCounts[c] == 0 && m_running.empty(card->getCol());
     return getTopCard(card->getCol()) == card && (!card->getInAction() || onlyBouncing);
 }
 

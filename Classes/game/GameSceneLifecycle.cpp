@@ -65,9 +65,7 @@ rules::Counters GameScene::profileCounters() const {
 void GameScene::newGame() {
     m_game->newGame();
     m_model.start(profileCounters(), &KaCardGame::dealRandom());
-    for (auto& steps : m_pending) {
-        steps.clear();
-    }
+    m_running.clear();
     for (int c = 0; c < kColumns; ++c) {
         resetColumn(c);
         // No base card when the card node's scene file is damaged (logged by the card).
@@ -102,9 +100,7 @@ void GameScene::loadGame() {
         return;
     }
     m_model.resume(*board, current, next, profileCounters());
-    for (auto& steps : m_pending) {
-        steps.clear();
-    }
+    m_running.clear();
     buildBoardFromModel();
 }
 
@@ -203,9 +199,7 @@ void GameScene::cleanGame() {
     }
     // Nothing may reach a removed card through the drop targets.
     m_topCards.fill(nullptr);
-    for (auto& steps : m_pending) {
-        steps.clear();
-    }
+    m_running.clear();
     m_lastPlacedCard.reset();
 }
 

@@ -52,33 +52,8 @@ rules::DealView GameScene::dealView() const {
     return rules::DealView{m_game->getScore(), m_game->getLevel(), &KaCardGame::dealRandom()};
 }
 
-void GameScene::credit(PendingStep& step) {
-    if (step.credited) {
-        return;
-    }
-    step.credited = true;
-    switch (step.event.type) {
-    case rules::EventType::Link:
-        m_game->addScore(step.event.points);
-        break;
-    case rules::EventType::UndoItems:
-        m_game->addUndo(step.event.count);
-        break;
-    case rules::EventType::Cleared:
-        m_game->addKa2048Count(1);
-        m_game->setDropCapacity(KaCardGame::kDropsPerGame);
-        break;
-    default:
-        break;
-    }
-}
-
 void GameScene::creditRunningMoves() {
-    for (auto& steps : m_pending) {
-        for (PendingStep& step : steps) {
-            credit(step);
-        }
-    }
+    m_running.creditAll(*m_game);
 }
 
 void GameScene::addUndoItem(int column, int slot) {
@@ -240,15 +215,11 @@ void GameScene::placeCard(int column, int slot) {
         case rules::EventType::WildTook:
             wild = true;
             break;
-        case rules::EventType::Link:
-        case rules::EventType::UndoItems:
-        case rules::EventType::Cleared:
-            m_pending[c].push_back(PendingStep{event});
-            break;
         default:
             break;
         }
     }
+    m_running.add(events);
     playEffect("Outerglow4.wav");
     if (wild) {
         if (landedOn->getNum() == CARD_NUM_BASE) {
@@ -258,7 +229,7 @@ void GameScene::placeCard(int column, int slot) {
             playEffect("WildCardMerge.wav");
         }
     }
-    if (!m_pending[c].empty()) {
+    if (!m_running.empty(column)) {
         mergedCard(column);
         runBoardTimer(Sequence::create(
             {DelayTime::create(kEarlyOverTest), CallFunc::create([this] { endGameIfOver(); })}));
@@ -331,17 +302,16 @@ void GameScene::mergedCard(int column) {
     const auto c = static_cast<std::size_t>(column);
     CCard* top = m_topCards[c];
     const int slot = top->getRow();
-    std::deque<PendingStep>& steps = m_pending[c];
     CCard* lower = slot >= 2 ? m_board[c][static_cast<std::size_t>(slot - 1)] : nullptr;
-    if (steps.empty() || steps.front().event.type != rules::EventType::Link || lower == nullptr) {
+    if (!m_running.nextIs(column, rules::EventType::Link) || lower == nullptr) {
         m_chainCounts[c] = 0;
         top->setInAction(false);
         endGameIfOver();
         return;
     }
     top->setInAction(true);
-    m_chainCounts[c] = steps.front().event.chain;
-    credit(steps.front());
+    m_chainCounts[c] = m_running.next(column).chain;
+    m_running.creditNext(column, *m_game);
     top->runAction(Sequence::create({
         EaseSineIn::create(MoveTo::create(kLinkSlide, m_positions[c][static_cast<std::size_t>(slot - 1)])),
         EaseSineIn::create(ScaleTo::create(kLinkShrink, kLinkScaleDown)),
@@ -355,7 +325,7 @@ void GameScene::mergedCard(int column) {
             if (count > 1) {
                 showChainPop(top, count);
             }
-            if (!m_pending[col].empty() && m_pending[col].front().event.type == rules::EventType::Cleared) {
+            if (m_running.nextIs(column, rules::EventType::Cleared)) {
                 merged2048(column);
             } else {
                 mergedCard(column);
@@ -368,14 +338,8 @@ void GameScene::mergedCard(int column) {
 // undo items the two carried are credited with the link's own step.
 void GameScene::finishLink(int column, CCard* card, CCard* lower, int slot) {
     const auto c = static_cast<std::size_t>(column);
-    std::deque<PendingStep>& steps = m_pending[c];
-    if (!steps.empty() && steps.front().event.type == rules::EventType::Link) {
-        steps.pop_front();
-    }
-    if (!steps.empty() && steps.front().event.type == rules::EventType::UndoItems) {
-        credit(steps.front());
-        steps.pop_front();
-    }
+    m_running.finish(column, rules::EventType::Link, *m_game);
+    m_running.finish(column, rules::EventType::UndoItems, *m_game);
     for (CCard* merging : {card, lower}) {
         if (merging->hasBackItem()) {
             merging->removeBackItem();
@@ -487,11 +451,7 @@ void GameScene::run2048Counter(CCard* base, int column) {
         Spawn::create({FadeIn::create(kCounterGrow), ScaleTo::create(kCounterGrow, 2.f)}),
         DelayTime::create(kCounterPause),
         CallFunc::create([this, keepBase, column] {
-            std::deque<PendingStep>& steps = m_pending[static_cast<std::size_t>(column)];
-            if (!steps.empty() && steps.front().event.type == rules::EventType::Cleared) {
-                credit(steps.front());
-                steps.pop_front();
-            }
+            m_running.finish(column, rules::EventType::Cleared, *m_game);
             updateKa2048Count();
             keepBase->setInAction(false);
             m_panKa2048->setOpacity(255);

@@ -1,0 +1,65 @@
+#include "game/RunningMoves.h"
+
+#include "KaCardGame.h"
+
+void RunningMoves::add(const rules::Events& events) {
+    for (const rules::Event& event : events) {
+        if (event.type == rules::EventType::Link || event.type == rules::EventType::UndoItems ||
+            event.type == rules::EventType::Cleared) {
+            m_steps[index(event.column)].push_back(Step{event});
+        }
+    }
+}
+
+bool RunningMoves::nextIs(int column, rules::EventType type) const {
+    const auto& steps = m_steps[index(column)];
+    return !steps.empty() && steps.front().event.type == type;
+}
+
+void RunningMoves::creditNext(int column, KaCardGame& profile) {
+    if (!empty(column)) {
+        credit(m_steps[index(column)].front(), profile);
+    }
+}
+
+void RunningMoves::finish(int column, rules::EventType type, KaCardGame& profile) {
+    if (nextIs(column, type)) {
+        credit(m_steps[index(column)].front(), profile);
+        m_steps[index(column)].pop_front();
+    }
+}
+
+void RunningMoves::creditAll(KaCardGame& profile) {
+    for (auto& steps : m_steps) {
+        for (Step& step : steps) {
+            credit(step, profile);
+        }
+    }
+}
+
+void RunningMoves::clear() {
+    for (auto& steps : m_steps) {
+        steps.clear();
+    }
+}
+
+void RunningMoves::credit(Step& step, KaCardGame& profile) {
+    if (step.credited) {
+        return;
+    }
+    step.credited = true;
+    switch (step.event.type) {
+    case rules::EventType::Link:
+        profile.addScore(step.event.points);
+        break;
+    case rules::EventType::UndoItems:
+        profile.addUndo(step.event.count);
+        break;
+    case rules::EventType::Cleared:
+        profile.addKa2048Count(1);
+        profile.setDropCapacity(KaCardGame::kDropsPerGame);
+        break;
+    default:
+        break;
+    }
+}

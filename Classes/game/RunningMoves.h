@@ -1,0 +1,37 @@
+#pragma once
+
+// The steps of each column's move that the play screen has still to animate (chain links, the
+// undo items they absorb, a 2048 clear), each credited to the profile once: when its animation
+// reaches it, or earlier when everything is credited at once (a pause saving the resting board).
+#include "game/rules/Game.h"
+
+#include <array>
+#include <deque>
+
+class KaCardGame;
+
+class RunningMoves {
+public:
+    // Queues the steps of a placement's events on its column.
+    void add(const rules::Events& events);
+    // Whether the column's next step to animate is of this type.
+    bool nextIs(int column, rules::EventType type) const;
+    const rules::Event& next(int column) const { return m_steps[index(column)].front().event; }
+    bool empty(int column) const { return m_steps[index(column)].empty(); }
+    // Credits the column's next step unless it is already, and keeps it (a link's points when it starts).
+    void creditNext(int column, KaCardGame& profile);
+    // Credits the column's next step if it is of this type, and drops it.
+    void finish(int column, rules::EventType type, KaCardGame& profile);
+    void creditAll(KaCardGame& profile);
+    void clear();
+
+private:
+    struct Step {
+        rules::Event event;
+        bool credited = false;
+    };
+    static std::size_t index(int column) { return static_cast<std::size_t>(column); }
+    static void credit(Step& step, KaCardGame& profile);
+
+    std::array<std::deque<Step>, rules::kColumns> m_steps;
+};
