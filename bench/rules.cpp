@@ -63,6 +63,10 @@ rules::Game midGame() {
 
 void BM_HintLatency(benchmark::State& state) {
     const rules::Game game = midGame();
+    if (game.isOver()) {
+        state.SkipWithError("the seeded game ended before the middle");
+        return;
+    }
     for (auto _ : state) {
         benchmark::DoNotOptimize(rules::rankMoves(game, static_cast<int>(state.range(0))));
     }

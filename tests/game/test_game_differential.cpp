@@ -6,6 +6,9 @@
 #include "game/rules/Game.h"
 
 #include <array>
+#include <cstdio>
+#include <regex>
+#include <sstream>
 
 namespace katest {
 namespace {
@@ -164,6 +167,46 @@ TEST_F(DifferentialTest, Seed90210) {
 // High cards on the board, so that 2048s are made and their columns cleared on the way.
 TEST_F(DifferentialTest, Seed7FromABoardOfHighCards) {
     playBoth(7, {{k1024, k512, k256, k128}, {k1024, k512, k256}, {k512, k256, k128}, {k1024, k512}});
+}
+
+// The simulator's trace of a seeded game, played move by move through the screen dealt from the
+// same seed: the same cards come, every move scores the same, and the game ends on the same move.
+TEST_F(DifferentialTest, TheSimulatorsTraceReplaysOnTheScreen) {
+    const std::string command = std::string(KA_SIM) + " --games 1 --seed 31337 --trace --jobs 1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    ASSERT_EQ(pclose(pipe), 0) << out;
+
+    startScreenEnvironment(750, 1334);
+    KaCardGame::dealRandom() = rules::DealRandom(31337);
+    openScreen();
+    const std::regex shape(R"(game=0 move=(\d+) card=(\d+) to=(\d|discard) points=(\d+) score=(\d+))");
+    std::istringstream lines(out);
+    int moves = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (!std::regex_match(line, match, shape)) {
+            continue;
+        }
+        SCOPED_TRACE(line);
+        ASSERT_FALSE(m_screen->isGameEnded());
+        ASSERT_EQ(currentKind(), std::stoi(match[2]));
+        if (match[3] == "discard") {
+            dragToDiscard();
+        } else {
+            dragToColumn(std::stoi(match[3]));
+        }
+        settle();
+        ASSERT_EQ(game().getScore(), std::stoi(match[5]));
+        ++moves;
+    }
+    EXPECT_GT(moves, 20);
+    EXPECT_TRUE(m_screen->isGameEnded());
 }
 
 } // namespace
