@@ -69,7 +69,7 @@ install(FILES ${KA_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps RENAM
 # The manual page: --help and --version of the binary just built, plus the sections in ka2048.h2m.
 set(KA_MAN_PAGE ${KA_DIST_OUT}/ka2048.6)
 add_custom_command(OUTPUT ${KA_MAN_PAGE}.gz
-    COMMAND ${HELP2MAN} --no-info --section=6 --no-discard-stderr --include=${KA_LINUX_DIR}/ka2048.h2m
+    COMMAND ${HELP2MAN} --no-info --section=6 --include=${KA_LINUX_DIR}/ka2048.h2m
         --output=${KA_MAN_PAGE} $<TARGET_FILE:ka2048>
     COMMAND ${GZIP} -9nf ${KA_MAN_PAGE}
     DEPENDS ka2048 ${KA_LINUX_DIR}/ka2048.h2m
@@ -86,7 +86,7 @@ list(APPEND KA_DIST_OUTPUTS ${KA_DIST_OUT}/changelog.gz)
 if(TARGET ka2048-sim)
     set(KA_SIM_MAN_PAGE ${KA_DIST_OUT}/ka2048-sim.6)
     add_custom_command(OUTPUT ${KA_SIM_MAN_PAGE}.gz
-        COMMAND ${HELP2MAN} --no-info --section=6 --no-discard-stderr --version-string=${PROJECT_VERSION}
+        COMMAND ${HELP2MAN} --no-info --section=6 --version-string=${PROJECT_VERSION}
             "--name=plays whole games of Ka2048 on the rules alone" --output=${KA_SIM_MAN_PAGE}
             $<TARGET_FILE:ka2048-sim>
         COMMAND ${GZIP} -9nf ${KA_SIM_MAN_PAGE}

@@ -32,7 +32,13 @@ kill "\$game"
 wait "\$game" 2>/dev/null
 true
 WINDOW
-classes=$(SDL_VIDEODRIVER=x11 xvfb-run -a bash "$work/window.bash") || fail "the windowed run failed"
+# Xvfb servers started at the same moment by other tests may race for a display: try again.
+classes=
+for _ in 1 2 3; do
+    classes=$(SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 800x600x24" bash "$work/window.bash") && [ -n "$classes" ] &&
+        break
+    sleep 1
+done
 grep -q "WM_CLASS(STRING) = \"$wm_class\", \"$wm_class\"" <<<"$classes" ||
     fail "no window of class $wm_class; the windows have: $classes"
 echo ok
