@@ -12,7 +12,6 @@
 #include "ui/UnlockCardDialog.h"
 #include "ui/UnlockThemeDialog.h"
 
-#include "engine/actions/Actions.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
@@ -38,10 +37,6 @@ constexpr int kLevelUpZOrder = 210;
 constexpr int kDangerLinePieces = 20;
 constexpr int kPlainScoreLimit = 10000; // scores above it are written in thousands
 constexpr float kPauseScale = 0.9f;
-constexpr float kHintButtonScale = 0.5f;
-constexpr float kHintButtonRise = 84.f; // above the help button's centre
-constexpr float kHintSeconds = 1.5f;
-constexpr int kHintDepth = 3;
 constexpr float kDesignWidth = 750.f;
 constexpr float kDesignHeight = 1334.f;
 
@@ -233,25 +228,10 @@ void GameScene::findUndoWidgets(Node* panGame) {
     m_imgLogoBg = m_finder.find<ImageView>(undo, "imgLogoBg");
     m_imgLogo = bind<ImageView>(undo, "imgLogo", &GameScene::btnHelpTouched);
     m_txtUndoNum = m_finder.find<Text>(undo, "txtUndoNum");
-    makeHintButton(undo);
-}
-
-// A smaller round button of the help button's kind, just above it, with a light bulb.
-void GameScene::makeHintButton(Node* panUndo) {
-    m_btnHint = ImageView::create("btn_round_bg.png");
-    m_btnHint->setName("btnHint");
-    m_btnHint->setScale(kHintButtonScale);
-    m_btnHint->setPosition(m_imgLogoBg->getPosition() + Vec2(0.f, kHintButtonRise));
-    panUndo->addChild(m_btnHint);
-    m_btnHint->setTouchEnabled(true);
-    m_btnHint->addTouchEventListener(
-        [this](Ref* sender, TouchEventType type) { btnHintTouched(sender, type); });
-    // A sibling, not a child: the button's tint would colour it too.
-    ImageView* bulb = ImageView::create("icon_hint.png");
-    bulb->setName("imgHint");
-    bulb->setScale(kHintButtonScale);
-    bulb->setPosition(m_btnHint->getPosition() + Vec2(0.f, 1.f));
-    panUndo->addChild(bulb);
+    m_hint.build(undo, m_imgLogoBg, [this] {
+        playEffect("button.mp3");
+        showHint();
+    });
 }
 
 void GameScene::findBoardWidgets(Node* panGame) {
@@ -362,7 +342,7 @@ void GameScene::setUiTheme(CardTheme theme) {
     }
     m_imgUndoBg->setColor(palette.getColor(7));
     m_imgLogoBg->setColor(palette.getColor(8));
-    m_btnHint->setColor(palette.getColor(8));
+    m_hint.setColor(palette.getColor(8));
     m_txtDrop->setString(GameUtils::getInstance()->i18N("DISCARD"));
 }
 
@@ -417,48 +397,24 @@ void GameScene::btnHelpTouched(Ref* /*sender*/, TouchEventType type) {
     }
 }
 
-void GameScene::btnHintTouched(Ref* /*sender*/, TouchEventType type) {
-    if (type == TouchEventType::ENDED) {
-        playEffect("button.mp3");
-        showHint();
-    }
-}
-
 void GameScene::showHint() {
     endHint();
     if (m_gameEnded || m_discarding || m_currentCard == nullptr || m_topCards[0] == nullptr) {
         return;
     }
-    const std::vector<rules::RankedMove> ranked = rules::rankMoves(m_model, kHintDepth);
+    const std::vector<rules::RankedMove> ranked = rules::rankMoves(m_model, HintButton::kDepth);
     if (ranked.empty()) {
         return;
     }
-    m_hintedMove = ranked.front().move;
-    if (m_hintedMove == rules::kDiscardMove) {
-        moveInDrop();
-    } else if (CCard* top = m_topCards[static_cast<std::size_t>(m_hintedMove)]) {
-        m_hintCard = top;
-        top->cardMoveIn();
+    const int move = ranked.front().move;
+    if (move == rules::kDiscardMove) {
+        m_hint.show(
+            move, [this](bool on) { on ? moveInDrop() : moveOutDrop(); }, this);
+    } else if (CCard* top = m_topCards[static_cast<std::size_t>(move)]) {
+        const RefPtr<CCard> card(top); // the light goes out on it even once it has left the board
+        m_hint.show(
+            move, [card](bool on) { on ? card->cardMoveIn() : card->cardMoveOut(); }, this);
     }
-    FiniteTimeAction* wait =
-        Sequence::create({DelayTime::create(kHintSeconds), CallFunc::create([this] { endHint(); })});
-    wait->setTag(kHintTag);
-    runAction(wait);
-}
-
-// Puts out the light of a hint; a drag over the board puts it out by itself.
-void GameScene::endHint() {
-    while (getActionByTag(kHintTag) != nullptr) {
-        stopActionByTag(kHintTag);
-    }
-    if (m_hintedMove == rules::kDiscardMove) {
-        moveOutDrop();
-    }
-    if (m_hintCard) {
-        m_hintCard->cardMoveOut();
-        m_hintCard.reset();
-    }
-    m_hintedMove = -1;
 }
 
 void GameScene::upgradeLv() {

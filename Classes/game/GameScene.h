@@ -2,6 +2,7 @@
 
 #include "card/CTheme.h"
 #include "card/CardNum.h"
+#include "game/HintButton.h"
 #include "game/RunningMoves.h"
 #include "game/rules/Game.h"
 #include "ui/WidgetFinder.h"
@@ -67,13 +68,12 @@ public:
     virtual void setTheme(CardTheme theme);
     void btnPauseTouched(engine::Ref* sender, engine::TouchEventType type);
     void btnHelpTouched(engine::Ref* sender, engine::TouchEventType type);
-    void btnHintTouched(engine::Ref* sender, engine::TouchEventType type);
     // Lights the best move for the card in hand (by the lookahead's expected score) for 1.5 s:
     // the top card of the best column, or the discard area. Nothing while the game is over or
     // the card is flying into the discard area.
     void showHint();
     // The move the last hint lit: a column, rules::kDiscardMove, or −1 while none is lit.
-    int getHintedMove() const { return m_hintedMove; }
+    int getHintedMove() const { return m_hint.move(); }
     virtual void upgradeLv();
     virtual void showUnlockCard(int num);
     virtual void showUnlockTheme(int theme);
@@ -156,14 +156,12 @@ private:
     // the result screen.
     static constexpr int kBoardTimerTag = 7001;
     static constexpr int kResultTag = 7002;
-    static constexpr int kHintTag = 7003;
 
     // Screen and HUD (GameScene.cpp)
     void findTitleWidgets(engine::Node* panGame);
     void findDropWidgets(engine::Node* panGame);
     void findUndoWidgets(engine::Node* panGame);
-    void makeHintButton(engine::Node* panUndo);
-    void endHint();
+    void endHint() { m_hint.putOut(); }
     void findBoardWidgets(engine::Node* panGame);
     void computeDragOffset();
     void showShownScores();
@@ -251,7 +249,7 @@ private:
     engine::ImageView* m_imgLogo = nullptr;
     engine::Widget* m_mPanNext = nullptr;
     engine::Widget* m_mPanCurrent = nullptr;
-    engine::ImageView* m_btnHint = nullptr; // made by the code, above the help button
+    HintButton m_hint;
 
     // Board: the model, and the steps of each column's running move still to animate (links,
     // their undo items, a 2048 clear).
@@ -262,8 +260,6 @@ private:
     CCard* m_nextCard = nullptr;
     // Held so that a card removed by a bomb or a 2048 clear is never read after it is gone.
     engine::RefPtr<CCard> m_lastPlacedCard;
-    engine::RefPtr<CCard> m_hintCard; // the top card a hint lights
-    int m_hintedMove = -1;
     std::array<std::array<CCard*, kSlots>, kColumns> m_board{};
     std::array<std::array<engine::Vec2, kSlots>, kColumns> m_positions{};
     std::array<CCard*, kColumns> m_topCards{};
