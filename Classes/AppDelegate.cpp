@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
 #include "GameUtils.h"
+#include "game/GameScene.h"
 #include "ui/MenuScene.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/base/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/render/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +17,15 @@ namespace {
 constexpr float kTallRatio = 0.52f;
 // The window's icon, the same picture the desktop entry shows.
 constexpr const char* kWindowIcon = "bomb_card.png";
+
+// The running game as it stands, made durable: the app may be killed in the background or is
+// about to end.
+void storeRunningGame() {
+    if (GameScene* screen = GameScene::getInstance()) {
+        screen->storeGame();
+    }
+    engine::SettingsStore::getInstance()->flush();
+}
 
 } // namespace
 
@@ -66,6 +77,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     GameUtils::getInstance()->enterBackground();
+    storeRunningGame();
+}
+
+void AppDelegate::applicationWillTerminate() {
+    storeRunningGame();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -8,6 +8,7 @@ class AppDelegate : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
+    void applicationWillTerminate() override;
     void applicationWillEnterForeground() override;
 
     // A file every resource root of the game holds; without it the game can show nothing.

@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
@@ -153,20 +154,23 @@ void KaCardGame::showCardTutorialBomb() {
 }
 
 void KaCardGame::newGame() {
-    m_gameStatus = kStatusPlaying;
-    storeInt(kKeyStatus, m_gameStatus);
-    m_score = 0;
-    storeInt(kKeyScore, m_score);
-    m_exp = 0;
-    storeInt(kKeyExp, m_exp);
-    m_dropCapacity = kDropsPerGame;
-    storeInt(kKeyDrop, m_dropCapacity);
-    m_store->flush();
-    if (m_level >= kRateFromLevel && m_rateCounter % kRateEvery == 0) {
-        ++m_ratePromptsAsked;
-        GameUtils::getInstance()->popRate();
+    {
+        engine::SettingsStore::Transaction transaction(*m_store);
+        m_gameStatus = kStatusPlaying;
+        storeInt(kKeyStatus, m_gameStatus);
+        m_score = 0;
+        storeInt(kKeyScore, m_score);
+        m_exp = 0;
+        storeInt(kKeyExp, m_exp);
+        m_dropCapacity = kDropsPerGame;
+        storeInt(kKeyDrop, m_dropCapacity);
+        if (m_level >= kRateFromLevel && m_rateCounter % kRateEvery == 0) {
+            ++m_ratePromptsAsked;
+            GameUtils::getInstance()->popRate();
+        }
+        storeInt(kKeyRate, ++m_rateCounter);
     }
-    storeInt(kKeyRate, ++m_rateCounter);
+    m_store->flush();
 }
 
 void KaCardGame::restart() {
@@ -180,29 +184,59 @@ void KaCardGame::restart() {
 }
 
 // The total goes with the score: a game resumed after the app was killed would otherwise
-// count its earlier points in the score but never in the total.
+// count its earlier points in the score but never in the total. The pending links are added
+// as addScore will add them, one level at most per link.
+void KaCardGame::save(const Pending& pending) {
+    int score = m_score;
+    int topScore = m_topScore;
+    int totalScore = m_totalScore;
+    int exp = m_exp;
+    int level = m_level;
+    int maxExp = m_maxExp;
+    for (const int points : pending.linkPoints) {
+        score += points;
+        totalScore += points;
+        topScore = std::max(topScore, score);
+        exp += points;
+        if (exp >= maxExp) {
+            exp -= maxExp;
+            ++level;
+            maxExp = getLvExp(level);
+        }
+    }
+    m_store->setValues({
+        {kKeyScore, score},
+        {kKeyTopScore, topScore},
+        {kKeyTotalScore, totalScore},
+        {kKeyExp, exp},
+        {kKeyLevel, level},
+        {kKey2048Count, m_ka2048Count + pending.clears2048},
+        {kKeyDrop, pending.clears2048 > 0 ? kDropsPerGame : m_dropCapacity},
+        {kKeyUndo, m_undoNum + pending.undoItems},
+    });
+}
+
 void KaCardGame::save() {
-    storeInt(kKeyScore, m_score);
-    storeInt(kKeyTopScore, m_topScore);
-    storeInt(kKeyTotalScore, m_totalScore);
-    storeInt(kKeyExp, m_exp);
-    m_store->flush();
+    save(Pending{});
 }
 
 void KaCardGame::endGame() {
-    m_gameStatus = kStatusEnded;
-    storeInt(kKeyStatus, m_gameStatus);
-    storeInt(kKeyPlayTimes, ++m_playTimes);
-    m_exp = 0;
-    storeInt(kKeyExp, m_exp);
-    m_dropCapacity = kDropsPerGame;
-    storeInt(kKeyDrop, m_dropCapacity);
-    storeInt(kKeyTopScore, m_topScore);
-    storeInt(kKeyTotalScore, m_totalScore);
-    for (int theme = 0; theme < kThemeCount; ++theme) {
-        const CSkinTask& task = CSkinTask::get(theme);
-        if (!ownedTheme(theme) && task.kind == SKIN_TASK_GAMES && m_playTimes >= task.threshold) {
-            unlockAndAnnounce(theme);
+    {
+        engine::SettingsStore::Transaction transaction(*m_store);
+        m_gameStatus = kStatusEnded;
+        storeInt(kKeyStatus, m_gameStatus);
+        storeInt(kKeyPlayTimes, ++m_playTimes);
+        m_exp = 0;
+        storeInt(kKeyExp, m_exp);
+        m_dropCapacity = kDropsPerGame;
+        storeInt(kKeyDrop, m_dropCapacity);
+        storeInt(kKeyTopScore, m_topScore);
+        storeInt(kKeyTotalScore, m_totalScore);
+        for (int theme = 0; theme < kThemeCount; ++theme) {
+            const CSkinTask& task = CSkinTask::get(theme);
+            if (!ownedTheme(theme) && task.kind == SKIN_TASK_GAMES && m_playTimes >= task.threshold) {
+                unlockAndAnnounce(theme);
+            }
         }
     }
     m_store->flush();
@@ -233,8 +267,7 @@ bool KaCardGame::levelUp() {
     m_exp -= m_maxExp;
     ++m_level;
     m_maxExp = getLvExp(m_level);
-    storeInt(kKeyLevel, m_level);
-    storeInt(kKeyExp, m_exp);
+    m_store->setValues({{kKeyLevel, m_level}, {kKeyExp, m_exp}});
     return true;
 }
 
@@ -342,6 +375,7 @@ void KaCardGame::addKa2048Count(int n) {
 void KaCardGame::setDropCapacity(int n) {
     storeInt(kKeyDrop, m_dropCapacity = n);
 }
+
 
 void KaCardGame::setCardTheme(CardTheme theme) {
     if (theme < 0 || theme >= kThemeCount) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace engine {
 class SettingsStore;
@@ -63,8 +64,22 @@ public:
     // n × 5000 × (n + 1) / 2 in wrapping 32-bit arithmetic (exact up to level 654).
     static int getLvExp(int level);
 
+    // What the animations still running on the board will add once they have played: the points
+    // of each chain link yet to run, in order, the undo items yet to be absorbed, and the 2048s
+    // yet to be counted (each refills the discards). A save stores the counters as they will be
+    // then, and the animations later credit the same values, so each point is stored once.
+    struct Pending {
+        std::vector<int> linkPoints;
+        int undoItems = 0;
+        int clears2048 = 0;
+    };
+
     void newGame();
     void restart();
+    // Stores every counter a running game carries (score, top score, total, experience, level,
+    // 2048 count, discards, undos) in one transaction, as they will be after `pending`; the
+    // caller flushes when the moment needs it.
+    void save(const Pending& pending);
     void save();
     void endGame();
     void addScore(int points);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KaCardGame.h"
 #include "card/CTheme.h"
 #include "card/CardNum.h"
 #include "game/HintButton.h"
@@ -26,7 +27,6 @@ class Text;
 } // namespace engine
 
 class CCard;
-class KaCardGame;
 
 // The play screen: four columns of cards dealt one at a time, merging, discard and undo, the
 // saved game and the heads-up display. Built once from "csb/game.csb" (or "csb/gameX.csb")
@@ -106,7 +106,12 @@ public:
     void startGame();
     void newGame();
     void loadGame();
+    // The pause: credits the running moves, stores the game (storeGame) and flushes the store.
     void saveGame();
+    // Stores the model's board (as it will rest once the running animations have played), the
+    // kinds in hand and the profile's counters as they will be then, in one transaction, without
+    // a sync: every move ends with it. Does nothing once the game has ended.
+    void storeGame();
     std::array<int, kSlots> savedColumnKinds(int column) const;
     bool checkGameOver() const;
     void endGame();
@@ -182,6 +187,8 @@ private:
     // Placing and merging (GameScenePlace.cpp)
     // What the deal reads: the score and level credited so far and the process-wide source.
     rules::DealView dealView() const;
+    // What the running moves have yet to credit.
+    KaCardGame::Pending uncredited() const;
     // Adds `card` (without a parent) to the board at rest in `slot` of `column`, as its top card.
     void seatCard(CCard* card, int column, int slot);
     void dragMoved(const engine::Vec2& point);

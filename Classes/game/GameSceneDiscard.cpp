@@ -7,6 +7,7 @@
 #include "card/CCard.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
@@ -39,7 +40,11 @@ void GameScene::dropCard() {
     cardMoveOutAll();
     m_model.counters().discards = m_game->getDropCapacity();
     m_model.discard(dealView());
-    m_game->setDropCapacity(m_game->getDropCapacity() - 1);
+    {
+        SettingsStore::Transaction transaction(*m_store);
+        m_game->setDropCapacity(m_game->getDropCapacity() - 1);
+        storeGame();
+    }
     updateDropStatus();
     moveOutDrop();
     m_discarding = true;
@@ -133,6 +138,7 @@ void GameScene::btnUndoTouched(Ref* sender, TouchEventType type) {
     playEffect("button.mp3");
     if (m_game->getUndoNum() >= 1) {
         if (canTakeBack()) {
+            SettingsStore::Transaction transaction(*m_store);
             m_game->useUndo();
             performUndo();
         }
@@ -151,6 +157,7 @@ void GameScene::offerUndoVideo() {
         }
         screen->videoStatusCheck(0.f);
         if (screen->canTakeBack()) {
+            SettingsStore::Transaction transaction(*screen->m_store);
             screen->m_game->useUndo();
             screen->performUndo();
             screen->updateUndoStatus();
@@ -178,6 +185,7 @@ void GameScene::performUndo() {
     moveCardToPanel(card, m_mPanCurrent);
     m_currentCard = card;
     m_lastPlacedCard.reset();
+    storeGame();
 }
 
 void GameScene::updateUndoStatus() {

@@ -62,7 +62,9 @@ rules::Counters GameScene::profileCounters() const {
                            m_game->getUndoNum(), m_game->getDropCapacity(), 0};
 }
 
+// The fresh board is stored with the new game's status, so no earlier board can come back.
 void GameScene::newGame() {
+    SettingsStore::Transaction transaction(*m_store);
     m_game->newGame();
     m_model.start(profileCounters(), &KaCardGame::dealRandom());
     m_running.clear();
@@ -75,6 +77,7 @@ void GameScene::newGame() {
     }
     updateDropStatus();
     initMoveCard();
+    storeGame();
 }
 
 void GameScene::loadGame() {
@@ -125,11 +128,19 @@ void GameScene::buildBoardFromModel() {
 // for everything that board implies.
 void GameScene::saveGame() {
     creditRunningMoves();
-    m_game->save();
+    storeGame();
+    m_store->flush();
+}
+
+void GameScene::storeGame() {
+    if (m_gameEnded) {
+        return; // the end has stored the profile; the next start deals a new game
+    }
+    SettingsStore::Transaction transaction(*m_store);
+    m_game->save(uncredited());
     m_store->setValues({{kKeyCards, m_model.boardText()},
                         {kKeyCurrent, m_model.current().kind},
                         {kKeyNext, m_model.next().kind}});
-    m_store->flush();
 }
 
 std::array<int, GameScene::kSlots> GameScene::savedColumnKinds(int column) const {

@@ -7,6 +7,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/io/SettingsStore.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
@@ -50,6 +51,26 @@ constexpr const char* kPopHolderName = "chainPopHolder";
 
 rules::DealView GameScene::dealView() const {
     return rules::DealView{m_game->getScore(), m_game->getLevel(), &KaCardGame::dealRandom()};
+}
+
+KaCardGame::Pending GameScene::uncredited() const {
+    KaCardGame::Pending pending;
+    for (const rules::Event& event : m_running.uncredited()) {
+        switch (event.type) {
+        case rules::EventType::Link:
+            pending.linkPoints.push_back(event.points);
+            break;
+        case rules::EventType::UndoItems:
+            pending.undoItems += event.count;
+            break;
+        case rules::EventType::Cleared:
+            ++pending.clears2048;
+            break;
+        default:
+            break;
+        }
+    }
+    return pending;
 }
 
 void GameScene::creditRunningMoves() {
@@ -186,8 +207,12 @@ void GameScene::seatCard(CCard* card, int column, int slot) {
     m_topCards[c] = card;
 }
 
+// The placement, with everything it stores on the way (a tutorial seen, the first link's
+// points, a level or a deck gained, the end of the game), is one transaction with the board it
+// leaves.
 void GameScene::placeCard(int column, int slot) {
     const auto c = static_cast<std::size_t>(column);
+    SettingsStore::Transaction transaction(*m_store);
     cardMoveOutAll();
     rules::Events events;
     if (!m_model.place(column, events, dealView())) {
@@ -211,6 +236,7 @@ void GameScene::placeCard(int column, int slot) {
         switch (event.type) {
         case rules::EventType::Bomb:
             explodeColumn(column, slot);
+            storeGame();
             return;
         case rules::EventType::WildTook:
             wild = true;
@@ -238,6 +264,7 @@ void GameScene::placeCard(int column, int slot) {
         m_chainCounts[c] = 0;
         endGameIfOver();
     }
+    storeGame();
 }
 
 // The bomb takes itself and every card below it, one every 0.2 s; it scores nothing.
@@ -311,7 +338,12 @@ void GameScene::mergedCard(int column) {
     }
     top->setInAction(true);
     m_chainCounts[c] = m_running.next(column).chain;
-    m_running.creditNext(column, *m_game);
+    {
+        // Stored with the board, so that a level-up's experience never falls behind the save.
+        SettingsStore::Transaction transaction(*m_store);
+        m_running.creditNext(column, *m_game);
+        storeGame();
+    }
     top->runAction(Sequence::create({
         EaseSineIn::create(MoveTo::create(kLinkSlide, m_positions[c][static_cast<std::size_t>(slot - 1)])),
         EaseSineIn::create(ScaleTo::create(kLinkShrink, kLinkScaleDown)),
@@ -338,8 +370,12 @@ void GameScene::mergedCard(int column) {
 // undo items the two carried are credited with the link's own step.
 void GameScene::finishLink(int column, CCard* card, CCard* lower, int slot) {
     const auto c = static_cast<std::size_t>(column);
-    m_running.finish(column, rules::EventType::Link, *m_game);
-    m_running.finish(column, rules::EventType::UndoItems, *m_game);
+    {
+        SettingsStore::Transaction transaction(*m_store);
+        m_running.finish(column, rules::EventType::Link, *m_game);
+        m_running.finish(column, rules::EventType::UndoItems, *m_game);
+        storeGame();
+    }
     for (CCard* merging : {card, lower}) {
         if (merging->hasBackItem()) {
             merging->removeBackItem();
@@ -451,7 +487,11 @@ void GameScene::run2048Counter(CCard* base, int column) {
         Spawn::create({FadeIn::create(kCounterGrow), ScaleTo::create(kCounterGrow, 2.f)}),
         DelayTime::create(kCounterPause),
         CallFunc::create([this, keepBase, column] {
-            m_running.finish(column, rules::EventType::Cleared, *m_game);
+            {
+                SettingsStore::Transaction transaction(*m_store);
+                m_running.finish(column, rules::EventType::Cleared, *m_game);
+                storeGame();
+            }
             updateKa2048Count();
             keepBase->setInAction(false);
             m_panKa2048->setOpacity(255);

@@ -37,6 +37,18 @@ void RunningMoves::creditAll(KaCardGame& profile) {
     }
 }
 
+std::vector<rules::Event> RunningMoves::uncredited() const {
+    std::vector<rules::Event> events;
+    for (const auto& steps : m_steps) {
+        for (const Step& step : steps) {
+            if (!step.credited) {
+                events.push_back(step.event);
+            }
+        }
+    }
+    return events;
+}
+
 void RunningMoves::clear() {
     for (auto& steps : m_steps) {
         steps.clear();

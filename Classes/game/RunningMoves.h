@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <vector>
 
 class KaCardGame;
 
@@ -23,6 +24,8 @@ public:
     // Credits the column's next step if it is of this type, and drops it.
     void finish(int column, rules::EventType type, KaCardGame& profile);
     void creditAll(KaCardGame& profile);
+    // The steps not credited yet, column by column.
+    std::vector<rules::Event> uncredited() const;
     void clear();
 
 private:

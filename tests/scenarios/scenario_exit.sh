@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The back key asks before leaving, over the menu and over a game: "no" and the close button
 # leave the player where they were, "yes" ends the game at once (the rest of the script never
-# runs) with what the pause stored kept.
+# runs) with every card placed stored, the last one after the pause included.
 source "$(dirname "$0")/scenario_common.bash"
 
 data="$work/data"
@@ -38,7 +38,7 @@ play "$data" leave.txt
 [ ! -e never.png ] || fail "the script went on after \"yes\""
 grep -q -- "----exitGame here-2---" "$data.log" || fail "the exit question was not put on the running scene"
 expect "$data" KA_FOR_POP 1 "play started after \"no\" on the menu"
-# The pause stored the first card; the second, placed afterwards, left with the game.
-[[ "$(cards_in "$data")" =~ ^0:[1-5]\ 1:\ 2:\ 3:$ ]] || fail "the saved board is $(cards_in "$data")"
+# The pause stored the first card; the second, placed afterwards, is stored too.
+[[ "$(cards_in "$data")" =~ ^0:[1-5]\ 1:[1-5]\ 2:\ 3:$ ]] || fail "the saved board is $(cards_in "$data")"
 shots exit menu-question game-question
 echo "ok"

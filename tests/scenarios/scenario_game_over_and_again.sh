@@ -62,7 +62,7 @@ EOF
     expect "$data" KA_TOTAL_SCORE 1400 "$frame, both links of the last chain in the total"
     expect "$data" KA_TOP_SCORE 1000 "$frame, a top score the game did not beat"
     expect "$data" KA_EXP 0 "$frame, experience of the new game"
-    expect "$data" KA_LV "" "$frame, still level 1"
+    expect "$data" KA_LV 1 "$frame, still level 1"
     expect "$data" _KA_STATUS 1 "$frame, the new game in progress"
     expect "$data" KA_FOR_POP 1 "$frame, the resumed game was not a new one, the next was"
     expect "$data" KA_SCORE 0 "$frame, the new game's score at its pause"

@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Leaving mid-game and starting again, on a tall frame: the board of the last pause resumes
-# with its current and next cards, even when the player went on playing and left without
-# pausing; the resumed game is played on, and resuming starts no new game. A pause as a 2048
-# forms saves its column cleared.
+# Leaving mid-game and starting again, on a tall frame: the board as it was left resumes with
+# its current and next cards, whether the player paused or not; resuming starts no new game. A
+# pause as a 2048 forms saves its column cleared.
 source "$(dirname "$0")/scenario_common.bash"
 
 frame=1080x2160
@@ -25,7 +24,8 @@ next=$(value "$data" KA_GAME_NEXT_CARD)
 [[ "$saved" =~ ^0:[1-5]\ 1:[1-5]\ 2:\ 3:$ ]] || fail "first session saved $saved"
 [[ "$current" =~ ^[1-5]$ && "$next" =~ ^[1-5]$ ]] || fail "current card '$current', next '$next'"
 
-# Second session: the game resumes; two more cards, then leave without pausing.
+# Second session: the game resumes; two more cards, then leave without pausing: every card
+# placed is stored as it is placed.
 cat > second.txt <<EOF
 $(step_play)
 screenshot resumed.png
@@ -33,24 +33,24 @@ $(step_place 2 "$dx")
 $(step_place 3 "$dx")
 EOF
 play "$data" second.txt --frame-size "$frame"
-[ "$(cards_in "$data")" = "$saved" ] || fail "leaving without a pause changed the saved board to $(cards_in "$data")"
-expect "$data" KA_GAME_CURRENT_CARD "$current" "leaving without a pause"
+check_board_shape "$data"
+left="${saved% 2: 3:} 2:$current 3:$next"
+[ "$(cards_in "$data")" = "$left" ] || fail "left without a pause: $(cards_in "$data"), expected $left"
+current=$(value "$data" KA_GAME_CURRENT_CARD)
+next=$(value "$data" KA_GAME_NEXT_CARD)
 expect "$data" _KA_STATUS 1 "the game still in progress"
 
-# Third session: the board of the first pause comes back; its current card goes onto the
-# empty column 2 and its next card becomes the current one.
+# Third session: the board as it was left comes back with its current and next cards, and a
+# pause stores it unchanged; resuming is no new game.
 cat > third.txt <<EOF
 $(step_play)
-$(step_place 2 "$dx")
 $(step_pause)
 EOF
 play "$data" third.txt --frame-size "$frame"
-check_board_shape "$data"
-[ "$(cards_in "$data")" = "${saved% 2: 3:} 2:$current 3:" ] ||
-    fail "resumed and played on: $(cards_in "$data"), expected ${saved% 2: 3:} 2:$current 3:"
-expect "$data" KA_GAME_CURRENT_CARD "$next" "the resumed next card dealt as the current one"
+[ "$(cards_in "$data")" = "$left" ] || fail "resumed: $(cards_in "$data"), expected $left"
+expect "$data" KA_GAME_CURRENT_CARD "$current" "the current card resumed"
+expect "$data" KA_GAME_NEXT_CARD "$next" "the next card resumed"
 expect "$data" KA_FOR_POP 1 "resuming is no new game"
-expect "$data" _KA_STATUS 1 "the game still in progress"
 shots "resume-$frame" paused resumed
 
 # A pause as a 1024 on a 1024 turns into 2048, before the clear starts, saves the column as the
