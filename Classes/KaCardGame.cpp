@@ -376,7 +376,6 @@ void KaCardGame::setDropCapacity(int n) {
     storeInt(kKeyDrop, m_dropCapacity = n);
 }
 
-
 void KaCardGame::setCardTheme(CardTheme theme) {
     if (theme < 0 || theme >= kThemeCount) {
         engine::logWarning("KaCardGame: theme %d does not exist, keeping %d", theme, m_cardTheme);

@@ -242,7 +242,8 @@ struct SettingsStore::Impl {
     bool flushWanted = false;
 
     // Fault injection for the crash tests, read from the environment at open (0: off):
-    // KA_TEST_KILL_AFTER_COMMIT=N kills the process with SIGKILL right after its N-th commit;
+    // KA_TEST_KILL_AFTER_COMMIT=N kills the process with SIGKILL right after its N-th commit
+    // (a run that ends first logs how many it made);
     // KA_TEST_KILL_IN_TRANSACTION=N kills it inside its N-th transaction, after the first key.
     long killAfterCommit = 0;
     long killInTransaction = 0;
@@ -265,6 +266,10 @@ struct SettingsStore::Impl {
     }
 
     ~Impl() {
+        if (killAfterCommit > 0) {
+            // The crash tests learn from a run that was not killed how many points it has.
+            log("Settings store %s: %ld commits", path.c_str(), commits);
+        }
         for (sqlite3_stmt* stmt : {select, upsert, remove}) {
             sqlite3_finalize(stmt);
         }

@@ -71,4 +71,26 @@ EOF
 play "$data" forming.txt --frame-size "$frame"
 [ "$(cards_in "$data")" = "0: 1:3 2: 3:" ] || fail "paused as a 2048 formed: $(cards_in "$data")"
 expect "$data" KA_SCORE 20480 "the 2048 link's points"
+
+# SIGTERM (a session ending) stops the run at the next frame like a closed window: the game is
+# stored and flushed on the way out, and the next start resumes it.
+data="$work/data-term"
+cat > term.txt <<EOF2
+$(step_play)
+$(step_place 0 "$dx")
+$(step_place 1 "$dx")
+screenshot placed.png
+wait 600
+EOF2
+"$KA2048" --headless --data-dir "$data" --seed 7 --script term.txt --log "$data.log" --frame-size "$frame" \
+    >/dev/null 2>&1 &
+runner=$!
+for ((i = 0; i < 600; i++)); do [ -e placed.png ] && break; sleep 0.1; done
+[ -e placed.png ] || fail "the run never placed its cards"
+kill -TERM "$runner"
+wait "$runner" || fail "SIGTERM ended the run with exit $?"
+grep -q "asked to stop" "$data.log" || fail "the run did not stop on SIGTERM"
+[ ! -e "$data/settings.db-wal" ] || [ ! -s "$data/settings.db-wal" ] || fail "the store was not flushed"
+[[ "$(cards_in "$data")" =~ ^0:[1-5]\ 1:[1-5]\ 2:\ 3:$ ]] || fail "after SIGTERM the board is $(cards_in "$data")"
+rm placed.png
 echo "ok"
