@@ -50,12 +50,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kHeadlessStep = 1.0 / 60.0;
-
-// Set by the SIGTERM and SIGINT handler; the loop ends at the next frame.
+// Set by the SIGTERM and SIGINT handler; the run ends at the next turn.
 volatile std::sig_atomic_t s_stopRequested = 0;
-// A long stall (a dragged window, a debugger) must not jump the game ahead.
-constexpr double kLongestWindowStep = 1.0 / 20.0;
 // Room left on the display for the window's title bar and borders.
 constexpr int kWindowDecorationMargin = 80;
 
@@ -213,6 +209,7 @@ bool Runtime::init(const RunOptions& options) {
     m.options = options;
     setLogVerbose(options.verbose);
     m.drawEveryFrame = options.drawEveryFrame;
+    startPlatform();
     if (!options.logFile.empty()) {
         setLogFile(options.logFile);
     }
@@ -282,6 +279,9 @@ int Runtime::run(Application& app) {
     if (!m.options.scriptFile.empty()) {
         if (!m.script.loadFile(m.options.scriptFile)) {
             std::cerr << m.script.getError() << "\n";
+            if (onScriptEnd) {
+                onScriptEnd(m.script.getError());
+            }
             return 2;
         }
         m.scriptRunning = true;
@@ -312,43 +312,34 @@ int Runtime::run(Application& app) {
     return loop();
 }
 
-int Runtime::loop() {
+std::optional<int> Runtime::turn(double dt) {
     Impl& m = *m_impl;
-    Director* director = Director::getInstance();
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    while (!m.quit && !director->isEnded()) {
-        if (s_stopRequested != 0) {
-            log("Runtime: asked to stop");
+    if (s_stopRequested != 0) {
+        log("Runtime: asked to stop");
+        return 0;
+    }
+    if (m.quit || Director::getInstance()->isEnded()) {
+        return 0;
+    }
+    if (m.scriptRunning && m.script.step(dt).done) {
+        m.scriptRunning = false;
+        if (onScriptEnd) {
+            onScriptEnd(m.script.failed() ? m.script.getError() : std::string());
+        }
+        if (m.script.failed()) {
+            std::cerr << m.script.getError() << "\n";
+            return 2;
+        }
+        if (m.script.quitRequested() || m.options.headless) {
             return 0;
         }
-        double dt = kHeadlessStep;
-        if (!m.options.headless) {
-            const Uint64 now = SDL_GetPerformanceCounter();
-            dt = std::clamp(static_cast<double>(now - last) / ticksPerSecond, 0.0, kLongestWindowStep);
-            last = now;
-        }
-        if (m.scriptRunning && m.script.step(dt).done) {
-            m.scriptRunning = false;
-            if (m.script.failed()) {
-                std::cerr << m.script.getError() << "\n";
-                return 2;
-            }
-            if (m.script.quitRequested() || m.options.headless) {
-                return 0;
-            }
-        }
-        stepFrame(dt);
-        if (!m.options.headless) {
-            // Without vsync (some X servers) keep to the frame interval instead of spinning.
-            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
-            const double interval = director->getAnimationInterval();
-            if (spent < interval) {
-                SDL_Delay(static_cast<Uint32>((interval - spent) * 1000.0));
-            }
-        }
     }
-    return 0;
+    stepFrame(dt);
+    return std::nullopt;
+}
+
+bool Runtime::isScriptRunning() const {
+    return m_impl->scriptRunning;
 }
 
 void Runtime::stepFrame(double dt) {

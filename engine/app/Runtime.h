@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -36,6 +37,18 @@ public:
     // Launches `app` and runs frames until the Director ends, the window closes or the script
     // finishes (headless). Returns the process exit code.
     int run(Application& app);
+    // One turn of the run loop: the script's next step, then one frame. The exit code once the
+    // run is over (the Director ended, the window closed, the script failed or quit).
+    std::optional<int> turn(double dt);
+    // Whether a --script is still being played.
+    bool isScriptRunning() const;
+    // Called once when the script ends: "" when it ran to its end, else "script:LINE: message".
+    std::function<void(const std::string& error)> onScriptEnd;
+    // Fixed step of headless runs and of scripted runs where the clock is not real.
+    static constexpr double kFixedStep = 1.0 / 60.0;
+    // A long stall (a dragged window, a debugger, a hidden page) must not jump the game ahead.
+    static constexpr double kLongestStep = 1.0 / 20.0;
+
     // One frame: events, Director::mainLoop(dt), and in a window (or with setDrawEveryFrame)
     // draw and present. Tests call this directly.
     void stepFrame(double dt);
@@ -83,6 +96,10 @@ private:
     Runtime();
     void pollEvents();
     void handleEvent(const void* sdlEvent);
+    // What differs between the platforms, in Platform.cpp and web/Platform.cpp.
+    // startPlatform runs first in init(). loop runs turns until the run is over: a blocking loop
+    // on the desktop; in the browser one turn per animation frame, and it never returns.
+    void startPlatform();
     int loop();
     struct Impl;
     std::unique_ptr<Impl> m_impl;

@@ -72,7 +72,7 @@ float number(const std::string& text) {
     return value;
 }
 
-std::string quoted(const std::string& text) {
+std::string inQuotes(const std::string& text) {
     return "\"" + text + "\"";
 }
 
@@ -143,7 +143,7 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
     }
     const Syntax* syntax = findSyntax(command.name);
     if (syntax == nullptr) {
-        return fail(line, "unknown command " + quoted(command.name));
+        return fail(line, "unknown command " + inQuotes(command.name));
     }
     if (command.name == "screenshot") {
         // The file name is the rest of the line, spaces included.
@@ -176,14 +176,14 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
         float value = 0.f;
         const bool isSteps = hasSteps && i + 1 == command.args.size();
         if (isSteps ? !parseSteps(command.args[i], steps) : !parseNumber(command.args[i], value)) {
-            return fail(line, "bad number " + quoted(command.args[i]));
+            return fail(line, "bad number " + inQuotes(command.args[i]));
         }
         if ((command.name == "wait" || command.name == "sleep") && value < 0.f) {
-            return fail(line, "bad number " + quoted(command.args[i]) + " (seconds cannot be negative)");
+            return fail(line, "bad number " + inQuotes(command.args[i]) + " (seconds cannot be negative)");
         }
     }
     if (command.name == "key" && !Runtime::isKeyName(command.args[0])) {
-        return fail(line, "unknown key " + quoted(command.args[0]) +
+        return fail(line, "unknown key " + inQuotes(command.args[0]) +
                               " (escape, return, space, tab, left, right, up, down, f1-f12, a-z, 0-9, "
                               "after modifiers such as ctrl+ or shift+)");
     }
@@ -281,7 +281,7 @@ bool ScriptRunner::execute(const Command& command) {
         runtime.sendKey(args[0]);
     } else if (name == "screenshot") {
         if (!runtime.screenshot(args[0])) {
-            return fail(command.line, "cannot write screenshot " + quoted(args[0]));
+            return fail(command.line, "cannot write screenshot " + inQuotes(args[0]));
         }
     } else if (name == "quit") {
         m_quit = true;
@@ -307,7 +307,7 @@ bool ScriptRunner::startDrag(Vec2 from, Vec2 to, int steps, TouchKind kind) {
 bool ScriptRunner::executeTapNode(const Command& command) {
     Node* node = findNodeByPath(command.args[0]);
     if (node == nullptr) {
-        return fail(command.line, "no node matches " + quoted(command.args[0]));
+        return fail(command.line, "no node matches " + inQuotes(command.args[0]));
     }
     const Vec2 centre = nodeCentre(*node);
     return startDrag(centre, centre, 0, TouchKind::FINGER);
@@ -317,11 +317,11 @@ bool ScriptRunner::executeDragNode(const Command& command, TouchKind kind) {
     const auto& args = command.args;
     Node* from = findNodeByPath(args[0]);
     if (from == nullptr) {
-        return fail(command.line, "no node matches " + quoted(args[0]));
+        return fail(command.line, "no node matches " + inQuotes(args[0]));
     }
     Node* to = findNodeByPath(args[1]);
     if (to == nullptr) {
-        return fail(command.line, "no node matches " + quoted(args[1]));
+        return fail(command.line, "no node matches " + inQuotes(args[1]));
     }
     Vec2 target = to->getParent() != nullptr ? to->getParent()->convertToWorldSpace(to->getPosition())
                                              : to->getPosition();

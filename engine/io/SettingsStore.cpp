@@ -222,6 +222,11 @@ void bindKey(sqlite3_stmt* stmt, const std::string& key) {
     sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+SettingsStore::Durability& durability() {
+    static SettingsStore::Durability chosen;
+    return chosen;
+}
+
 } // namespace
 
 // The open connection and its cached statements. Every public call holds the mutex, so a
@@ -287,7 +292,9 @@ struct SettingsStore::Impl {
     // WAL, the table, the statements; false (logged) when the connection cannot serve.
     bool configure() {
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
-        sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db,
+                     durability().writeAheadLog ? "PRAGMA journal_mode=WAL" : "PRAGMA journal_mode=DELETE",
+                     nullptr, nullptr, nullptr);
         sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
             logError("Settings store %s: cannot create the table: %s", path.c_str(), sqlite3_errmsg(db));
@@ -377,7 +384,15 @@ struct SettingsStore::Impl {
         }
     }
 
-    void checkpoint() { exec("PRAGMA wal_checkpoint(TRUNCATE)"); }
+    // Folds the WAL into the file, then hands the file to the platform (see Durability).
+    void checkpoint() {
+        if (durability().writeAheadLog) {
+            exec("PRAGMA wal_checkpoint(TRUNCATE)");
+        }
+        if (durability().afterFlush) {
+            durability().afterFlush();
+        }
+    }
 
     bool exec(const char* sql) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK) {
@@ -662,6 +677,10 @@ void SettingsStore::flush() {
     } else {
         m_impl->checkpoint();
     }
+}
+
+void SettingsStore::setDurability(Durability chosen) {
+    durability() = std::move(chosen);
 }
 
 } // namespace engine

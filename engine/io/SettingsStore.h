@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -62,9 +63,19 @@ public:
     // Writes all pairs in one transaction (all or nothing).
     void setValues(const std::vector<std::pair<std::string, Value>>& values);
 
-    // Makes everything durable in the main file (WAL checkpoint, TRUNCATE). Inside a
-    // transaction it waits for the commit.
+    // Makes everything durable in the main file (WAL checkpoint, TRUNCATE), then runs the
+    // platform's afterFlush. Inside a transaction it waits for the commit.
     void flush();
+
+    // How the platform keeps files; set before the first store opens. The browser's file system
+    // has no shared memory for a write-ahead log (so a rollback journal is used there) and holds
+    // files in memory until they are copied to the browser's lasting storage.
+    struct Durability {
+        bool writeAheadLog = true;
+        // Runs after every flush, on the caller's thread.
+        std::function<void()> afterFlush;
+    };
+    static void setDurability(Durability chosen);
     const std::string& getPath() const { return m_path; }
     // Why values are kept in memory only, or "" for a store on disk.
     const std::string& getProblem() const { return m_problem; }

@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Plays the browser build in headless Chromium and checks what a player would see.
+
+Usage: browser_test.py WWW_DIR CASE     CASE: play-and-reload | virtual-time
+
+The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
+under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
+but Chromium and Python's standard library is needed. KA_WEB_SHOT=DIR keeps the pictures.
+"""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import shutil
+import sqlite3
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+TIMEOUT = 60.0
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+class Handler(http.server.SimpleHTTPRequestHandler):
+    """The page folder, and this folder's .txt scripts under /tests/."""
+
+    def translate_path(self, path):
+        clean = path.split("?", 1)[0].split("#", 1)[0]
+        if clean.startswith("/tests/") and clean.endswith(".txt") and "/.." not in clean:
+            return os.path.join(HERE, os.path.basename(clean))
+        return super().translate_path(path)
+
+    def end_headers(self):
+        self.send_header("Cache-Control", "no-store")
+        super().end_headers()
+
+    def log_message(self, *args):
+        pass
+
+
+def serve(www):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=www))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def chromium_command(profile, extra):
+    exe = shutil.which("chromium") or shutil.which("chromium-browser")
+    if exe is None:
+        fail("chromium is not installed (scripts/install-deps --web)")
+    args = [exe, "--headless", "--user-data-dir=" + profile, "--no-first-run",
+            "--no-default-browser-check", "--disable-gpu-sandbox", "--use-angle=swiftshader",
+            "--enable-unsafe-swiftshader", "--window-size=750,1334", "--mute-audio"]
+    if os.geteuid() == 0:
+        args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
+    return args + extra
+
+
+class Browser:
+    """One Chromium process and one page in it, over --remote-debugging-pipe."""
+
+    def __init__(self, profile):
+        to_chrome_r, self._to_chrome = os.pipe()
+        self._from_chrome, from_chrome_w = os.pipe()
+
+        def wire():
+            os.dup2(to_chrome_r, 3)
+            os.dup2(from_chrome_w, 4)
+
+        self.process = subprocess.Popen(
+            chromium_command(profile, ["--remote-debugging-pipe", "about:blank"]),
+            preexec_fn=wire, close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(to_chrome_r)
+        os.close(from_chrome_w)
+        self._next_id = 0
+        self._replies = {}
+        self._console = []
+        self._lock = threading.Condition()
+        threading.Thread(target=self._read, daemon=True).start()
+        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self._session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.call("Runtime.enable", session=True)
+        self.call("Page.enable", session=True)
+
+    def _read(self):
+        buffer = b""
+        while True:
+            chunk = os.read(self._from_chrome, 1 << 16)
+            if not chunk:
+                with self._lock:
+                    self._lock.notify_all()
+                return
+            buffer += chunk
+            while b"\0" in buffer:
+                raw, buffer = buffer.split(b"\0", 1)
+                message = json.loads(raw)
+                with self._lock:
+                    if "id" in message:
+                        self._replies[message["id"]] = message
+                    elif message.get("method") == "Runtime.consoleAPICalled":
+                        parts = message["params"].get("args", [])
+                        self._console.append(" ".join(str(p.get("value", "")) for p in parts))
+                    elif message.get("method") == "Runtime.exceptionThrown":
+                        details = message["params"]["exceptionDetails"]
+                        self._console.append("exception: " + details.get("exception", {}).get(
+                            "description", details.get("text", "")))
+                    self._lock.notify_all()
+
+    def call(self, method, params=None, session=False):
+        with self._lock:
+            self._next_id += 1
+            ident = self._next_id
+        message = {"id": ident, "method": method, "params": params or {}}
+        if session:
+            message["sessionId"] = self._session
+        os.write(self._to_chrome, json.dumps(message).encode() + b"\0")
+        deadline = time.time() + TIMEOUT
+        with self._lock:
+            while ident not in self._replies:
+                if time.time() > deadline or self.process.poll() is not None:
+                    fail("Chromium gave no answer to " + method)
+                self._lock.wait(0.5)
+            reply = self._replies.pop(ident)
+        if "error" in reply:
+            fail("%s: %s" % (method, reply["error"]))
+        return reply["result"]
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
+                                                "awaitPromise": True}, session=True)
+        if "exceptionDetails" in result:
+            fail("in the page: %s: %s" % (expression[:60], result["exceptionDetails"].get("text")))
+        return result["result"].get("value")
+
+    def open(self, url):
+        self.call("Page.navigate", {"url": url}, session=True)
+
+    def wait_for_title(self, prefix="ka2048: script"):
+        deadline = time.time() + TIMEOUT
+        while time.time() < deadline:
+            title = self.evaluate("document.title")
+            if title.startswith(prefix):
+                return title
+            time.sleep(0.2)
+        fail("no end of script within %.0f s; title %r; console:\n%s" %
+             (TIMEOUT, self.evaluate("document.title"), "\n".join(self._console[-30:])))
+
+    def console(self):
+        with self._lock:
+            return list(self._console)
+
+    def close(self):
+        try:
+            self.call("Browser.close")
+        except SystemExit:
+            pass
+        try:
+            self.process.wait(10)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+
+
+# Reads a file of the page's file system as bytes.
+def page_file(browser, path):
+    text = browser.evaluate(
+        "(() => { const b = FS.readFile(%s); let s = ''; for (let i = 0; i < b.length; i += 8192)"
+        " s += String.fromCharCode.apply(null, b.subarray(i, i + 8192)); return btoa(s); })()"
+        % json.dumps(path))
+    return base64.b64decode(text)
+
+
+# Size and number of distinct colours of a PNG, decoded by the page itself.
+def picture_stats(browser, path):
+    return browser.evaluate(
+        "(async () => { const blob = new Blob([FS.readFile(%s)], {type: 'image/png'});"
+        " const bitmap = await createImageBitmap(blob);"
+        " const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);"
+        " const g = canvas.getContext('2d'); g.drawImage(bitmap, 0, 0);"
+        " const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data; const colours = new Set();"
+        " for (let i = 0; i < d.length; i += 4 * 7) colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);"
+        " return {width: bitmap.width, height: bitmap.height, colours: colours.size}; })()"
+        % json.dumps(path))
+
+
+def stored(db_bytes, keys):
+    with tempfile.NamedTemporaryFile(suffix=".db") as f:
+        f.write(db_bytes)
+        f.flush()
+        db = sqlite3.connect(f.name)
+        values = {k: db.execute("SELECT value FROM settings WHERE key = ?", (k,)).fetchone() for k in keys}
+        db.close()
+    return {k: (v[0] if v else None) for k, v in values.items()}
+
+
+def keep(name, data):
+    folder = os.environ.get("KA_WEB_SHOT")
+    if folder:
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+
+KEYS = ("KA_GAME_CARDS", "KA_SCORE", "KA_GAME_CURRENT_CARD", "KA_GAME_NEXT_CARD", "_KA_STATUS")
+
+
+def play_and_reload(www):
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    try:
+        # A script that fails names its line in the title.
+        browser.open(base + "?script=tests/broken.txt")
+        title = browser.wait_for_title()
+        if title != 'ka2048: script failed: 2: unknown command "jump"':
+            fail("a broken script gave the title %r" % title)
+
+        browser.open(base + "?script=tests/play.txt&seed=7")
+        title = browser.wait_for_title()
+        if title != "ka2048: script done":
+            fail("the play script ended with %r" % title)
+        shot = picture_stats(browser, "/play.png")
+        if shot["width"] != 750 or shot["height"] != 1334 or shot["colours"] < 50:
+            fail("the play screen's picture is no real picture: %r" % shot)
+        keep("web-play.png", page_file(browser, "/play.png"))
+        keep("web-page.png", base64.b64decode(browser.call("Page.captureScreenshot", {"format": "png"},
+                                                          session=True)["data"]))
+        saved = stored(page_file(browser, "/data/settings.db"), KEYS)
+        cards = [c for c in (saved["KA_GAME_CARDS"] or "").split(",") if c not in ("", "-1", "0")]
+        if saved["_KA_STATUS"] != 1 or len(cards) < 2:
+            fail("the pause saved no game in progress: %r" % saved)
+
+        # A reload starts the page from nothing: what is there came back from IndexedDB.
+        browser.evaluate("new Promise((done) => Module.kaSyncFiles(done))")
+        browser.open(base + "?script=tests/resume.txt")
+        title = browser.wait_for_title()
+        if title != "ka2048: script done":
+            fail("the resume script ended with %r" % title)
+        resumed = stored(page_file(browser, "/data/settings.db"), KEYS)
+        if resumed != saved:
+            fail("after the reload the game is not the saved one:\n saved   %r\n resumed %r" % (saved, resumed))
+        shot = picture_stats(browser, "/resume.png")
+        if shot["colours"] < 50:
+            fail("the resumed play screen's picture is no real picture: %r" % shot)
+        keep("web-resume.png", page_file(browser, "/resume.png"))
+        first = [line for line in browser.console() if "first frame" in line]
+        if first:
+            print(first[-1])
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    print("ok: board %s, score %s kept across the reload" % (saved["KA_GAME_CARDS"], saved["KA_SCORE"]))
+
+
+def virtual_time(www):
+    """Headless Chromium's own batch mode: virtual time, where only timers are sure to run."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    try:
+        out = subprocess.run(chromium_command(profile, ["--virtual-time-budget=60000", "--dump-dom",
+                                                        base + "?script=tests/play.txt&seed=7"]),
+                             capture_output=True, text=True, timeout=120)
+    finally:
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    if "<title>ka2048: script done</title>" not in out.stdout:
+        start = out.stdout.find("<title>")
+        fail("under virtual time the title is %r" % out.stdout[start:start + 80])
+    print("ok: the script ran to its end under virtual time")
+
+
+def main():
+    if len(sys.argv) != 3 or sys.argv[2] not in ("play-and-reload", "virtual-time"):
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    www = os.path.abspath(sys.argv[1])
+    if not os.path.isfile(os.path.join(www, "index.wasm")):
+        fail("no browser build in " + www)
+    {"play-and-reload": play_and_reload, "virtual-time": virtual_time}[sys.argv[2]](www)
+
+
+if __name__ == "__main__":
+    main()
