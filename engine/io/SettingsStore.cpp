@@ -490,7 +490,8 @@ namespace {
 // A path as an SQLite URI file name: everything but unreserved characters percent-encoded.
 std::string fileUri(const std::string& path, const char* query) {
     std::string uri = "file:";
-    for (const unsigned char c : path) {
+    for (const char raw : path) {
+        const auto c = static_cast<unsigned char>(raw);
         if (std::isalnum(c) != 0 || c == '/' || c == '.' || c == '-' || c == '_') {
             uri += static_cast<char>(c);
         } else {
