@@ -403,9 +403,9 @@ void KaCardGame::notifyVideoAdSucc() {
         return;
     }
     if (m_menuScene != nullptr) {
-        m_menuScene->addChild(dialog, kNotifyZOrder);
+        DialogFrame::present(m_menuScene, dialog, kNotifyZOrder);
     } else if (m_gameScene != nullptr) {
-        m_gameScene->addChild(dialog, kNotifyZOrder);
+        DialogFrame::present(m_gameScene, dialog, kNotifyZOrder);
     }
 }
 

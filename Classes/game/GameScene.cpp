@@ -420,7 +420,7 @@ void GameScene::showHint() {
 void GameScene::upgradeLv() {
     playEffect("LevelUp2.wav");
     if (LevelUpDialog* dialog = LevelUpDialog::create()) {
-        addChild(dialog, kLevelUpZOrder);
+        DialogFrame::present(this, dialog, kLevelUpZOrder);
     }
     updateLvStatus();
 }
@@ -428,8 +428,8 @@ void GameScene::upgradeLv() {
 void GameScene::showUnlockCard(int num) {
     playEffect("LevelUp2.wav");
     if (UnlockCardDialog* dialog = UnlockCardDialog::create()) {
-        addChild(dialog, kTutorialZOrder);
         dialog->setCard(num);
+        DialogFrame::present(this, dialog, kTutorialZOrder);
     }
     updateLvStatus();
 }
@@ -437,8 +437,8 @@ void GameScene::showUnlockCard(int num) {
 void GameScene::showUnlockTheme(int theme) {
     playEffect("Achievement03.wav");
     if (UnlockThemeDialog* dialog = UnlockThemeDialog::create()) {
-        addChild(dialog, kTutorialZOrder);
         dialog->setUnlockId(theme);
+        DialogFrame::present(this, dialog, kTutorialZOrder);
     }
     updateLvStatus();
 }

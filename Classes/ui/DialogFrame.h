@@ -6,6 +6,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -29,6 +30,15 @@ public:
     // Default colours: palette 0 on the close ring and on the board, where the dialog has one.
     virtual void setTheme(CardTheme theme);
 
+    // One dialog at a time on a screen: shows `dialog` on `parent` at `z` now when no other
+    // dialog presented there shows or waits, else keeps it until those before it have closed.
+    // A waiting dialog whose parent has left the screen by then is dropped.
+    static void present(engine::Node* parent, DialogFrame* dialog, int z);
+    // The dialog presented last among those on screen, null when none.
+    static DialogFrame* showing();
+    // Dialogs waiting for the one on screen.
+    static std::size_t waitingCount();
+
     engine::Node* getRoot() const { return m_root; }
     engine::Widget* getCloseButton() const { return m_panClose; }
 
@@ -45,7 +55,7 @@ protected:
     virtual void onButtonReleased(engine::Widget* sender);
     // Runs right after the close button has removed the dialog.
     virtual void onClosed() {}
-    // Removes the dialog from its parent, then runs onClosed.
+    // Removes the dialog from its parent, then runs onClosed, then shows the next waiting dialog.
     void closeDialog();
     // The language table's text for `key` ("" when missing).
     static std::string text(const std::string& key);

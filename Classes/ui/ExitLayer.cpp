@@ -1,8 +1,12 @@
 #include "ui/ExitLayer.h"
 
+#include "GameUtils.h"
+#include "KaCardGame.h"
 #include "ui/DialogFrame.h"
 
 #include "engine/scene/Director.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 
 ExitLayer* ExitLayer::create() {
@@ -41,5 +45,18 @@ bool ExitLayer::init() {
     auto* yes = m_finder.find<engine::Widget>(pan, "btnYes");
     yes->setTouchEnabled(true);
     yes->addTouchEventListener(endEngine);
+
+    GameUtils* utils = GameUtils::getInstance();
+    const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
+    auto* message = m_finder.find<engine::Text>(pan, "txtMsg");
+    message->setString(utils->i18N("EXIT_QUESTION"));
+    message->setTextColor(palette.getColor4B(1));
+    m_finder.find<engine::Text>(m_finder.find<engine::Widget>(pan, "btnYes"), "txtLabel")
+        ->setString(utils->i18N("EXIT_YES"));
+    m_finder.find<engine::Text>(m_finder.find<engine::Widget>(pan, "btnNo"), "txtLabel")
+        ->setString(utils->i18N("EXIT_NO"));
+    m_finder.find<engine::ImageView>(pan, "imgBoard")->setColor(palette.getColor(0));
+    m_finder.find<engine::ImageView>(m_finder.find<engine::Widget>(pan, "btnClose"), "imgCloseRing")
+        ->setColor(palette.getColor(0));
     return true;
 }

@@ -5,7 +5,8 @@
 #include "engine/scene/Scene.h"
 
 // The confirmation the app side's exit request opens on the running scene: yes ends the
-// engine, no and close remove the layer. Its scene file is 640 wide and has no theme colours.
+// engine, no and close remove the layer. Its scene file is 640 wide; its texts come from the
+// language files and its board, texts and close ring take the current deck's palette.
 class ExitLayer : public engine::Layer {
 public:
     // Width of the message folder's layouts (the game's own are 750).

@@ -6,6 +6,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+
 LevelUpDialog* LevelUpDialog::create() {
     return createDialog<LevelUpDialog>();
 }
@@ -22,7 +24,8 @@ bool LevelUpDialog::init() {
     m_txtTitle = find<engine::Text>(m_pan, "txtTitle");
     m_txtTitle->setString(text("LEVEL UP"));
     m_txtDesc = find<engine::Text>(m_pan, "txtDesc");
-    m_txtDesc->setString(text("AWESOME!"));
+    // The level just reached, under the title.
+    m_txtDesc->setString(text("Level") + " " + std::to_string(KaCardGame::getInstance()->getLevel()));
     m_txtDesc2 = find<engine::Text>(m_pan, "txtDesc2");
     m_txtDesc2->setString(text("LevelUpDesc"));
     bindClose(m_pan);

@@ -6,15 +6,22 @@
 #include "ui/DialogFrame.h"
 #include "ui/SkinLayer.h"
 
+#include "XSoundEngine.h"
+
+#include "engine/actions/Actions.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 
-// Above this top score both numbers are shown in thousands.
+// Above this a number is shown in thousands.
 constexpr int kThousandsFrom = 1000;
+// The new-best celebration: the ribbon and the top score pulse this many times.
+constexpr int kCelebrationPulses = 3;
+constexpr float kPulseSeconds = 0.2f;
 
 // The layer that is registered with the profile, so a destroyed layer never stays registered.
 PauseLayer* s_registeredLayer = nullptr;
@@ -31,9 +38,9 @@ PauseLayer::~PauseLayer() {
     }
 }
 
-std::string PauseLayer::scoreText(int value, int topScore) {
+std::string PauseLayer::scoreText(int value) {
     char buffer[32];
-    if (topScore > kThousandsFrom) {
+    if (value > kThousandsFrom) {
         std::snprintf(buffer, sizeof buffer, "%.2fk", value / 1000.0);
     } else {
         std::snprintf(buffer, sizeof buffer, "%d", value);
@@ -56,6 +63,8 @@ bool PauseLayer::init() {
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
 
+    m_txtTitle = m_finder.find<engine::Text>(pan, "txtTitle");
+    m_txtTitle->setString(utils->i18N("PAUSED_TITLE"));
     m_txtDesc = m_finder.find<engine::Text>(pan, "txtDesc");
     m_txtDesc->setString(utils->i18N("COME BABY"));
 
@@ -63,8 +72,8 @@ bool PauseLayer::init() {
     m_imgNewHight = m_finder.find<engine::ImageView>(pan, "imgNewHight");
     m_txtTopScore = m_finder.find<engine::Text>(pan, "txtTopScore");
     m_txtScore = m_finder.find<engine::Text>(pan, "txtScore");
-    m_txtTopScore->setString(scoreText(profile->getTopScore(), profile->getTopScore()));
-    m_txtScore->setString(scoreText(profile->getScore(), profile->getTopScore()));
+    m_txtTopScore->setString(scoreText(profile->getTopScore()));
+    m_txtScore->setString(scoreText(profile->getScore()));
 
     m_panLvProgress = m_finder.find<engine::Widget>(pan, "panLvProgress");
     m_panLvProgress->setVisible(false);
@@ -84,11 +93,36 @@ void PauseLayer::registerWithProfile(bool registered) {
 
 void PauseLayer::gameOver() {
     m_gameOver = true;
+    GameUtils* utils = GameUtils::getInstance();
+    KaCardGame* profile = KaCardGame::getInstance();
+    m_txtTitle->setString(utils->i18N("GAME_OVER_TITLE"));
+    // The top score follows the score as it grows, so a game that set it ends on it.
+    m_newBest = profile->getScore() > 0 && profile->getScore() >= profile->getTopScore();
+    m_txtDesc->setString(utils->i18N(m_newBest ? "NEW_BEST" : "GAME_OVER_DESC"));
+    if (m_newBest) {
+        celebrateNewBest();
+    }
     m_panLvProgress->setVisible(true);
     char line[128];
     std::snprintf(line, sizeof line, "%s %d", GameUtils::getInstance()->i18N("Level").c_str(),
                   KaCardGame::getInstance()->getLevel());
     m_mTxtLv->setString(line);
+}
+
+void PauseLayer::celebrateNewBest() {
+    XSoundEngine::getInstance()->playEffect("Celebration 2.wav");
+    for (engine::Node* node :
+         {static_cast<engine::Node*>(m_imgNewHight), static_cast<engine::Node*>(m_txtTopScore),
+          static_cast<engine::Node*>(m_txtDesc)}) {
+        const float base = node->getScale();
+        std::vector<engine::FiniteTimeAction*> pulses;
+        for (int i = 0; i < kCelebrationPulses; ++i) {
+            pulses.push_back(
+                engine::EaseSineOut::create(engine::ScaleTo::create(kPulseSeconds, base * 1.18f)));
+            pulses.push_back(engine::EaseSineIn::create(engine::ScaleTo::create(kPulseSeconds, base)));
+        }
+        node->runAction(engine::Sequence::create(pulses));
+    }
 }
 
 void PauseLayer::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
@@ -139,5 +173,6 @@ void PauseLayer::setTheme(CardTheme theme) {
     m_panel.setTheme(palette);
     m_imgNewHight->setColor(palette.getColor(1));
     m_txtTopScore->setTextColor(palette.getColor4B(1));
+    m_txtTitle->setTextColor(palette.getColor4B(1));
     m_txtScore->setTextColor(palette.getColor4B(1));
 }

@@ -29,8 +29,11 @@ public:
     bool init() override;
     ~PauseLayer() override;
 
-    // Turns the pause screen into the result screen (shows the level line); no way back.
+    // Turns the pause screen into the result screen (its title, the level line, and "New best!"
+    // with a short celebration when this game set the top score); no way back.
     void gameOver();
+    // Whether the result screen celebrates a new top score.
+    bool isNewBest() const { return m_newBest; }
     bool isGameOver() const { return m_gameOver; }
     void btnTouched(engine::Ref* sender, engine::TouchEventType type);
     void btnSoundTouched(engine::Ref* sender, engine::TouchEventType type);
@@ -38,11 +41,12 @@ public:
     virtual void setTheme(CardTheme theme);
     void updateSoundStatus();
 
-    // Both numbers in the form the top score picks: "%.2fk" of value / 1000 above 1000, else "%d".
-    static std::string scoreText(int value, int topScore);
+    // A number in the form its own value picks: "%.2fk" of value / 1000 above 1000, else "%d".
+    static std::string scoreText(int value);
 
 private:
     void registerWithProfile(bool registered);
+    void celebrateNewBest();
     // Unregisters and removes the layer (play and restart).
     void close();
 
@@ -54,6 +58,8 @@ private:
     engine::Widget* m_panLvProgress = nullptr;
     engine::ImageView* m_imgLvProgress = nullptr;
     engine::Text* m_txtDesc = nullptr;
+    engine::Text* m_txtTitle = nullptr;
     engine::Text* m_mTxtLv = nullptr;
     bool m_gameOver = false;
+    bool m_newBest = false;
 };

@@ -19,7 +19,14 @@
 
 namespace {
 
-const std::vector<std::string> kAllKeys = {"TUTORIAL_UNLOCK_TITLE_BACK",
+const std::vector<std::string> kAllKeys = {"PAUSED_TITLE",
+                                           "GAME_OVER_TITLE",
+                                           "GAME_OVER_DESC",
+                                           "NEW_BEST",
+                                           "EXIT_QUESTION",
+                                           "EXIT_YES",
+                                           "EXIT_NO",
+                                           "TUTORIAL_UNLOCK_TITLE_BACK",
                                            "TUTORIAL_UNLOCK_DESC_BACK",
                                            "TUTORIAL_UNLOCK_TITLE_MERGED",
                                            "TUTORIAL_UNLOCK_DESC_MERGED",

@@ -154,7 +154,7 @@ TEST_F(DialogTest, LevelUpClosedFromLevelFiveAsksForOneInterstitialBelowNone) {
         DialogFrame* dialog = openOn<LevelUpDialog>(m_scene, 210);
         stepFrames(1);
         EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), i18n("LEVEL UP"));
-        EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), i18n("AWESOME!"));
+        EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), i18n("Level") + " " + std::to_string(c.level));
         EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc2"}), i18n("LevelUpDesc"));
         tap(dialog->getCloseButton());
         EXPECT_EQ(interstitials(), c.expected);
@@ -324,6 +324,50 @@ TEST_F(PlayScreenDialogTest, ProgressOpensTheCardUnlockedLevelUpAndThemeUnlocked
     }
 }
 
+// A level-up and a deck unlock earned by one merge: the second dialog waits for the first.
+TEST_F(PlayScreenDialogTest, DialogsEarnedTogetherShowOneAtATime) {
+    storeOwnedThemes("1,1,0,0,0,0,0,0,0,0,");
+    storeInts({{"KA_LV", 5},
+               {"KA_EXP", 74990},
+               {"KA_SCORE", 19990},
+               {"KA_TOP_SCORE", 20000},
+               {"_KA_STATUS", 1},
+               {"KA_GAME_CURRENT_CARD", 1},
+               {"KA_GAME_NEXT_CARD", 2},
+               {"KA_GAME_DROP", 2}});
+    engine::SettingsStore::getInstance()->setStringForKey("KA_GAME_CARDS",
+                                                          katest::boardText({{3, 2}, {4}, {}, {}}));
+    GameScene* screen = openPlayScreen();
+    ASSERT_NE(screen, nullptr);
+    KaCardGame::getInstance()->addScore(40);
+    const auto dialogsOn = [screen] {
+        int count = 0;
+        for (const engine::Node* child : screen->getChildren()) {
+            count += dynamic_cast<const DialogFrame*>(child) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    EXPECT_EQ(dialogsOn(), 1);
+    EXPECT_EQ(DialogFrame::waitingCount(), 1u);
+    DialogFrame* first = DialogFrame::showing();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getParent(), screen);
+    EXPECT_NE(dynamic_cast<LevelUpDialog*>(first), nullptr) << "the level comes first";
+    EXPECT_EQ(textOf(first, {"mPan", "txtDesc"}), i18n("Level") + " 6");
+    tap(first->getCloseButton());
+    stepFrames(1);
+    EXPECT_EQ(dialogsOn(), 1);
+    EXPECT_EQ(DialogFrame::waitingCount(), 0u);
+    auto* unlock = dynamic_cast<UnlockThemeDialog*>(DialogFrame::showing());
+    ASSERT_NE(unlock, nullptr);
+    EXPECT_EQ(unlock->getParent(), screen);
+    EXPECT_EQ(unlock->getUnlockId(), 4);
+    tap(unlock->getCloseButton());
+    stepFrames(1);
+    EXPECT_EQ(dialogsOn(), 0);
+    EXPECT_EQ(DialogFrame::showing(), nullptr);
+}
+
 class NoticeAndExitTest : public katest::UiTest {};
 
 TEST_F(NoticeAndExitTest, VideoRewardNoticeGoesOnTheRegisteredScreenWithOneMoreUndo) {
@@ -366,6 +410,9 @@ TEST_F(NoticeAndExitTest, ExitRequestOpensTheQuestionOnTheRunningSceneWithoutThe
     EXPECT_FALSE(at(layer, {"mPan", "btnGame2"})->isVisible());
     // Laid out 640 wide: centred on the 750-wide screen.
     EXPECT_FLOAT_EQ(layer->getChildren().front()->getPositionX(), (750.f - ExitLayer::kLayoutWidth) / 2.f);
+    EXPECT_EQ(textOf(layer, {"mPan", "txtMsg"}), i18n("EXIT_QUESTION"));
+    EXPECT_EQ(textOf(layer, {"mPan", "btnYes", "txtLabel"}), i18n("EXIT_YES"));
+    EXPECT_EQ(textOf(layer, {"mPan", "btnNo", "txtLabel"}), i18n("EXIT_NO"));
 
     // A second request stacks a second question on top.
     ExitLayer* second = openExit(m_scene);
@@ -374,6 +421,17 @@ TEST_F(NoticeAndExitTest, ExitRequestOpensTheQuestionOnTheRunningSceneWithoutThe
     tap(at(second, {"mPan", "btnClose"}));
     EXPECT_EQ(second->getParent(), nullptr);
     EXPECT_EQ(layer->getParent(), m_scene);
+}
+
+// The question's texts come from the language file (every file holds them: see the text table's
+// tests), its colours from the deck.
+TEST_F(NoticeAndExitTest, TheQuestionTakesTheDecksPalette) {
+    KaCardGame::getInstance()->setCardTheme(1); // a dark deck
+    ExitLayer* layer = openExit(m_scene);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_FALSE(i18n("EXIT_QUESTION").empty());
+    EXPECT_EQ(at(layer, {"mPan", "imgBoard"})->getColor(), CTheme::get(1).getColor(0));
+    EXPECT_EQ(at<engine::Text>(layer, {"mPan", "txtMsg"})->getTextColor(), CTheme::get(1).getColor4B(1));
 }
 
 TEST_F(NoticeAndExitTest, NoAndCloseOnlyCloseSlidingOffDoesNothingAndYesEndsTheEngine) {

@@ -163,18 +163,20 @@ protected:
     }
 };
 
-TEST_F(PauseTest, ScoreTextsFollowTheTopScoresFormAndStayWhileOpen) {
+// Each number picks its own form: thousands only above 1000, whatever the other number is.
+TEST_F(PauseTest, EachScoreTextTakesTheFormOfItsOwnValueAndStaysWhileOpen) {
     const struct {
         int top;
         int score;
         const char* topText;
         const char* scoreText;
     } cases[] = {
-        {999, 999, "999", "999"},      {1000, 1000, "1000", "1000"},   {1001, 0, "1.00k", "0.00k"},
-        {5000, 500, "5.00k", "0.50k"}, {1234, 1234, "1.23k", "1.23k"},
+        {25000, 0, "25.00k", "0"},        {25000, 999, "25.00k", "999"},      {25000, 1000, "25.00k", "1000"},
+        {25000, 1001, "25.00k", "1.00k"}, {25000, 25000, "25.00k", "25.00k"}, {999, 0, "999", "0"},
+        {999, 999, "999", "999"},         {1000, 1000, "1000", "1000"},       {5000, 500, "5.00k", "500"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.topText);
+        SCOPED_TRACE(std::to_string(c.top) + " / " + std::to_string(c.score));
         storeInts({{"KA_TOP_SCORE", c.top}, {"KA_SCORE", c.score}});
         PauseLayer* pause = openPause();
         EXPECT_EQ(textOf(pause, {"mPan", "txtTopScore"}), c.topText);
@@ -183,6 +185,40 @@ TEST_F(PauseTest, ScoreTextsFollowTheTopScoresFormAndStayWhileOpen) {
         stepFrames(30);
         EXPECT_EQ(textOf(pause, {"mPan", "txtTopScore"}), c.topText) << "read once, when opened";
         EXPECT_EQ(textOf(pause, {"mPan", "txtScore"}), c.scoreText);
+        TearDown();
+        startPlayer();
+    }
+}
+
+// The pause and result screens say which they are; the result celebrates a new top score.
+TEST_F(PauseTest, TitlesAndTheNewBestCelebration) {
+    const struct {
+        const char* what;
+        int top;
+        int score;
+        const char* desc;
+    } cases[] = {
+        {"the game set the top score", 4200, 4200, "NEW_BEST"},
+        {"below the top score", 9000, 4200, "GAME_OVER_DESC"},
+        {"no points", 0, 0, "GAME_OVER_DESC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        storeInts({{"KA_TOP_SCORE", c.top}, {"KA_SCORE", c.score}});
+        PauseLayer* pause = openPause();
+        EXPECT_EQ(textOf(pause, {"mPan", "txtTitle"}), i18n("PAUSED_TITLE"));
+        EXPECT_EQ(textOf(pause, {"mPan", "txtDesc"}), i18n("COME BABY"));
+        pause->gameOver();
+        EXPECT_EQ(textOf(pause, {"mPan", "txtTitle"}), i18n("GAME_OVER_TITLE"));
+        EXPECT_EQ(textOf(pause, {"mPan", "txtDesc"}), i18n(c.desc));
+        const bool celebrates = std::string(c.desc) == "NEW_BEST";
+        EXPECT_EQ(pause->isNewBest(), celebrates);
+        engine::Node* ribbon = at(pause, {"mPan", "imgNewHight"});
+        const float rest = ribbon->getScale();
+        stepSeconds(0.2);
+        EXPECT_EQ(ribbon->getScale() > rest + 0.1f, celebrates) << "the ribbon pulses";
+        stepSeconds(1.2);
+        EXPECT_FLOAT_EQ(ribbon->getScale(), rest) << "a short celebration";
         TearDown();
         startPlayer();
     }
