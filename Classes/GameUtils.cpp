@@ -1,5 +1,7 @@
 #include "GameUtils.h"
 
+#include "engine/base/ContextSlot.h"
+
 #include "I18N.h"
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
@@ -43,8 +45,6 @@ constexpr int kMoreGamesZOrder = 2100;
 // Root width of every screen's scene file.
 constexpr float kDesignWidth = 750.f;
 
-GameUtils* s_instance = nullptr;
-
 // A configuration switch: false for "", "0" and "false", true for anything else.
 bool boolText(const std::string& value) {
     return !(value.empty() || value == "0" || value == "false");
@@ -74,19 +74,15 @@ int intText(const std::string& value) {
 } // namespace
 
 GameUtils* GameUtils::getInstance() {
-    if (!s_instance) {
-        s_instance = new GameUtils();
-        s_instance->init();
+    std::unique_ptr<GameUtils>& hub = engine::ContextSlot<std::unique_ptr<GameUtils>>::holder();
+    if (!hub) {
+        hub.reset(new GameUtils());
+        hub->init();
     }
-    return s_instance;
+    return hub.get();
 }
 
 void GameUtils::distoryInstance() {}
-
-void GameUtils::resetForTests() {
-    delete s_instance;
-    s_instance = nullptr;
-}
 
 // Loads the text table and opens the settings store, so both are ready when a screen asks.
 // Also makes Escape, the desktop's back key, raise the exit request that the phone's Java side

@@ -20,10 +20,8 @@ public:
     using Continuation = std::function<void()>;
 
     static GameUtils* getInstance();
-    // Does nothing: the hub lives until the process ends.
+    // Does nothing: the hub lives as long as its game context (GameContext).
     static void distoryInstance();
-    // Tests: forgets the hub, so the next getInstance() builds one with the initial values.
-    static void resetForTests();
 
     void init();
 

@@ -1,13 +1,12 @@
 #include "I18N.h"
 
+#include "engine/base/ContextSlot.h"
 #include "engine/base/Device.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/PlistReader.h"
 
 namespace {
-
-I18N* s_instance = nullptr;
 
 constexpr const char* kEnglishFile = "en.xml";
 constexpr const char* kPortugueseFile = "por.xml";
@@ -16,16 +15,16 @@ constexpr const char* kSpanishFile = "spa.xml";
 } // namespace
 
 I18N* I18N::getInstance() {
-    if (s_instance == nullptr) {
-        s_instance = new I18N();
-        s_instance->init();
+    std::unique_ptr<I18N>& table = engine::ContextSlot<std::unique_ptr<I18N>>::holder();
+    if (!table) {
+        table.reset(new I18N());
+        table->init();
     }
-    return s_instance;
+    return table.get();
 }
 
 void I18N::destroyInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    engine::ContextSlot<std::unique_ptr<I18N>>::holder().reset();
 }
 
 std::string I18N::fileForLanguage(const std::string& languageCode) {

@@ -1,5 +1,7 @@
 #include "KaCardGame.h"
 
+#include "engine/base/ContextSlot.h"
+
 #include "GameUtils.h"
 #include "card/CSkinTask.h"
 #include "game/GameScene.h"
@@ -21,8 +23,6 @@
 #include <random>
 
 namespace {
-
-KaCardGame* s_instance = nullptr;
 
 constexpr const char* kKeyTheme = "_KA_CUR_THEME";
 constexpr const char* kKeyStatus = "_KA_STATUS";
@@ -66,16 +66,12 @@ int pieceValue(const std::string& piece) {
 } // namespace
 
 KaCardGame* KaCardGame::getInstance() {
-    if (s_instance == nullptr) {
-        s_instance = new KaCardGame();
-        s_instance->init();
+    std::unique_ptr<KaCardGame>& profile = engine::ContextSlot<std::unique_ptr<KaCardGame>>::holder();
+    if (!profile) {
+        profile.reset(new KaCardGame());
+        profile->init();
     }
-    return s_instance;
-}
-
-void KaCardGame::resetForTests() {
-    delete s_instance;
-    s_instance = nullptr;
+    return profile.get();
 }
 
 void KaCardGame::init() {

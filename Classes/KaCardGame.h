@@ -25,9 +25,8 @@ public:
     // Discards a game starts with; a 2048 clear refills them to this.
     static constexpr int kDropsPerGame = 2;
 
+    // The current game context's profile (GameContext), made on first use.
     static KaCardGame* getInstance();
-    // Forgets the singleton so the next getInstance() reads the store again (tests only).
-    static void resetForTests();
 
     CardTheme getCardTheme() const { return m_cardTheme; }
     int getGmaeStatus() const { return m_gameStatus; }

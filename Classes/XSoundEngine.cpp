@@ -1,5 +1,7 @@
 #include "XSoundEngine.h"
 
+#include "engine/base/ContextSlot.h"
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
@@ -7,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-XSoundEngine* s_instance = nullptr;
 
 constexpr const char* kKeySoundOn = "_vtSoundOn";
 constexpr const char* kSoundFolder = "res/sound";
@@ -24,16 +24,16 @@ const std::array<const char*, 12> kSoundFiles = {
 } // namespace
 
 XSoundEngine* XSoundEngine::getInstance() {
-    if (s_instance == nullptr) {
-        s_instance = new XSoundEngine();
-        s_instance->init();
+    std::unique_ptr<XSoundEngine>& sound = engine::ContextSlot<std::unique_ptr<XSoundEngine>>::holder();
+    if (!sound) {
+        sound.reset(new XSoundEngine());
+        sound->init();
     }
-    return s_instance;
+    return sound.get();
 }
 
 void XSoundEngine::distoryInstance() {
-    delete s_instance;
-    s_instance = nullptr;
+    engine::ContextSlot<std::unique_ptr<XSoundEngine>>::holder().reset();
 }
 
 XSoundEngine::XSoundEngine() : m_audio(engine::AudioEngine::getInstance()) {}

@@ -3,6 +3,7 @@
 // bursts, and while a 2048 flies off and clears its column with the counter's animation. The
 // real screen is built from its scene files and driven by real drags; whenever an animation is
 // over, the board is set up again outside the timed part.
+#include "GameContext.h"
 #include "KaCardGame.h"
 #include "card/CCard.h"
 #include "game/GameScene.h"
@@ -19,6 +20,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,11 @@ std::string fullBoardText() {
     return text;
 }
 
+std::unique_ptr<GameContext>& gameContext() {
+    static std::unique_ptr<GameContext> context;
+    return context;
+}
+
 // A fresh play screen on the full board with `current` in the hand.
 GameScene* openFullBoard(int current) {
     engine::Director* director = engine::Director::getInstance();
@@ -62,7 +69,9 @@ GameScene* openFullBoard(int current) {
         runtime().stepFrame(kStep);
         runtime().stepFrame(kStep);
     }
-    KaCardGame::resetForTests();
+    // A fresh profile, read from the store written below.
+    gameContext().reset();
+    gameContext() = std::make_unique<GameContext>();
     engine::SettingsStore& store = *engine::SettingsStore::getInstance();
     store.setStringForKey("KA_GAME_CARDS", fullBoardText());
     for (const auto& [key, value] :
@@ -153,7 +162,7 @@ int main(int argc, char** argv) {
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     runtime().stepFrame(kStep);
     runtime().stepFrame(kStep);
-    KaCardGame::resetForTests();
+    gameContext().reset();
     runtime().shutdown();
     return 0;
 }

@@ -1,6 +1,7 @@
 // What the profile's operations cost through the real settings store: a scoring merge
 // (memory only unless a level is gained), and the store-and-flush of a game start and end.
 
+#include "GameContext.h"
 #include "KaCardGame.h"
 
 #include "engine/base/FileUtils.h"
@@ -10,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,10 +24,10 @@ public:
         m_dir = mkdtemp(pattern);
         engine::FileUtils::getInstance().setWritablePath(m_dir);
         engine::SettingsStore::destroyInstance();
-        KaCardGame::resetForTests();
+        m_game = std::make_unique<GameContext>();
     }
     ~FreshProfile() {
-        KaCardGame::resetForTests();
+        m_game.reset();
         engine::SettingsStore::destroyInstance();
         std::filesystem::remove_all(m_dir);
     }
@@ -34,6 +36,7 @@ public:
     KaCardGame* game() const { return KaCardGame::getInstance(); }
 
 private:
+    std::unique_ptr<GameContext> m_game;
     std::string m_dir;
 };
 

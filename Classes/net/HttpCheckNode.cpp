@@ -1,5 +1,7 @@
 #include "net/HttpCheckNode.h"
 
+#include "engine/base/ContextSlot.h"
+
 #include "GameUtils.h"
 #include "net/HTTPManager.h"
 
@@ -18,23 +20,23 @@ constexpr const char* kVersion = "2";
 // A user id reply shorter than this is not an id.
 constexpr std::size_t kMinUserIdLength = 4;
 
-HttpCheckNode* s_instance = nullptr;
-
 } // namespace
 
 HttpCheckNode* HttpCheckNode::getInstance() {
-    if (s_instance == nullptr) {
-        s_instance = new HttpCheckNode();
-        s_instance->init();
+    engine::RefPtr<HttpCheckNode>& check = engine::ContextSlot<engine::RefPtr<HttpCheckNode>>::holder();
+    if (!check) {
+        auto* made = new HttpCheckNode();
+        check.reset(made);
+        made->release(); // the holder keeps the one reference
+        made->init();
     }
-    return s_instance;
+    return check.get();
 }
 
-void HttpCheckNode::resetForTests() {
-    if (s_instance != nullptr) {
-        s_instance->m_manager->setHttpDelegate(nullptr);
-        s_instance->release();
-        s_instance = nullptr;
+HttpCheckNode::~HttpCheckNode() {
+    // Answers still on their way must not reach a node that is gone.
+    if (m_manager) {
+        m_manager->setHttpDelegate(nullptr);
     }
 }
 

@@ -19,9 +19,8 @@ public:
     static constexpr const char* kMgInfo = "mgInfo";
     static constexpr const char* kMgFile = "mgFile";
 
+    // The current game context's node (GameContext), made on first use; never in a scene.
     static HttpCheckNode* getInstance();
-    // Tests: forgets the node (a new server address is read by the next getInstance()).
-    static void resetForTests();
 
     bool init() override;
     // True when a server address is configured (otherwise every request is dropped).
@@ -43,6 +42,7 @@ public:
 
 private:
     HttpCheckNode() = default;
+    ~HttpCheckNode() override;
 
     engine::RefPtr<HTTPManager> m_manager;
     std::string m_userId;

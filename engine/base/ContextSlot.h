@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory> // the usual holder is a std::unique_ptr
+
 namespace engine {
 
 // Where getInstance() of an engine or game part finds that part of the current context.

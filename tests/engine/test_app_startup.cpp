@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using engine::Director;
 using engine::ResolutionPolicy;
@@ -22,15 +23,22 @@ namespace {
 
 class StartupTest : public ::testing::Test {
 protected:
-    // A fresh Director and hub, then the launch on a frame of the given size.
+    // A fresh Director and application (with its game context), then the launch on a frame of
+    // the given size.
     void launch(int frameWidth, int frameHeight) {
         Director::destroyInstance();
-        GameUtils::resetForTests();
+        m_app.reset();
+        m_app = std::make_unique<AppDelegate>();
         katest::startHeadless(frameWidth, frameHeight);
-        ASSERT_TRUE(m_app.applicationDidFinishLaunching());
-        engine::Runtime::getInstance().setApplication(&m_app);
+        ASSERT_TRUE(m_app->applicationDidFinishLaunching());
+        engine::Runtime::getInstance().setApplication(m_app.get());
     }
-    void TearDown() override { engine::Runtime::getInstance().setApplication(nullptr); }
+    void TearDown() override {
+        engine::Runtime::getInstance().setApplication(nullptr);
+        // The screens go while the game context they report to still lives.
+        Director::destroyInstance();
+        m_app.reset();
+    }
 
     // The menu's scene-file root: scene → MenuScene layer → root.
     static engine::Node* menuRoot() {
@@ -42,7 +50,7 @@ protected:
         return scene->getChildren()[0]->getChildren()[0];
     }
 
-    AppDelegate m_app;
+    std::unique_ptr<AppDelegate> m_app;
 };
 
 struct FrameCase {

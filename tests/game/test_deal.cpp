@@ -1,14 +1,18 @@
 // The draw of a dealt card's kind, with the uniform value injected, at the score and level
 // thresholds that open the 64, wild and bomb bands.
 
+#include "GameContext.h"
 #include "KaCardGame.h"
 #include "game/rules/Deal.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
+#include "support/GameSession.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <map>
 #include <set>
@@ -19,18 +23,18 @@ namespace {
 class DealTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KaCardGame::resetForTests();
         engine::SettingsStore::destroyInstance();
         engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
+        katest::relaunchGame(m_game);
     }
     void TearDown() override {
-        KaCardGame::resetForTests();
+        m_game.reset();
         engine::SettingsStore::destroyInstance();
     }
 
     // A profile whose running game stands at `score` points on `level`.
     KaCardGame* profileAt(int score, int level) {
-        KaCardGame::resetForTests();
+        katest::relaunchGame(m_game);
         engine::SettingsStore* store = engine::SettingsStore::getInstance();
         store->setIntegerForKey("KA_SCORE", score);
         store->setIntegerForKey("KA_LV", level);
@@ -44,6 +48,8 @@ protected:
         }
         return counts;
     }
+
+    std::unique_ptr<GameContext> m_game;
 };
 
 struct DrawCase {

@@ -93,7 +93,7 @@ TEST_F(GameMendsTest, PauseDuringAChainCountsEveryLinkOnce) {
     EXPECT_EQ(game().getUndoNum(), 3);
 
     closeScreen(); // the app is closed from the pause screen
-    KaCardGame::resetForTests();
+    katest::relaunchGame(m_game);
     openScreen();
     EXPECT_EQ(game().getScore(), 3920);
     EXPECT_EQ(game().getTotalScore(), 1000 + 3920);

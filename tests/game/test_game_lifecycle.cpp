@@ -1,5 +1,6 @@
 // A game's life through the real play screen: first start, the saved board and its damage,
 // the game-over test, the result screen and a game that ends only once.
+#include "support/GameSession.h"
 #include "test_game_screen.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -54,7 +55,7 @@ protected:
     // The player leaves and starts the game again: the profile reads the store anew.
     void leaveAndComeBack() {
         closeScreen();
-        KaCardGame::resetForTests();
+        katest::relaunchGame(m_game);
         openScreen();
     }
 };

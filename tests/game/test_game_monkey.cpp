@@ -6,6 +6,7 @@
 // Each run's actions come from a fixed seed, and the deal generator is seeded too when the test
 // runs in its own process (as CTest runs it), so a failure names the seed and step that repeat
 // it. KA_MONKEY_GAMES=N plays N games per run instead of the short default, for a soak by hand.
+#include "support/GameSession.h"
 #include "test_game_screen.h"
 
 #include "card/CTheme.h"
@@ -228,7 +229,7 @@ protected:
         m_lastAction = "relaunch";
         tapAndStep(find("panBtnPause"));
         closeScreen();
-        KaCardGame::resetForTests();
+        katest::relaunchGame(m_game);
         openScreen();
         m_score = game().getScore();
         m_lastCurrent = nullptr;

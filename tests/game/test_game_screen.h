@@ -4,10 +4,12 @@
 // fresh settings store seeded the way an earlier session would have left it, the real screen
 // from GameScene::createScene() run by the Director, and real drags and taps through the
 // Runtime in design units.
+#include "GameContext.h"
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "card/CCard.h"
 #include "game/GameScene.h"
+#include "support/GameSession.h"
 #include "support/Headless.h"
 
 #include "engine/app/Runtime.h"
@@ -19,6 +21,8 @@
 #include "engine/ui/Text.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include <string>
 #include <utility>
@@ -60,20 +64,20 @@ protected:
 
     void TearDown() override {
         closeScreen();
-        KaCardGame::resetForTests();
+        m_game.reset();
         engine::SettingsStore::destroyInstance();
         engine::setLogCaptureEnabled(false);
     }
 
     void startScreenEnvironment(int frameWidth, int frameHeight) {
-        GameUtils::resetForTests();
         startHeadless(frameWidth, frameHeight);
         addGameSearchPaths();
         auto& files = engine::FileUtils::getInstance();
         closeScreen();
-        KaCardGame::resetForTests();
+        m_game.reset();
         engine::SettingsStore::destroyInstance();
         files.setWritablePath(makeTempDir());
+        katest::relaunchGame(m_game);
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
         // A player past the tutorials and unlock dialogs, so that no overlay covers the board.
@@ -214,6 +218,7 @@ protected:
     // The Java side reporting a watched video.
     static void videoWatched() { GameUtils::getInstance()->videoAdSucc(); }
 
+    std::unique_ptr<GameContext> m_game; // this test's profile, hub, sound and texts
     GameScene* m_screen = nullptr;
 };
 

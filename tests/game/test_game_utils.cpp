@@ -15,9 +15,12 @@
 #include "engine/jni/JniEnv.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/GameSession.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -34,13 +37,17 @@ protected:
         engine::takeLogCapture();
     }
 
-    // What a new launch sees: a new hub and settings store over the same data directory.
-    static void relaunch() {
+    void TearDown() override { m_game.reset(); }
+
+    // What a new launch sees: a new game context and settings store over the same data directory.
+    void relaunch() {
+        m_game.reset();
         engine::SettingsStore::destroyInstance();
-        I18N::destroyInstance();
-        GameUtils::resetForTests();
+        katest::relaunchGame(m_game);
         GameUtils::getInstance();
     }
+
+    std::unique_ptr<GameContext> m_game;
 
     static GameUtils* hub() { return GameUtils::getInstance(); }
     static engine::SettingsStore* store() { return engine::SettingsStore::getInstance(); }

@@ -1,6 +1,7 @@
 // The player profile through the real settings store: what it loads, what each operation
 // stores, levels, the rating prompt, theme unlocks and the calls to the registered screens.
 
+#include "GameContext.h"
 #include "KaCardGame.h"
 #include "game/GameScene.h"
 #include "ui/MenuScene.h"
@@ -11,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Ref.h"
 #include "engine/io/SettingsStore.h"
+#include "support/GameSession.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +46,10 @@ class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         katest::startHeadless();
-        KaCardGame::resetForTests();
         engine::SettingsStore::destroyInstance();
         m_dir = katest::makeTempDir();
         engine::FileUtils::getInstance().setWritablePath(m_dir);
+        katest::relaunchGame(m_game);
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }
@@ -56,7 +58,7 @@ protected:
             game->setGameScene(nullptr);
             game->setPauseLayer(nullptr);
         }
-        KaCardGame::resetForTests();
+        m_game.reset();
         engine::SettingsStore::destroyInstance();
         engine::setLogCaptureEnabled(false);
     }
@@ -91,6 +93,7 @@ protected:
     }
 
     std::string m_dir;
+    std::unique_ptr<GameContext> m_game;
     bool m_loaded = false;
     RecordingScene m_scene;
 };
@@ -131,7 +134,7 @@ TEST_F(ProfileTest, OwnedThemesTextDecidesWhichThemesAreOwned) {
     };
     for (const OwnedCase& c : cases) {
         SCOPED_TRACE(c.stored);
-        KaCardGame::resetForTests();
+        katest::relaunchGame(m_game);
         storeOwnedThemes(c.stored);
         EXPECT_EQ(ownedThemes(), c.owned);
     }
@@ -186,7 +189,7 @@ TEST_F(ProfileTest, EachNewLevelCallsTheMatchingScreenOperation) {
                                                             {10, "upgradeLv"}};
     for (const auto& [from, call] : cases) {
         SCOPED_TRACE(from);
-        KaCardGame::resetForTests();
+        katest::relaunchGame(m_game);
         storeInts({{"KA_LV", from}});
         storeOwnedThemes("1,1,1,1,1,1,1,1,1,1,");
         m_scene.calls.clear();
@@ -221,7 +224,7 @@ TEST_F(ProfileTest, NewGameAsksForTheRatingPromptEveryFifthGameFromLevel11) {
     const std::vector<RateCase> cases = {{11, 10, true}, {11, 11, false}, {10, 10, false}, {12, 0, true}};
     for (const RateCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " counter " << c.counter);
-        KaCardGame::resetForTests();
+        katest::relaunchGame(m_game);
         storeInts({{"KA_LV", c.level}, {"KA_FOR_POP", c.counter}});
         KaCardGame* game = profile();
         const int before = game->getRatePromptsAsked();
@@ -409,7 +412,7 @@ TEST_F(ProfileTest, DamagedValuesAreClampedOnLoadWithALogLine) {
         {"KA_TU_BACK", -2},    {"KA_TU_MERGED", -1}, {"KA_TU_BOMB", -9}};
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.key << " = " << c.stored);
-        KaCardGame::resetForTests();
+        katest::relaunchGame(m_game);
         storeInts({{c.key, c.stored}});
         engine::takeLogCapture();
         KaCardGame* game = profile();

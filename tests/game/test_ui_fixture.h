@@ -3,12 +3,14 @@
 // A fresh player on a running scene for the screen and dialog tests: the headless engine at a
 // chosen frame size, an empty settings store in a new data directory, a new profile, sound
 // switch and hub, and helpers that touch widgets the way a finger does.
+#include "GameContext.h"
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "card/CTheme.h"
 #include "game/GameScene.h"
 #include "jniInteraction.h"
+#include "support/GameSession.h"
 #include "support/Headless.h"
 
 #include "engine/app/Runtime.h"
@@ -24,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,10 +41,10 @@ public:
         startHeadless(frameWidth, frameHeight);
         addGameSearchPaths();
         auto& files = engine::FileUtils::getInstance();
-        KaCardGame::resetForTests();
-        XSoundEngine::distoryInstance();
+        m_game.reset();
         engine::SettingsStore::destroyInstance();
         files.setWritablePath(makeTempDir());
+        katest::relaunchGame(m_game);
         jniInteraction::resetRequestCounts();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
@@ -59,7 +63,7 @@ public:
         // The next test's scene replaces this one; the screens go with it.
         engine::Director::getInstance()->replaceScene(engine::Scene::create());
         stepFrames(1);
-        KaCardGame::resetForTests();
+        m_game.reset();
         engine::setLogCaptureEnabled(false);
     }
 
@@ -151,6 +155,7 @@ public:
     static unsigned effectsStarted() { return engine::AudioEngine::getInstance()->getEffectsStarted(); }
     static int interstitials() { return jniInteraction::getRequestCount("showInterstitialStatic"); }
 
+    std::unique_ptr<GameContext> m_game; // this test's profile, hub, sound and texts
     engine::Scene* m_scene = nullptr;
 };
 

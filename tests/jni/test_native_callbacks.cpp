@@ -13,9 +13,12 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/GameSession.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -39,16 +42,19 @@ protected:
     }
     void TearDown() override {
         useLanguage("en");
+        m_game.reset();
         katest::JniTest::TearDown();
     }
 
-    static void useLanguage(const std::string& code) {
+    void useLanguage(const std::string& code) {
         engine::setDeviceLanguageOverride(code);
+        m_game.reset();
         engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
         engine::SettingsStore::destroyInstance();
-        I18N::destroyInstance();
-        GameUtils::resetForTests();
+        katest::relaunchGame(m_game);
     }
+
+    std::unique_ptr<GameContext> m_game;
 
     static GameUtils* hub() { return GameUtils::getInstance(); }
 };
@@ -137,7 +143,7 @@ TEST_F(NativeCallbackTest, RateSuccThanksOnceAndOnlyWithPraiseEnabled) {
     EXPECT_TRUE(engine::SettingsStore::getInstance()->getBoolForKey("_x_hasReating", false));
 
     hub()->rateSucc();
-    GameUtils::resetForTests(); // the next launch
+    katest::relaunchGame(m_game); // the next launch
     hub()->setPraiseEnabled(true);
     hub()->rateSucc();
     EXPECT_EQ(takeJavaCalls(), "") << "the thanks come once per installation";

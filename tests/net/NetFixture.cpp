@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "net/HttpCheckNode.h"
+#include "support/GameSession.h"
 #include "support/Headless.h"
 
 #include "engine/app/RunOptions.h"
@@ -35,9 +36,9 @@ void NetFixture::SetUp() {
     katest::startHeadless();
     m_dataDir = katest::makeTempDir() + "/";
     engine::FileUtils::getInstance().setWritablePath(m_dataDir);
+    m_game.reset();
     engine::SettingsStore::destroyInstance();
-    GameUtils::resetForTests();
-    HttpCheckNode::resetForTests();
+    katest::relaunchGame(m_game);
     server().reset();
     engine::currentRunOptions().serverUrl = server().url();
     engine::setLogCaptureEnabled(true);
@@ -48,8 +49,7 @@ void NetFixture::TearDown() {
     server().release();
     EXPECT_TRUE(pumpUntilIdle()) << "requests still unanswered at the end of the test";
     engine::HttpClient::getInstance()->setLimits(engine::HttpClient::Limits{});
-    HttpCheckNode::resetForTests();
-    GameUtils::resetForTests();
+    m_game.reset();
     engine::currentRunOptions().serverUrl.clear();
     engine::setLogCaptureEnabled(false);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "TestServer.h"
+#include "support/GameSession.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace nettest {
@@ -27,9 +29,12 @@ protected:
     std::string takeLog();
     // The writable directory, ending with "/".
     const std::string& dataDir() const { return m_dataDir; }
+    // The game launched again over the same stores (a new hub, profile and server check).
+    void relaunch() { katest::relaunchGame(m_game); }
 
 private:
     std::string m_dataDir;
+    std::unique_ptr<GameContext> m_game;
 };
 
 } // namespace nettest

@@ -55,7 +55,7 @@ TEST_F(GameInfoTest, RepliesSetTheSwitchesByTheFirstOccurrenceOfEachKey) {
         {"other=1&&&x=y", false, "a002", false, false, 0, "a002"},
     };
     for (const ReplyCase& c : cases) {
-        GameUtils::resetForTests();
+        relaunch();
         hub().setPraiseEnabled(c.praiseBefore);
         hub().setMoreGameCode(c.codeBefore);
         hub().setGameInfo(c.reply);
@@ -107,7 +107,7 @@ TEST_F(GameInfoTest, TheStoredListDecidesWhatIsFetchedAgain) {
         if (c.picturesDown >= 0) {
             store().setBoolForKey("vtMgPicDown", c.picturesDown == 1);
         }
-        GameUtils::resetForTests();
+        relaunch();
         hub().setGameInfo("mg=1&mgv=" + std::to_string(c.version) + "&mc=a002");
         ASSERT_TRUE(nettest::pumpUntilIdle());
         EXPECT_EQ(server().requestCount("/f12/mgInfo"), c.listRequests) << label;
@@ -124,7 +124,7 @@ TEST_F(GameInfoTest, OneRequestPerWindowAndTheCacheInBetween) {
     ASSERT_TRUE(nettest::pumpUntilIdle());
     EXPECT_TRUE(hub().isMoreGameEnabled()) << "the reply is applied when it arrives";
 
-    GameUtils::resetForTests();
+    relaunch();
     hub().checkGameInfo(start + 100.0);
     EXPECT_TRUE(hub().isMoreGameEnabled()) << "the cached reply is applied at once";
     hub().checkGameInfo(start + 300.0); // not later than the stored time yet
@@ -163,7 +163,7 @@ TEST_F(GameInfoTest, TheClockVersionSendsOneRequestForTwoCalls) {
 
 TEST_F(GameInfoTest, WithoutAServerNothingIsSentAndNothingApplied) {
     engine::currentRunOptions().serverUrl.clear();
-    HttpCheckNode::resetForTests();
+    relaunch();
     store().setStringForKey("vtgameInfo", "mg=1");
     hub().checkGameInfo(1'000'000.0);
     ASSERT_TRUE(nettest::pumpUntilIdle());
@@ -178,7 +178,7 @@ TEST_F(GameInfoTest, AnErrorStatusOrARefusedConnectionChangesNothing) {
         if (refused) {
             engine::currentRunOptions().serverUrl =
                 "http://127.0.0.1:" + std::to_string(nettest::closedPort());
-            HttpCheckNode::resetForTests();
+            relaunch();
         }
         HttpCheckNode::getInstance()->getGameInfo();
         ASSERT_TRUE(nettest::pumpUntilIdle());

@@ -159,7 +159,7 @@ TEST_F(HttpManagerTest, TheDownloadIsUnpackedIntoTheWritableDirectory) {
 
 TEST_F(HttpManagerTest, WithoutAServerNothingIsSent) {
     engine::currentRunOptions().serverUrl.clear();
-    HttpCheckNode::resetForTests();
+    relaunch();
     EXPECT_FALSE(HttpCheckNode::getInstance()->hasServer());
     HttpCheckNode::getInstance()->getGameInfo();
     HttpCheckNode::getInstance()->getMgInfo("a002");
@@ -169,7 +169,7 @@ TEST_F(HttpManagerTest, WithoutAServerNothingIsSent) {
 
     // The settings key is the second source of the address.
     store().setStringForKey("KA_SERVER_URL", server().url() + "/");
-    HttpCheckNode::resetForTests();
+    relaunch();
     server().setReply("/f12/getUserId", {200, "", false, false, ""});
     HttpCheckNode::getInstance()->getUserId();
     ASSERT_TRUE(nettest::pumpUntilIdle());

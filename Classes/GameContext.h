@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/base/ContextSlot.h"
+#include "engine/base/Ref.h"
+
+#include <memory>
+
+class GameUtils;
+class HttpCheckNode;
+class I18N;
+class KaCardGame;
+class XSoundEngine;
+
+// The game's own parts of one run: the profile (KaCardGame), the service hub (GameUtils), the
+// server check (HttpCheckNode), the sound engine (XSoundEngine) and the text table (I18N). The
+// application object owns the program's; a test makes its own and drops it.
+//
+// While it lives, their getInstance() functions hand out its parts, each made on first use
+// (see engine::ContextSlot); contexts nest. Dropping it drops them in one fixed order: the
+// server check first (no answer reaches it afterwards), then the hub, the profile, the sound
+// engine and the text table. It lives inside an engine context (engine::Engine), whose stores
+// and services the parts use.
+class GameContext {
+public:
+    GameContext();
+    ~GameContext();
+    GameContext(const GameContext&) = delete;
+    GameContext& operator=(const GameContext&) = delete;
+
+private:
+    engine::InstalledPart<std::unique_ptr<I18N>> m_texts;
+    engine::InstalledPart<std::unique_ptr<XSoundEngine>> m_sound;
+    engine::InstalledPart<std::unique_ptr<KaCardGame>> m_profile;
+    engine::InstalledPart<std::unique_ptr<GameUtils>> m_services;
+    engine::InstalledPart<engine::RefPtr<HttpCheckNode>> m_serverCheck;
+};

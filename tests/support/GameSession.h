@@ -1,0 +1,22 @@
+#pragma once
+
+#include "GameContext.h"
+#include "GameUtils.h"
+
+#include "engine/scene/Director.h"
+
+#include <memory>
+
+namespace katest {
+
+// Drops the test's game context (if it has one) and makes a fresh one: the game launched again
+// on the same stores, so the profile, hub, sound engine and texts are read anew. The new hub
+// gets the tall-screen flag of the current design resolution, as the launch sets it.
+inline void relaunchGame(std::unique_ptr<GameContext>& game) {
+    game.reset();
+    game = std::make_unique<GameContext>();
+    GameUtils::getInstance()->setIsIphoneX(engine::Director::getInstance()->getDesignResolutionSize().height >
+                                           1334.f);
+}
+
+} // namespace katest
