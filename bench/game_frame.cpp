@@ -2,7 +2,8 @@
 // read-back) on a full board: at rest, while a bomb takes a ten-card column with its particle
 // bursts, and while a 2048 flies off and clears its column with the counter's animation. The
 // real screen is built from its scene files and driven by real drags; whenever an animation is
-// over, the board is set up again outside the timed part.
+// over, the board is set up again outside the timed part. Also the save every move ends with,
+// alone and inside a frame.
 #include "GameContext.h"
 #include "KaCardGame.h"
 #include "card/CCard.h"
@@ -142,6 +143,28 @@ void idleFullBoard(benchmark::State& state) {
     state.counters["draw_calls"] = static_cast<double>(runtime().getRenderer()->getDrawCallCount());
 }
 
+// The save every move ends with, on its own: the full board, the hand and the counters in one
+// transaction of the real store (no sync).
+void storeGame(benchmark::State& state) {
+    startEngine();
+    GameScene* screen = openFullBoard(2);
+    for (auto _ : state) {
+        screen->storeGame();
+    }
+}
+
+// A frame at rest that also saves, as the frame of a move does: against idleFullBoard, what a
+// save adds to a frame.
+void frameWithSave(benchmark::State& state) {
+    startEngine();
+    GameScene* screen = openFullBoard(2);
+    for (auto _ : state) {
+        screen->storeGame();
+        runtime().stepFrame(kStep);
+        finishFrame();
+    }
+}
+
 void bombExplodes(benchmark::State& state) {
     animationFrames(state, kBomb, 0, kBombFrames);
 }
@@ -153,6 +176,8 @@ void clear2048(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(idleFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(storeGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(frameWithSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bombExplodes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(clear2048)->Unit(benchmark::kMicrosecond);
 

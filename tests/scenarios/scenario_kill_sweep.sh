@@ -8,6 +8,8 @@
 # and its counters, or start a new game with a fresh board when the last one was over.
 #
 # KA_SWEEP_JOBS=N sets how many runs go at once (default: the cores, at most 8).
+# KA_SWEEP_SOAK=N (by hand) kills N runs at random moments instead, 0 to 1.5 s into a game,
+# with the same checks: a kill may then fall inside SQLite's own writes too.
 source "$(dirname "$0")/scenario_common.bash"
 
 frame=150x267 # small frames draw quickly; the layout is the normal one
@@ -17,7 +19,7 @@ jobs=${KA_SWEEP_JOBS:-$(nproc)}
 # A profile past the tutorials and far from its next level, so no dialog covers the board.
 # The stored game has scored 500 already, so a score of 0 means a new game.
 profile=(KA_LV 10 KA_TOP_SCORE 1000 KA_TOTAL_SCORE 1500 KA_SCORE 500 KA_UNDO 1 KA_GAME_DROP 2
-    KA_TU_BACK 1 KA_TU_MERGED 1 KA_TU_BOMB 1 _KA_STATUS 1)
+    KA_EXP 0 KA_2048COUNT 0 KA_TU_BACK 1 KA_TU_MERGED 1 KA_TU_BOMB 1 _KA_STATUS 1)
 
 # place COLUMN SLOT: the card in hand dropped on the column's top card, which rests in SLOT
 # (slot 1 lies on the column's anchor, each further slot 60 lower; slot 0 is the anchor too).
@@ -198,9 +200,17 @@ sweep() {
     local game=$1 n=$2 data="$work/$1-$2" status problem
     cp -r "$work/start-$game" "$data"
     # In the background, so that the shell does not report the kill.
-    KA_TEST_KILL_AFTER_COMMIT=$n "$KA2048" --headless --data-dir "$data" --seed 7 --frame-size "$frame" \
-        --script "$game.txt" >/dev/null 2>&1 &
-    wait $!
+    if [ -n "${KA_SWEEP_SOAK:-}" ]; then
+        "$KA2048" --headless --data-dir "$data" --seed 7 --frame-size "$frame" --script "$game.txt" \
+            >/dev/null 2>&1 &
+        local runner=$!
+        sleep "$(awk -v seed="$n" 'BEGIN { srand(seed); printf "%.3f", rand() * 1.5 }')"
+        kill -KILL "$runner" 2>/dev/null
+    else
+        KA_TEST_KILL_AFTER_COMMIT=$n "$KA2048" --headless --data-dir "$data" --seed 7 --frame-size "$frame" \
+            --script "$game.txt" >/dev/null 2>&1 &
+    fi
+    wait $! 2>/dev/null
     status=$?
     if [ "$status" = 0 ]; then
         echo "done"
@@ -223,6 +233,14 @@ for game in "${games[@]}"; do
         --frame-size "$frame" --script "$game.txt" --log "$work/whole-$game.log" >/dev/null 2>&1 &
 done
 wait
+if [ -n "${KA_SWEEP_SOAK:-}" ]; then
+    for ((n = 1; n <= KA_SWEEP_SOAK; n++)); do
+        echo "${games[n % ${#games[@]}]} $((RANDOM * 32768 + RANDOM))"
+    done | xargs -P "$jobs" -n 2 bash -c 'cd "$work" && sweep "$0" "$1"' > results.txt
+    grep '^FAIL' results.txt >&2 && fail "$(grep -c '^FAIL' results.txt) of $KA_SWEEP_SOAK soak runs failed"
+    echo "ok: $(grep -c '^killed' results.txt) runs killed, $(grep -c '^done' results.txt) ended first"
+    exit 0
+fi
 for game in "${games[@]}"; do
     count=$(sed -n 's/^Settings store .*: \([0-9]*\) commits$/\1/p' "$work/whole-$game.log" | tail -n 1)
     echo "$game: $count commits" >&2
