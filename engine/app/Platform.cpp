@@ -15,7 +15,13 @@ int Runtime::loop() {
     const bool headless = getOptions().headless;
     Uint64 last = SDL_GetPerformanceCounter();
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    if (!headless) {
+        startIdleWaits();
+    }
     while (true) {
+        if (!headless && !isScriptRunning()) {
+            waitWhileIdle(last);
+        }
         double dt = kFixedStep;
         if (!headless) {
             const Uint64 now = SDL_GetPerformanceCounter();

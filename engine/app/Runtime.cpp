@@ -21,6 +21,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -183,6 +184,10 @@ struct Runtime::Impl {
     ScriptRunner script;
     bool scriptRunning = false;
     bool drawEveryFrame = false;
+    // The window must show the frame again although the scene drew nothing new (exposed,
+    // resized, its target lost).
+    bool presentOwed = true;
+    Uint32 wakeEvent = 0;
     std::unique_ptr<TouchRecorder> recorder;
     bool background = false;
     bool quit = false;
@@ -342,6 +347,43 @@ bool Runtime::isScriptRunning() const {
     return m_impl->scriptRunning;
 }
 
+void Runtime::startIdleWaits() {
+    Impl& m = *m_impl;
+    if (m.wakeEvent == 0) {
+        m.wakeEvent = SDL_RegisterEvents(1);
+    }
+    // Work queued from another thread (a server's reply) wakes a sleeping loop.
+    Director::getInstance()->setWakeUpHandler([type = m.wakeEvent] {
+        SDL_Event event{};
+        event.type = type;
+        SDL_PushEvent(&event);
+    });
+    if (m.view) {
+        m.view->getRenderer().setSkipUnchangedFrames(true);
+    }
+}
+
+void Runtime::waitWhileIdle(std::uint64_t& last) {
+    Impl& m = *m_impl;
+    Director* director = Director::getInstance();
+    const double quiet = director->getTimeUntilBusy();
+    if (!(quiet > 0.0) || m.presentOwed || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        return;
+    }
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double sinceLastFrame = static_cast<double>(SDL_GetPerformanceCounter() - last) / ticksPerSecond;
+    // At most a second at a time, so a wake-up that never comes costs one frame a second.
+    const double wait = std::min(quiet - sinceLastFrame, 1.0);
+    if (wait > 0.0) {
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(wait * 1000.0)));
+    }
+    const Uint64 now = SDL_GetPerformanceCounter();
+    // The time slept is the Director's too: a timed callback fires when it is due, and the
+    // frame that follows starts its actions from now, not from the last frame.
+    director->idle(static_cast<double>(now - last) / ticksPerSecond);
+    last = now;
+}
+
 void Runtime::stepFrame(double dt) {
     Impl& m = *m_impl;
     pollEvents();
@@ -350,10 +392,17 @@ void Runtime::stepFrame(double dt) {
         director->mainLoop(dt, nullptr);
         return;
     }
-    // The Director clears and draws the frame; while it is stopped the last frame stays.
+    // The Director clears and draws the frame; while it is stopped the last frame stays. A
+    // window shows it only when it changed (the renderer leaves out a frame like the last).
+    Renderer& renderer = m.view->getRenderer();
+    const std::uint64_t drawnBefore = renderer.getFramesDrawn();
     m.view->beginDraw();
-    director->mainLoop(dt, &m.view->getRenderer());
-    m.view->present();
+    director->mainLoop(dt, &renderer);
+    renderer.endFrame();
+    if (m.view->isHeadless() || renderer.getFramesDrawn() != drawnBefore || m.presentOwed) {
+        m.presentOwed = false;
+        m.view->present();
+    }
 }
 
 void Runtime::drawFrame() {
@@ -415,6 +464,19 @@ void Runtime::handleEvent(const void* sdlEvent) {
         } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
             enterForeground();
         }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
+            m.presentOwed = true;
+        }
+        break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+        // The frame texture's pixels are gone: draw it anew.
+        if (m.view) {
+            m.view->getRenderer().forgetLastFrame();
+        }
+        m.presentOwed = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
         if (event.button.button == SDL_BUTTON_LEFT && !m.mouseDown) {
@@ -524,6 +586,9 @@ void Runtime::enterForeground() {
 
 void Runtime::shutdown() {
     Impl& m = *m_impl;
+    if (Director* director = Director::peekInstance()) {
+        director->setWakeUpHandler(nullptr); // SDL goes away below
+    }
     if (m.app != nullptr) {
         m.app->applicationWillTerminate();
     }

@@ -4,6 +4,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/ui/Widget.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -101,6 +102,11 @@ private:
     // on the desktop; in the browser one turn per animation frame, and it never returns.
     void startPlatform();
     int loop();
+    // A window's loop may sleep: queued work wakes it, and unchanged frames are left out.
+    void startIdleWaits();
+    // In a window with nothing moving: sleeps until an event or the next timed callback and
+    // lets the Director's time catch up; `last` is the frame clock's mark, moved to now.
+    void waitWhileIdle(std::uint64_t& last);
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -14,7 +14,7 @@ namespace engine {
 
 namespace {
 
-// m_batchColor holds one int per vertex whose bytes are an SDL_Color (r, g, b, a in memory
+// m_frameColor holds one int per vertex whose bytes are an SDL_Color (r, g, b, a in memory
 // order), so the array can be handed to SDL_RenderGeometryRaw as it is.
 int packColor(const Color4B& c) {
     const SDL_Color color{c.r, c.g, c.b, c.a};
@@ -37,15 +37,12 @@ SDL_Rect intersect(const SDL_Rect& a, const SDL_Rect& b) {
 Renderer::Renderer(SDL_Renderer* sdlRenderer, int frameWidth, int frameHeight)
     : m_sdl(sdlRenderer), m_frameWidth(frameWidth), m_frameHeight(frameHeight) {}
 
-Renderer::~Renderer() {
-    if (m_batchTexture != nullptr) {
-        m_batchTexture->release();
-    }
-}
+Renderer::~Renderer() = default;
 
 void Renderer::setFrameSize(int frameWidth, int frameHeight) {
     m_frameWidth = frameWidth;
     m_frameHeight = frameHeight;
+    m_haveLastFrame = false;
 }
 
 void Renderer::setDesignMapping(const Vec2& originPixel, const Vec2& unitPixel) {
@@ -56,27 +53,52 @@ void Renderer::setDesignMapping(const Vec2& originPixel, const Vec2& unitPixel) 
 }
 
 void Renderer::beginFrame(const Color3B& clearColor) {
-    flush();
+    m_frameXY.clear();
+    m_frameColor.clear();
+    m_frameUV.clear();
+    m_frameIndices.clear();
+    m_batches.clear();
+    m_batchTexture.reset();
+    m_batchFirstVertex = 0;
+    m_batchFirstIndex = 0;
     m_clips.clear();
     m_blendMode = BlendMode::ALPHA;
+    m_clearColor = clearColor;
+    m_clearPending = true;
     m_drawCalls = 0;
     m_triangles = 0;
-    SDL_RenderSetClipRect(m_sdl, nullptr);
-    SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_sdl, clearColor.r, clearColor.g, clearColor.b, 255);
-    SDL_RenderClear(m_sdl);
 }
 
 void Renderer::endFrame() {
     flush();
+    if (!m_clearPending && m_batches.empty()) {
+        return; // nothing recorded since the last endFrame
+    }
+    const std::uint64_t hash = frameHash();
+    if (!(m_skipUnchanged && m_haveLastFrame && hash == m_lastFrameHash)) {
+        submit();
+        ++m_framesDrawn;
+    }
+    m_lastFrameHash = hash;
+    m_haveLastFrame = true;
+    // What is drawn is done with; a later draw outside beginFrame adds to the target.
+    m_clearPending = false;
+    m_batches.clear();
+    m_batchTexture.reset();
+    m_frameXY.clear();
+    m_frameColor.clear();
+    m_frameUV.clear();
+    m_frameIndices.clear();
+    m_batchFirstVertex = 0;
+    m_batchFirstIndex = 0;
 }
 
 void Renderer::appendVertex(float designX, float designY, const Color4B& color, float u, float v) {
-    m_batchXY.push_back(m_offsetX + designX * m_scaleX);
-    m_batchXY.push_back(m_offsetY + designY * m_scaleY);
-    m_batchColor.push_back(packColor(color));
-    m_batchUV.push_back(u);
-    m_batchUV.push_back(v);
+    m_frameXY.push_back(m_offsetX + designX * m_scaleX);
+    m_frameXY.push_back(m_offsetY + designY * m_scaleY);
+    m_frameColor.push_back(packColor(color));
+    m_frameUV.push_back(u);
+    m_frameUV.push_back(v);
 }
 
 void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size_t vertexCount,
@@ -87,29 +109,26 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
     if (texture == nullptr) {
         texture = Texture::getWhite();
     }
-    if (texture != m_batchTexture) {
+    if (texture != m_batchTexture.get()) {
         flush();
-        // Held until the batch is drawn: the release pool may drain before the flush.
-        texture->retain();
-        if (m_batchTexture != nullptr) {
-            m_batchTexture->release();
-        }
-        m_batchTexture = texture;
-    }
-    const int base = static_cast<int>(m_batchColor.size());
-    for (std::size_t i = 0; i < vertexCount; ++i) {
-        const Vertex& vertex = vertices[i];
-        appendVertex(vertex.position.x, vertex.position.y, vertex.color, vertex.u, vertex.v);
+        // Held until the frame is drawn: the release pool may drain before that.
+        m_batchTexture.reset(texture);
     }
     const std::size_t whole = indexCount - indexCount % 3;
     for (std::size_t i = 0; i < whole; ++i) {
         if (indices[i] >= vertexCount) {
             // A bad index would read past the batch: drop the whole call instead.
             logWarning("Renderer: index %u out of range (%zu vertices)", unsigned(indices[i]), vertexCount);
-            m_batchIndices.resize(m_batchIndices.size() - i);
             return;
         }
-        m_batchIndices.push_back(base + indices[i]);
+    }
+    const int base = static_cast<int>(m_frameColor.size() - m_batchFirstVertex);
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vertex& vertex = vertices[i];
+        appendVertex(vertex.position.x, vertex.position.y, vertex.color, vertex.u, vertex.v);
+    }
+    for (std::size_t i = 0; i < whole; ++i) {
+        m_frameIndices.push_back(base + indices[i]);
     }
     m_triangles += whole / 3;
 }
@@ -154,7 +173,6 @@ void Renderer::pushClip(const Rect& worldRect) {
     }
     m_clips.emplace_back(static_cast<float>(pixels.x), static_cast<float>(pixels.y),
                          static_cast<float>(pixels.w), static_cast<float>(pixels.h));
-    applyClip();
 }
 
 void Renderer::popClip() {
@@ -162,56 +180,113 @@ void Renderer::popClip() {
     if (!m_clips.empty()) {
         m_clips.pop_back();
     }
-    applyClip();
-}
-
-void Renderer::applyClip() {
-    if (m_clips.empty()) {
-        SDL_RenderSetClipRect(m_sdl, nullptr);
-        return;
-    }
-    const Rect& clip = m_clips.back();
-    // SDL treats an empty clip rectangle as "no clipping": keep one pixel off-frame instead.
-    const SDL_Rect pixels =
-        clip.size.width <= 0.f || clip.size.height <= 0.f
-            ? SDL_Rect{-2, -2, 1, 1}
-            : SDL_Rect{static_cast<int>(clip.origin.x), static_cast<int>(clip.origin.y),
-                       static_cast<int>(clip.size.width), static_cast<int>(clip.size.height)};
-    SDL_RenderSetClipRect(m_sdl, &pixels);
 }
 
 void Renderer::flush() {
-    if (m_batchIndices.empty() || m_batchTexture == nullptr) {
-        m_batchXY.clear();
-        m_batchColor.clear();
-        m_batchUV.clear();
-        m_batchIndices.clear();
-        return;
+    const std::size_t indexCount = m_frameIndices.size() - m_batchFirstIndex;
+    if (indexCount > 0 && m_batchTexture) {
+        Batch batch;
+        batch.texture = m_batchTexture;
+        batch.blend = m_blendMode;
+        batch.clipped = !m_clips.empty();
+        batch.clip = batch.clipped ? m_clips.back() : Rect();
+        batch.firstVertex = m_batchFirstVertex;
+        batch.firstIndex = m_batchFirstIndex;
+        batch.indexCount = indexCount;
+        m_batches.push_back(std::move(batch));
+        ++m_drawCalls;
     }
-    SDL_Texture* texture = m_batchTexture->getSdlTexture(m_sdl);
-    if (texture != nullptr) {
-        const bool additive = m_blendMode == BlendMode::ADDITIVE;
+    m_batchFirstVertex = m_frameColor.size();
+    m_batchFirstIndex = m_frameIndices.size();
+}
+
+std::uint64_t Renderer::frameHash() const {
+    // FNV-1a over 64-bit words: every byte that reaches SDL (the picture by its serial, not
+    // its address, which a new picture may reuse).
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3ull; };
+    auto mixBytes = [&mix](const void* data, std::size_t bytes) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        std::size_t i = 0;
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, p + i, 8);
+            mix(word);
+        }
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p + i, bytes - i);
+        mix(tail ^ bytes);
+    };
+    mix((static_cast<std::uint64_t>(m_clearColor.r) << 16) |
+        (static_cast<std::uint64_t>(m_clearColor.g) << 8) | m_clearColor.b |
+        (m_clearPending ? 1ull << 32 : 0));
+    mix((static_cast<std::uint64_t>(m_frameWidth) << 32) | static_cast<std::uint32_t>(m_frameHeight));
+    for (const Batch& batch : m_batches) {
+        mix(batch.texture->getSerial());
+        mix((static_cast<std::uint64_t>(batch.blend) << 1) | (batch.clipped ? 1u : 0u));
+        if (batch.clipped) {
+            mixBytes(&batch.clip, sizeof(batch.clip));
+        }
+        mix((static_cast<std::uint64_t>(batch.firstVertex) << 32) ^ batch.indexCount);
+    }
+    mixBytes(m_frameXY.data(), m_frameXY.size() * sizeof(float));
+    mixBytes(m_frameColor.data(), m_frameColor.size() * sizeof(int));
+    mixBytes(m_frameUV.data(), m_frameUV.size() * sizeof(float));
+    mixBytes(m_frameIndices.data(), m_frameIndices.size() * sizeof(int));
+    return hash;
+}
+
+void Renderer::submit() {
+    if (m_clearPending) {
+        SDL_RenderSetClipRect(m_sdl, nullptr);
+        SDL_SetRenderDrawBlendMode(m_sdl, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(m_sdl, m_clearColor.r, m_clearColor.g, m_clearColor.b, 255);
+        SDL_RenderClear(m_sdl);
+    }
+    bool clipped = false;
+    Rect clip;
+    SDL_RenderSetClipRect(m_sdl, nullptr);
+    for (const Batch& batch : m_batches) {
+        if (batch.clipped != clipped || (batch.clipped && !(batch.clip == clip))) {
+            clipped = batch.clipped;
+            clip = batch.clip;
+            if (!clipped) {
+                SDL_RenderSetClipRect(m_sdl, nullptr);
+            } else {
+                // SDL treats an empty clip rectangle as "no clipping": keep one pixel off-frame.
+                const SDL_Rect pixels =
+                    clip.size.width <= 0.f || clip.size.height <= 0.f
+                        ? SDL_Rect{-2, -2, 1, 1}
+                        : SDL_Rect{static_cast<int>(clip.origin.x), static_cast<int>(clip.origin.y),
+                                   static_cast<int>(clip.size.width), static_cast<int>(clip.size.height)};
+                SDL_RenderSetClipRect(m_sdl, &pixels);
+            }
+        }
+        SDL_Texture* texture = batch.texture->getSdlTexture(m_sdl);
+        if (texture == nullptr) {
+            continue;
+        }
+        const bool additive = batch.blend == BlendMode::ADDITIVE;
         if (additive) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
         }
-        const int vertexCount = static_cast<int>(m_batchColor.size());
-        SDL_RenderGeometryRaw(m_sdl, texture, m_batchXY.data(), 2 * sizeof(float),
-                              reinterpret_cast<const SDL_Color*>(m_batchColor.data()), sizeof(int),
-                              m_batchUV.data(), 2 * sizeof(float), vertexCount, m_batchIndices.data(),
-                              static_cast<int>(m_batchIndices.size()), sizeof(int));
+        const std::size_t next =
+            &batch == &m_batches.back() ? m_frameColor.size() : (&batch + 1)->firstVertex;
+        const std::size_t v = batch.firstVertex;
+        SDL_RenderGeometryRaw(m_sdl, texture, m_frameXY.data() + 2 * v, 2 * sizeof(float),
+                              reinterpret_cast<const SDL_Color*>(m_frameColor.data() + v), sizeof(int),
+                              m_frameUV.data() + 2 * v, 2 * sizeof(float), static_cast<int>(next - v),
+                              m_frameIndices.data() + batch.firstIndex, static_cast<int>(batch.indexCount),
+                              sizeof(int));
         if (additive) {
             SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         }
-        ++m_drawCalls;
     }
-    m_batchXY.clear();
-    m_batchColor.clear();
-    m_batchUV.clear();
-    m_batchIndices.clear();
+    SDL_RenderSetClipRect(m_sdl, nullptr);
 }
 
 bool Renderer::saveScreenshot(const std::string& path) {
-    flush();
+    endFrame();
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
     if (surface == nullptr) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Vertex.h"
 
 #include <cstdint>
@@ -21,7 +22,9 @@ enum class BlendMode { ALPHA, ADDITIVE };
 // Draws textured triangles with per-vertex colour in world design units; maps them to frame
 // pixels through the design mapping its owner sets (the Director's design resolution). Everything visible
 // goes through drawTriangles, which batches consecutive calls with the same texture into one
-// SDL_RenderGeometry call.
+// SDL_RenderGeometry call. A frame is recorded between beginFrame and endFrame and handed to
+// SDL at endFrame; with setSkipUnchangedFrames a frame that would draw exactly what the last
+// one drew is not handed over at all (the target still holds it).
 class Renderer {
 public:
     // Wraps an existing SDL renderer (not owned) whose output is frameWidth × frameHeight pixels.
@@ -41,9 +44,18 @@ public:
     // and (1, 1) land; set before beginFrame.
     void setDesignMapping(const Vec2& originPixel, const Vec2& unitPixel);
 
-    // Clears the frame and starts counting draw calls afresh.
+    // Starts recording a frame that clears to clearColor; counts start afresh.
     void beginFrame(const Color3B& clearColor);
-    void endFrame(); // flushes; does not present
+    // Hands the recorded frame to SDL (or not, see setSkipUnchangedFrames); does not present.
+    void endFrame();
+    // On: endFrame leaves out a frame identical to the last one drawn (a window's target keeps
+    // its pixels, so an unchanged picture costs the GPU nothing). Off by default.
+    void setSkipUnchangedFrames(bool skip) { m_skipUnchanged = skip; }
+    // Frames handed to SDL so far (a frame skipped as unchanged does not count).
+    std::uint64_t getFramesDrawn() const { return m_framesDrawn; }
+    // The target lost what the last frame drew (made anew, resized, reset): the next frame
+    // draws whatever it holds.
+    void forgetLastFrame() { m_haveLastFrame = false; }
 
     // Vertices already in world design units (positions) with final colours. texture may be
     // null for untextured (white) fills.
@@ -64,25 +76,50 @@ public:
     // Reads back the current frame as RGBA pixels and writes a PNG; false on failure (logged).
     bool saveScreenshot(const std::string& path);
 
-    // Counters for benchmarks and tests.
+    // Counters of the last recorded frame, for benchmarks and tests: SDL_RenderGeometry calls
+    // it needs (whether or not it was skipped as unchanged) and triangles.
     std::size_t getDrawCallCount() const { return m_drawCalls; }
     std::size_t getTriangleCount() const { return m_triangles; }
 
 private:
+    // One SDL_RenderGeometry call of the recorded frame: a run of vertices and indices (relative
+    // to its first vertex) with one texture, blend mode and clip.
+    struct Batch {
+        RefPtr<Texture> texture;
+        BlendMode blend = BlendMode::ALPHA;
+        bool clipped = false;
+        Rect clip; // frame pixels, as m_clips holds them
+        std::size_t firstVertex = 0;
+        std::size_t firstIndex = 0;
+        std::size_t indexCount = 0;
+    };
+
     void flush();
-    void applyClip();
+    void submit();
+    std::uint64_t frameHash() const;
     void appendVertex(float designX, float designY, const Color4B& color, float u, float v);
 
     SDL_Renderer* m_sdl = nullptr;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
-    std::vector<Rect> m_clips;         // frame pixels (x, y top-left, w, h), already intersected
-    Texture* m_batchTexture = nullptr; // retained while it is the batch texture
-    std::vector<float> m_batchXY;
-    std::vector<int> m_batchColor; // packed per vertex, see Renderer.cpp
-    std::vector<float> m_batchUV;
-    std::vector<int> m_batchIndices;
+    std::vector<Rect> m_clips; // frame pixels (x, y top-left, w, h), already intersected
+    // The frame being recorded: its vertices (frame pixels), indices and batches; the open
+    // batch is the indices from m_batchStart on.
+    Color3B m_clearColor;
+    std::vector<float> m_frameXY;
+    std::vector<int> m_frameColor; // packed per vertex, see Renderer.cpp
+    std::vector<float> m_frameUV;
+    std::vector<int> m_frameIndices;
+    std::vector<Batch> m_batches;
+    RefPtr<Texture> m_batchTexture;
+    std::size_t m_batchFirstVertex = 0;
+    std::size_t m_batchFirstIndex = 0;
+    bool m_clearPending = false;
     BlendMode m_blendMode = BlendMode::ALPHA;
+    bool m_skipUnchanged = false;
+    bool m_haveLastFrame = false;
+    std::uint64_t m_framesDrawn = 0;
+    std::uint64_t m_lastFrameHash = 0;
     // Design unit -> frame pixel: pixel = offset + design * scale (scale y negative: y flips).
     float m_scaleX = 1.f, m_scaleY = -1.f, m_offsetX = 0.f, m_offsetY = 0.f;
     std::size_t m_drawCalls = 0;

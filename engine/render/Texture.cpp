@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -41,6 +42,8 @@ Texture* Texture::createWithSurface(SDL_Surface* surface, const std::string& nam
     texture->m_width = rgba->w;
     texture->m_height = rgba->h;
     texture->m_name = name;
+    static std::atomic<std::uint64_t> lastSerial{0};
+    texture->m_serial = ++lastSerial;
     liveTextures().insert(texture);
     texture->autorelease();
     return texture;

@@ -3,6 +3,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,8 @@ public:
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
     const std::string& getName() const { return m_name; }
+    // Unique among every texture this process makes, never reused (unlike an address).
+    std::uint64_t getSerial() const { return m_serial; }
     SDL_Surface* getSurface() const { return m_surface; }
     // The GPU copy for `renderer`, made (or remade after a renderer change) on demand.
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
@@ -41,6 +44,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::string m_name;
+    std::uint64_t m_serial = 0;
 };
 
 // Pictures by file name, loaded once through FileUtils' search paths.

@@ -9,6 +9,7 @@
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionFade.h"
 
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -33,6 +34,7 @@ struct Director::Impl {
     std::unique_ptr<TransitionFade> fade;
     std::mutex queueMutex; // performFunctionInMainThread is called from other threads
     std::vector<std::function<void()>> queue;
+    std::function<void()> wakeUp;
 };
 
 Director* Director::getInstance() {
@@ -206,10 +208,48 @@ void Director::end() {
 }
 
 void Director::performFunctionInMainThread(std::function<void()> fn) {
-    if (fn) {
+    if (!fn) {
+        return;
+    }
+    std::function<void()> wakeUp;
+    {
         const std::lock_guard<std::mutex> lock(m_impl->queueMutex);
         m_impl->queue.push_back(std::move(fn));
+        wakeUp = m_impl->wakeUp;
     }
+    if (wakeUp) {
+        wakeUp();
+    }
+}
+
+void Director::setWakeUpHandler(std::function<void()> wakeUp) {
+    const std::lock_guard<std::mutex> lock(m_impl->queueMutex);
+    m_impl->wakeUp = std::move(wakeUp);
+}
+
+double Director::getTimeUntilBusy() const {
+    if (!m_animating) {
+        return std::numeric_limits<double>::infinity();
+    }
+    {
+        const std::lock_guard<std::mutex> lock(m_impl->queueMutex);
+        if (!m_impl->queue.empty()) {
+            return 0.0;
+        }
+    }
+    if (m_impl->fade || m_impl->next || m_actionManager->getNumberOfRunningActions() > 0) {
+        return 0.0;
+    }
+    return m_scheduler->getTimeToNextCall();
+}
+
+void Director::idle(double seconds) {
+    if (!m_animating || !(seconds > 0.0)) {
+        return;
+    }
+    m_scheduler->update(seconds);
+    m_totalTime += seconds;
+    ReleasePool::getInstance().drain();
 }
 
 void Director::runQueuedFunctions() {

@@ -78,6 +78,17 @@ public:
 
     // Runs fn on the main thread at the start of the next frame; callable from any thread.
     void performFunctionInMainThread(std::function<void()> fn);
+    // Called, on the queueing thread, whenever a function is queued: a loop that sleeps while
+    // nothing happens wakes up for it.
+    void setWakeUpHandler(std::function<void()> wakeUp);
+
+    // Seconds the Director can go without a frame: 0 while anything moves or is owed a frame
+    // (actions, per-frame updates, a transition, a queued function or scene switch), else the
+    // time to the next timed callback (infinity when there is none).
+    double getTimeUntilBusy() const;
+    // `seconds` pass without a frame (see getTimeUntilBusy): engine time and timed callbacks go
+    // on, nothing is drawn.
+    void idle(double seconds);
 
     // One frame of dt seconds. Draws only when a renderer is given.
     void mainLoop(double dt, Renderer* renderer);

@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 #include <vector>
 
@@ -181,6 +182,24 @@ void Scheduler::resumeTarget(Node* target) {
 
 bool Scheduler::isScheduled(const std::string& key, const Node* target) const {
     return m_impl->findTimer(key, target) != nullptr;
+}
+
+double Scheduler::getTimeToNextCall() const {
+    const Impl& impl = *m_impl;
+    for (const auto& entry : impl.updates) {
+        if (!entry->removed && !impl.isPaused(entry->target)) {
+            return 0.0;
+        }
+    }
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& timer : impl.timers) {
+        if (!timer->removed && !impl.isPaused(timer->target)) {
+            soonest = std::min(soonest, timer->interval <= 0.0 && timer->timesRun > 0
+                                            ? 0.0
+                                            : std::max(0.0, timer->due - timer->elapsed));
+        }
+    }
+    return soonest;
 }
 
 void Scheduler::update(double dt) {

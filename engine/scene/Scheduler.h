@@ -34,6 +34,10 @@ public:
     bool isScheduled(const std::string& key, const Node* target) const;
 
     void update(double dt);
+    // Seconds until a callback is owed: 0 with any per-frame update or callback, the time to
+    // the nearest timed callback otherwise, infinity when nothing is scheduled. Paused
+    // targets do not count.
+    double getTimeToNextCall() const;
 
 private:
     struct Impl;

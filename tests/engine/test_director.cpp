@@ -1,10 +1,14 @@
 // The Director: resolution policies, the frame loop, the scheduler, scene switches and the fade.
 #include "test_core_fixture.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/render/View.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/Sprite.h"
 
+#include <atomic>
+#include <functional>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -377,4 +381,52 @@ TEST_F(DirectorTest, SceneUsesTheVisibleSize) {
     EXPECT_EQ(scene->getContentSize().height, 1334.f);
     EXPECT_EQ(scene->getAnchorPoint(), Vec2::ZERO);
     director()->setOpenGLView(nullptr);
+}
+
+// A window sleeps while getTimeUntilBusy() is above 0 and hands the time slept to idle(): what
+// keeps it awake, and that a timed callback still fires on time across the sleep.
+TEST_F(DirectorTest, BusyWhileAnythingMovesAndIdleTimeKeepsTimersExact) {
+    EXPECT_EQ(director()->getTimeUntilBusy(), std::numeric_limits<double>::infinity());
+    int fired = 0;
+    Node* node = addNode();
+    node->schedule([&](double) { ++fired; }, 2.f, "later");
+    step();
+    EXPECT_NEAR(director()->getTimeUntilBusy(), 2.0 - kFrame, 1e-9);
+    const double before = director()->getTotalTime();
+    director()->idle(1.5);
+    EXPECT_EQ(fired, 0);
+    EXPECT_NEAR(director()->getTimeUntilBusy(), 0.5 - kFrame, 1e-9);
+    director()->idle(0.5 - kFrame);
+    EXPECT_EQ(fired, 1) << "due at 2 s, not a frame later";
+    EXPECT_NEAR(director()->getTotalTime() - before, 2.0 - kFrame, 1e-9);
+    node->unschedule("later");
+
+    const std::vector<std::pair<const char*, std::function<void()>>> busy = {
+        {"an action", [&] { node->runAction(DelayTime::create(1.f)); }},
+        {"a per-frame update", [&] { node->scheduleUpdate(); }},
+        {"a queued function", [&] { director()->performFunctionInMainThread([] {}); }},
+        {"a scene switch", [&] { director()->replaceScene(Scene::create()); }},
+        {"a fade", [&] { director()->replaceSceneWithFade(Scene::create(), 0.5f); }},
+    };
+    for (const auto& [what, start] : busy) {
+        SCOPED_TRACE(what);
+        start();
+        EXPECT_EQ(director()->getTimeUntilBusy(), 0.0);
+        node->unscheduleUpdate();
+        step(61);
+        EXPECT_GT(director()->getTimeUntilBusy(), 0.0) << "idle again once it is over";
+        node = Node::create();
+        director()->getRunningScene()->addChild(node);
+    }
+}
+
+TEST_F(DirectorTest, QueuedWorkWakesTheLoopFromAnyThread) {
+    std::atomic<int> wakeUps = 0;
+    director()->setWakeUpHandler([&] { ++wakeUps; });
+    Director* mainDirector = director();
+    std::thread([mainDirector] { mainDirector->performFunctionInMainThread([] {}); }).join();
+    EXPECT_EQ(wakeUps.load(), 1);
+    director()->setWakeUpHandler(nullptr);
+    director()->performFunctionInMainThread([] {});
+    EXPECT_EQ(wakeUps.load(), 1);
 }

@@ -139,6 +139,64 @@ TEST_F(RendererTest, ConsecutiveDrawsWithOnePictureShareOneCall) {
     EXPECT_EQ(renderer().getTriangleCount(), 10u);
 }
 
+// A window leaves out a frame that would draw what its target already shows: the same
+// triangles, pictures, colours, blend and clips. Any difference draws, and so does a frame
+// after the target was lost; the picture on the target stays the last one drawn.
+TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
+    float x = 0.f;
+    Color4B color = kRed;
+    engine::BlendMode blend = engine::BlendMode::ALPHA;
+    bool clip = false;
+    engine::RefPtr<engine::Texture> picture;
+    show(750, 1334, [&](Renderer& r) {
+        if (clip) {
+            r.pushClip(Rect(0, 0, 300, 300));
+        }
+        r.setBlendMode(blend);
+        fill(r, Rect(x, 0, 100, 100), color);
+        r.drawQuad(picture.get(), engine::AffineTransform::IDENTITY, Rect(200, 0, 50, 50), kWholePicture,
+                   kRed);
+        r.setBlendMode(engine::BlendMode::ALPHA);
+        if (clip) {
+            r.popClip();
+        }
+    });
+    picture.reset(engine::TextureCache::getInstance().addImage("card_body.png"));
+    ASSERT_TRUE(picture);
+    renderer().setSkipUnchangedFrames(true);
+    auto drawn = [] {
+        const std::uint64_t before = renderer().getFramesDrawn();
+        katest::drawFrame();
+        return renderer().getFramesDrawn() - before;
+    };
+    EXPECT_EQ(drawn(), 1u) << "the first frame";
+    EXPECT_EQ(drawn(), 0u) << "nothing changed";
+    EXPECT_EQ(renderer().getDrawCallCount(), 2u) << "the counts are the recorded frame's";
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"moved", [&] { x = 10.f; }},
+        {"another colour", [&] { color = Color4B(0, 0, 255, 255); }},
+        {"added light", [&] { blend = engine::BlendMode::ADDITIVE; }},
+        {"clipped", [&] { clip = true; }},
+        {"a new picture of the same pixels",
+         [&] {
+             picture.reset(
+                 engine::Texture::createWithSurface(SDL_DuplicateSurface(picture->getSurface()), "copy"));
+         }},
+        {"the target lost", [] { renderer().forgetLastFrame(); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        EXPECT_EQ(drawn(), 1u);
+        EXPECT_EQ(drawn(), 0u);
+    }
+    const Picture shown;
+    EXPECT_TRUE(shown.isBlack(5, 1334 - 50)) << "the last drawn frame (moved, blue) is still there";
+    EXPECT_GT(shown.at(50, 1334 - 50).b, 240);
+    renderer().setSkipUnchangedFrames(false);
+    EXPECT_EQ(drawn(), 1u);
+}
+
 TEST_F(RendererTest, ClipsNestAndEndWithPop) {
     show(750, 1334, [](Renderer& r) {
         r.pushClip(Rect(100, 100, 200, 200));
