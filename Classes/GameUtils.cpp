@@ -11,6 +11,7 @@
 #include "ui/ExitLayer.h"
 #include "ui/MgLayer.h"
 
+#include "engine/app/PlatformServices.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
@@ -154,8 +155,13 @@ void GameUtils::adIntCallBack() {
     continuation();
 }
 
+// Only asked of the Java side where there is one: elsewhere no video could ever play.
 bool GameUtils::isVideoAdEnable() {
-    return jniInteraction::isVideoAdPlayable();
+    return hasVideoService() && jniInteraction::isVideoAdPlayable();
+}
+
+bool GameUtils::hasVideoService() const {
+    return engine::hasPlatformService(engine::PlatformService::VIDEO);
 }
 
 void GameUtils::showVideoAd(const Continuation& continuation) {

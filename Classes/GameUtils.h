@@ -41,7 +41,10 @@ public:
     // Runs `continuation` once, before returning, whether or not an advertisement shows.
     void showInterstitial(const Continuation& continuation);
     void adIntCallBack();
+    // A video can be offered now: the platform has a video service and a video is ready.
     bool isVideoAdEnable();
+    // The platform has a video service at all (the desktop and the browser have none).
+    bool hasVideoService() const;
     // `continuation` (the reward) runs when Java reports the video watched; a later request
     // replaces an unconsumed one.
     void showVideoAd(const Continuation& continuation);

@@ -38,7 +38,6 @@ constexpr int kDangerLinePieces = 20;
 constexpr int kPlainScoreLimit = 10000; // scores above it are written in thousands
 constexpr float kPauseScale = 0.9f;
 constexpr float kDesignWidth = 750.f;
-constexpr float kDesignHeight = 1334.f;
 
 constexpr std::array<Color3B, 10> kLevelColors = {{
     {11, 163, 207},
@@ -151,6 +150,11 @@ bool GameScene::init() {
     findUndoWidgets(m_mPanGame);
     findBoardWidgets(m_mPanGame);
     computeDragOffset();
+    makeRefusalNotice();
+    // The board takes the taps that no button or card takes.
+    m_mPanGame->setTouchEnabled(true);
+    m_mPanGame->addTouchEventListener(
+        [this](Ref* sender, TouchEventType type) { boardTouched(sender, type); });
 
     m_cardTheme = m_game->getCardTheme();
     setUiTheme(m_cardTheme);
@@ -251,13 +255,12 @@ void GameScene::findBoardWidgets(Node* panGame) {
     m_currentPanelHome = m_mPanCurrent->getPosition();
 }
 
-// Maps a touch (world) onto the centred 750-unit play area; on tall screens the design height
-// is stretched, which leaves the dragged card about 55 units right of the finger.
+// Maps a touch (world) onto the centred 750-unit play area: the area's centring shift. With the
+// exact fit of the tall layout the play area is not shifted, so the offset is 0 there and the
+// dragged card stays under the finger.
 void GameScene::computeDragOffset() {
     const Size visible = Director::getInstance()->getVisibleSize();
-    const float x =
-        375.f - (kDesignWidth * (visible.width / kDesignWidth)) / (visible.height / kDesignHeight) / 2.f;
-    m_dragOffset = Vec2(x, 0.f);
+    m_dragOffset = Vec2(kDesignWidth / 2.f - visible.width / 2.f, 0.f);
 }
 
 void GameScene::playEffect(const char* file) {
@@ -372,19 +375,23 @@ void GameScene::btnPauseTouched(Ref* sender, TouchEventType type) {
         break;
     case TouchEventType::ENDED:
         button->setScale(1.f);
-        // Once the game is over there is nothing left to pause: the result screen is coming.
-        if (!m_gameEnded) {
-            saveGame();
-            if (PauseLayer* pause = PauseLayer::create()) {
-                addChild(pause);
-            }
-        }
+        openPause();
         break;
     case TouchEventType::CANCELED:
         button->setScale(1.f);
         break;
     default:
         break;
+    }
+}
+
+void GameScene::openPause() {
+    // Once the game is over there is nothing left to pause: the result screen is coming.
+    if (!m_gameEnded) {
+        saveGame();
+        if (PauseLayer* pause = PauseLayer::create()) {
+            addChild(pause);
+        }
     }
 }
 

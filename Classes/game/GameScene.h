@@ -40,7 +40,8 @@ class CCard;
 //
 // The implementation is split by concern: GameScene.cpp (screen and HUD), GameSceneBoard.cpp
 // (board and deal), GameScenePlace.cpp (placing and merging), GameSceneDiscard.cpp (discard
-// and undo), GameSceneLifecycle.cpp (game lifecycle and saved game).
+// and undo), GameSceneLifecycle.cpp (game lifecycle and saved game), GameScenePointer.cpp (where
+// a drop or tap aims, the keyboard, and the feedback when a move is refused).
 class GameScene : public engine::Layer {
 public:
     static constexpr int kColumns = 4;
@@ -74,6 +75,8 @@ public:
     void showHint();
     // The move the last hint lit: a column, rules::kDiscardMove, or −1 while none is lit.
     int getHintedMove() const { return m_hint.move(); }
+    // Saves and opens the pause screen (not once the game is over).
+    void openPause();
     virtual void upgradeLv();
     virtual void showUnlockCard(int num);
     virtual void showUnlockTheme(int theme);
@@ -101,6 +104,29 @@ public:
     void btnUndoTouched(engine::Ref* sender, engine::TouchEventType type);
     void updateDropStatus();
     virtual void updateUndoStatus();
+
+    // Pointer, taps, keys and refusals. Points are in play-area units (those of "mPanGame").
+    // The column a drop at `point` aims at, or −1: with the mouse the column's whole strip
+    // (columnStrip); with a finger the top card's hit area, the higher-numbered column winning.
+    int columnAt(const engine::Vec2& point, engine::TouchKind kind) const;
+    // From halfway to the left neighbour to halfway to the right one, and from the board's top
+    // down to the danger line.
+    engine::Rect columnStrip(int column) const;
+    // Whether the card in hand could go onto `column` now: no animation runs there and it has
+    // room for this card.
+    bool acceptsDrop(int column) const;
+    // A placement chosen by a tap or a key: placed, or refused with its feedback.
+    bool chooseColumn(int column);
+    // A discard chosen by a tap on the discard area or a key.
+    void chooseDiscard();
+    // The undo, as the button does it.
+    void chooseUndo();
+    // The keys of the play screen (1-4, d, u, ctrl+z, p, space, h); true when taken.
+    bool onKey(const std::string& key);
+    // The one-line notice over the board: shown for a refusal, then fading out by itself.
+    engine::Node* getRefusalNotice() const { return m_refusalNotice; }
+    std::string getRefusalText() const;
+    void boardTouched(engine::Ref* sender, engine::TouchEventType type);
 
     // Game lifecycle and saved game
     void startGame();
@@ -161,6 +187,8 @@ private:
     // the result screen.
     static constexpr int kBoardTimerTag = 7001;
     static constexpr int kResultTag = 7002;
+    // The card in hand on its way home after a refused move.
+    static constexpr int kRefuseTag = 7004;
 
     // Screen and HUD (GameScene.cpp)
     void findTitleWidgets(engine::Node* panGame);
@@ -193,6 +221,13 @@ private:
     void seatCard(CCard* card, int column, int slot);
     void dragMoved(const engine::Vec2& point);
     void dragEnded(const engine::Vec2& point);
+    // Pointer, taps, keys and refusals (GameScenePointer.cpp)
+    void makeRefusalNotice();
+    // A soft sound and the notice naming why; the card in hand flies home with a short shake
+    // (unless it stays where it is).
+    void refuse(const char* textKey, bool handFliesHome = true);
+    // Whether a dialog, tutorial, pause or result screen covers the board.
+    bool isCovered() const;
     void returnCurrentHome();
     void cardMoveOutAll();
     void explodeColumn(int column, int fromSlot);
@@ -290,4 +325,11 @@ private:
     bool m_discarding = false;
     bool m_dragging = false;
     bool m_registered = false;
+
+    // Pointer: the kind of the drag or board touch under way, and whether a touch on the board
+    // moved too far to be a tap.
+    engine::TouchKind m_dragKind = engine::TouchKind::FINGER;
+    bool m_boardTouchMoved = false;
+    engine::Node* m_refusalNotice = nullptr;
+    engine::Text* m_refusalText = nullptr;
 };

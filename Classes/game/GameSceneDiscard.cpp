@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kVideoMarkZOrder = 100;
 constexpr float kDiscardFlight = 0.2f;
+constexpr std::uint8_t kGreyedOpacity = 110;
 
 } // namespace
 
@@ -65,12 +66,16 @@ void GameScene::dropCard() {
 
 // A tap on the discard area offers a video for one more discard while fewer than two are left.
 void GameScene::btnDropTouched(Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED || m_gameEnded ||
-        m_game->getDropCapacity() >= KaCardGame::kDropsPerGame) {
+    if (type != TouchEventType::ENDED || m_gameEnded) {
+        return;
+    }
+    if (m_game->getDropCapacity() >= 1) {
+        chooseDiscard();
         return;
     }
     GameUtils* utils = GameUtils::getInstance();
     if (!utils->isVideoAdEnable()) {
+        refuse("NO_DISCARDS_LEFT");
         return;
     }
     playEffect("button.mp3");
@@ -109,6 +114,11 @@ void GameScene::updateDropStatus() {
             }
         }
     }
+    // Without a video service an offer could never be taken: the used marks show as used.
+    if (!GameUtils::getInstance()->hasVideoService()) {
+        m_dropVideo1->setVisible(false);
+        m_dropVideo2->setVisible(false);
+    }
 }
 
 bool GameScene::hasLastPlacedCard() const {
@@ -135,15 +145,24 @@ void GameScene::btnUndoTouched(Ref* sender, TouchEventType type) {
     if (auto* button = dynamic_cast<Node*>(sender)) {
         button->setScale(1.f);
     }
+    chooseUndo();
+}
+
+void GameScene::chooseUndo() {
     playEffect("button.mp3");
-    if (m_game->getUndoNum() >= 1) {
+    const bool video = GameUtils::getInstance()->isVideoAdEnable();
+    if (!m_gameEnded && !hasLastPlacedCard()) {
+        refuse("NOTHING_TO_UNDO", false);
+    } else if (m_game->getUndoNum() >= 1) {
         if (canTakeBack()) {
             SettingsStore::Transaction transaction(*m_store);
             m_game->useUndo();
             performUndo();
         }
-    } else if (canTakeBack() && GameUtils::getInstance()->isVideoAdEnable()) {
+    } else if (canTakeBack() && video) {
         offerUndoVideo();
+    } else if (!m_gameEnded && !video) {
+        refuse("NO_UNDOS_LEFT", false);
     }
     updateUndoStatus();
 }
@@ -196,5 +215,10 @@ void GameScene::updateUndoStatus() {
     m_txtUndoNum->setVisible(!offerVideo);
     if (!offerVideo) {
         m_txtUndoNum->setString(std::to_string(undos));
+    }
+    // Greyed while pressing it could do nothing: no undo left and no video to stand in for one.
+    const bool greyed = undos < 1 && !GameUtils::getInstance()->hasVideoService();
+    for (Node* part : std::initializer_list<Node*>{m_imgUndoBg, m_imgUndo, m_txtUndoNum}) {
+        part->setOpacity(greyed ? kGreyedOpacity : 255);
     }
 }

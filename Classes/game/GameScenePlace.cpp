@@ -102,6 +102,8 @@ void GameScene::panCurrentTouched(Ref* sender, TouchEventType type) {
         if (m_dragging) {
             endHint();
             m_selectedColumn = -1;
+            m_dragKind = panel->getTouchKind();
+            m_mPanCurrent->stopActionByTag(kRefuseTag); // caught on its way home
             playEffect("Outerglow3.wav");
             m_mPanCurrent->setPosition(panel->getTouchBeganPosition() + m_dragOffset);
         }
@@ -128,16 +130,19 @@ void GameScene::panCurrentTouched(Ref* sender, TouchEventType type) {
     }
 }
 
+// Only a target that would take the card lights up.
 void GameScene::dragMoved(const Vec2& point) {
     m_mPanCurrent->setPosition(point);
-    for (CCard* top : m_topCards) {
-        if (top != nullptr && top->isCardMoveIn(point)) {
+    const int target = columnAt(point, m_dragKind);
+    for (int c = 0; c < kColumns; ++c) {
+        CCard* top = m_topCards[static_cast<std::size_t>(c)];
+        if (top != nullptr && c == target && acceptsDrop(c)) {
             top->cardMoveIn();
         } else if (top != nullptr) {
             top->cardMoveOut();
         }
     }
-    if (isMoveInDrop(point)) {
+    if (target < 0 && isMoveInDrop(point)) {
         moveInDrop();
     } else {
         moveOutDrop();
@@ -145,35 +150,20 @@ void GameScene::dragMoved(const Vec2& point) {
 }
 
 void GameScene::dragEnded(const Vec2& point) {
-    // When hit areas overlap, the higher-numbered column wins.
-    for (int c = 0; c < kColumns; ++c) {
-        CCard* top = m_topCards[static_cast<std::size_t>(c)];
-        if (top == nullptr) {
-            continue;
-        }
-        if (top->isCardMoveIn(point)) {
-            m_selectedColumn = c;
-        } else {
-            top->cardMoveOut();
-        }
-    }
+    m_selectedColumn = columnAt(point, m_dragKind);
+    cardMoveOutAll();
     if (m_selectedColumn < 0) {
+        moveOutDrop();
         if (isMoveInDrop(point)) {
             dropCard();
+        } else if (m_dropArea.containsPoint(point)) {
+            refuse("NO_DISCARDS_LEFT");
         } else {
             m_mPanCurrent->setPosition(m_currentPanelHome);
-            moveOutDrop();
         }
         return;
     }
-    const int column = m_selectedColumn;
-    const int slot = m_topCards[static_cast<std::size_t>(column)]->getRow() + 1;
-    if (checkCanPlace(column, slot)) {
-        placeCard(column, slot);
-    } else {
-        m_mPanCurrent->setPosition(m_currentPanelHome);
-        cardMoveOutAll();
-    }
+    chooseColumn(m_selectedColumn);
 }
 
 void GameScene::returnCurrentHome() {

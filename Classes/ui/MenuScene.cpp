@@ -8,6 +8,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/SkinLayer.h"
 
+#include "engine/app/PlatformServices.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/Text.h"
@@ -53,10 +54,15 @@ bool MenuScene::init() {
     addChild(root);
     utils->turnToCenter(root);
 
-    m_panel.bind(
+    engine::Widget* pan = m_panel.bind(
         m_finder, root, {kPlayTag, kSkinTag, kRateTag, kSoundTag},
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
+    // The star rates the game in the app store; without a store it would do nothing.
+    if (engine::Node* star = pan->getChildByName("mBtnRestart");
+        star != nullptr && !engine::hasPlatformService(engine::PlatformService::STORE)) {
+        star->setVisible(false);
+    }
 
     setTheme(KaCardGame::getInstance()->getCardTheme());
     updateSoundStatus();

@@ -13,60 +13,82 @@ protected:
 };
 
 TEST_F(GameDiscardUndoTest, TwoDiscardsThenTheAreaSendsTheCardHome) {
-    seedGame({{k8}}, k2, k4);
-    openScreen();
-    struct Marks {
-        bool half0, half1, video1, video2;
-    };
-    // Marks after 0, 1 and 2 discards; a video is always available here.
-    const Marks expected[] = {
-        {false, false, false, false}, {true, false, true, false}, {true, true, true, true}};
-    EXPECT_FALSE(shown("imgHalfUsed0"));
-    EXPECT_FALSE(shown("imgHalfUsed1"));
-    for (int used = 1; used <= 2; ++used) {
-        SCOPED_TRACE("discards used: " + std::to_string(used));
-        const CCard* next = m_screen->getNextCard();
+    for (const bool video : {true, false}) {
+        SCOPED_TRACE(video ? "with a video service" : "without a video service");
+        startScreenEnvironment(750, 1334);
+        if (video) {
+            withVideoService();
+        }
+        seedGame({{k8}}, k2, k4);
+        openScreen();
+        struct Marks {
+            bool half0, half1, video1, video2;
+        };
+        // Marks after 0, 1 and 2 discards; where there is a service a video is always available.
+        const Marks expected[] = {
+            {false, false, false, false}, {true, false, video, false}, {true, true, video, video}};
+        EXPECT_FALSE(shown("imgHalfUsed0"));
+        EXPECT_FALSE(shown("imgHalfUsed1"));
+        for (int used = 1; used <= 2; ++used) {
+            SCOPED_TRACE("discards used: " + std::to_string(used));
+            const CCard* next = m_screen->getNextCard();
+            dragToDiscard();
+            EXPECT_EQ(engine::AudioEngine::getInstance()->getLastEffectFile(), "DiscardWoosh.wav");
+            EXPECT_EQ(game().getDropCapacity(), 2 - used);
+            const Marks& m = expected[used];
+            EXPECT_EQ(shown("imgHalfUsed0"), m.half0);
+            EXPECT_EQ(shown("imgHalfUsed1"), m.half1);
+            EXPECT_EQ(shown("dropVideo1"), m.video1);
+            EXPECT_EQ(shown("dropVideo2"), m.video2);
+            EXPECT_FALSE(shown("imgDropBoard"));
+            stepFrames(11);
+            EXPECT_NE(m_screen->getCurrentCard(), next) << "the card is still flying for 0.2 s";
+            stepFrames(1);
+            EXPECT_EQ(m_screen->getCurrentCard(), next);
+            EXPECT_TRUE(currentPanelAtHome());
+        }
+        const CCard* current = m_screen->getCurrentCard();
         dragToDiscard();
-        EXPECT_EQ(engine::AudioEngine::getInstance()->getLastEffectFile(), "DiscardWoosh.wav");
-        EXPECT_EQ(game().getDropCapacity(), 2 - used);
-        const Marks& m = expected[used];
-        EXPECT_EQ(shown("imgHalfUsed0"), m.half0);
-        EXPECT_EQ(shown("imgHalfUsed1"), m.half1);
-        EXPECT_EQ(shown("dropVideo1"), m.video1);
-        EXPECT_EQ(shown("dropVideo2"), m.video2);
-        EXPECT_FALSE(shown("imgDropBoard"));
-        stepFrames(11);
-        EXPECT_NE(m_screen->getCurrentCard(), next) << "the card is still flying for 0.2 s";
-        stepFrames(1);
-        EXPECT_EQ(m_screen->getCurrentCard(), next);
+        EXPECT_EQ(m_screen->getRefusalText(), "No discards left");
+        stepFrames(kRefusalFrames);
+        EXPECT_EQ(m_screen->getCurrentCard(), current);
         EXPECT_TRUE(currentPanelAtHome());
+        EXPECT_EQ(game().getDropCapacity(), 0);
+        EXPECT_EQ(columnKinds(0), std::vector<int>{k8});
+        closeScreen();
     }
-    const CCard* current = m_screen->getCurrentCard();
-    dragToDiscard();
-    stepFrames(20);
-    EXPECT_EQ(m_screen->getCurrentCard(), current);
-    EXPECT_TRUE(currentPanelAtHome());
-    EXPECT_EQ(game().getDropCapacity(), 0);
-    EXPECT_EQ(columnKinds(0), std::vector<int>{k8});
 }
 
-// Only below two discards does a tap on the area offer a video; each watched video adds one.
-TEST_F(GameDiscardUndoTest, VideoRefillsTheDiscards) {
+// A tap on the area discards while discards remain; with none left it offers a video where
+// there is a video service (each watched video adds one) and says why not where there is none.
+TEST_F(GameDiscardUndoTest, TapOnTheAreaDiscardsOrOffersAVideo) {
     const struct {
+        bool video;
         int capacity;
-        int after;
-    } cases[] = {{2, 2}, {1, 2}, {0, 1}};
+        int afterTap;
+        int afterVideo;
+        const char* notice;
+    } cases[] = {
+        {true, 2, 1, 1, ""}, {true, 1, 0, 0, ""}, {true, 0, 0, 1, ""}, {false, 0, 0, 0, "No discards left"}};
     for (const auto& c : cases) {
-        SCOPED_TRACE("capacity " + std::to_string(c.capacity));
+        SCOPED_TRACE("capacity " + std::to_string(c.capacity) + (c.video ? ", video" : ", no video"));
         startScreenEnvironment(750, 1334);
+        if (c.video) {
+            withVideoService();
+        }
         seedGame({}, k2, k4);
         seedInts({{"KA_GAME_DROP", c.capacity}});
         openScreen();
+        const int current = currentKind();
         tapDiscardArea();
+        EXPECT_EQ(game().getDropCapacity(), c.afterTap);
+        EXPECT_EQ(m_screen->getRefusalText(), c.notice);
+        stepSeconds(0.5);
+        EXPECT_EQ(currentKind() == current, c.afterTap == c.capacity) << "a discard deals the next card";
         videoWatched();
-        EXPECT_EQ(game().getDropCapacity(), c.after);
-        EXPECT_EQ(store().getIntegerForKey("KA_GAME_DROP", -1), c.after);
-        EXPECT_EQ(shown("imgHalfUsed0"), c.after < 2);
+        EXPECT_EQ(game().getDropCapacity(), c.afterVideo);
+        EXPECT_EQ(store().getIntegerForKey("KA_GAME_DROP", -1), c.afterVideo);
+        EXPECT_EQ(shown("imgHalfUsed0"), c.afterVideo < 2);
         closeScreen();
     }
 }
@@ -128,6 +150,7 @@ TEST_F(GameDiscardUndoTest, UndoTakesBackTheLastPlacement) {
 
 // With no undos left the button offers a video; the watched video undoes without spending.
 TEST_F(GameDiscardUndoTest, VideoStandsInForAnUndo) {
+    withVideoService();
     seedGame({{k2}}, k4, k16);
     seedInts({{"KA_UNDO", 0}});
     openScreen();

@@ -153,18 +153,18 @@ TEST_F(GameHudTest, ThemeChangeRedrawsEveryCard) {
     EXPECT_EQ(m_screen->getNextCard()->getTheme(), 3) << "new cards come in the new theme";
 }
 
-// On the tall screen the dragged card stands about 55 units right of the finger, and a drag
-// aimed with that offset lands where it was aimed.
+// The tall layout's play area is not shifted, so the drag offset is 0 there and the dragged card
+// stays under the finger.
 TEST_F(GameHudTest, TallScreenDragOffset) {
     startScreenEnvironment(750, 1564);
     seedGame({{k2}, {k4}, {k8}, {k16}}, k4, k2);
     openScreen();
-    EXPECT_NEAR(m_screen->getDragOffset().x, 55.15f, 0.01f);
+    EXPECT_EQ(m_screen->getDragOffset().x, 0.f);
     EXPECT_EQ(m_screen->getDragOffset().y, 0.f);
     const engine::Vec2 finger = fingerFor(m_screen->getTopCard(1)->getPosition());
     engine::Runtime::getInstance().touchDown(worldCentre(m_screen->getPanCurrent()));
     engine::Runtime::getInstance().touchMove(finger);
-    EXPECT_NEAR(m_screen->getPanCurrent()->getPositionX() - finger.x, 55.15f, 0.01f);
+    EXPECT_EQ(m_screen->getPanCurrent()->getPositionX(), finger.x);
     EXPECT_TRUE(m_screen->getTopCard(1)->getBoard()->isVisible()) << "the target lights up";
     engine::Runtime::getInstance().touchUp(finger);
     stepSeconds(1.0);

@@ -50,6 +50,10 @@ TEST_F(GamePlaceTest, DropOutcomesByColumnAndCard) {
         seedGame({c.column, {k128}}, c.current, k16);
         openScreen();
         dragToColumn(0);
+        if (!c.accepted) {
+            EXPECT_EQ(m_screen->getRefusalText(), "Column full");
+            stepFrames(kRefusalFrames); // the card flies home with a shake
+        }
         EXPECT_EQ(currentPanelAtHome(), true);
         EXPECT_EQ(currentKind(), c.accepted ? k16 : c.current);
         stepSeconds(3.0);
@@ -185,8 +189,8 @@ TEST_F(GamePlaceTest, ABombTakesItsColumnCardByCard) {
         if (frame == 6) {
             dragToColumn(0); // refused: the column is in action
             EXPECT_EQ(currentKind(), k2);
-            EXPECT_TRUE(currentPanelAtHome());
-            dragToColumn(1);
+            EXPECT_EQ(m_screen->getRefusalText(), "") << "a busy column needs no explaining";
+            dragToColumn(1); // caught on its way home
             EXPECT_EQ(columnKinds(1), (std::vector<int>{k4, k2}));
         }
     }
@@ -217,6 +221,7 @@ TEST_F(GamePlaceTest, ColumnInActionCannotBeChosenOthersCan) {
     stepFrames(10);
     EXPECT_EQ(currentKind(), k4);
     drag(worldCentre(m_screen->getPanCurrent()), fingerFor(aimAtColumn0));
+    stepFrames(kRefusalFrames);
     EXPECT_TRUE(currentPanelAtHome());
     EXPECT_EQ(currentKind(), k4);
     dragToColumn(2);

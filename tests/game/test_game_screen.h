@@ -12,6 +12,7 @@
 #include "support/GameSession.h"
 #include "support/Headless.h"
 
+#include "engine/app/PlatformServices.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
@@ -35,6 +36,9 @@ constexpr int k2 = 1, k4 = 2, k8 = 3, k16 = 4, k32 = 5, k64 = 6, k128 = 7, k256 
               k2048 = 11, kWild = 15, kBomb = 16;
 
 using Columns = std::vector<std::vector<int>>; // each column's kinds from slot 1 down
+
+// Frames a refused card takes to fly home and shake.
+constexpr int kRefusalFrames = 25;
 
 // The frames the screenshot tests shoot on, with the file-name suffix of each. 750 × 1564 is
 // below the tall ratio, so it shows the tall layout at exactly its design size.
@@ -65,11 +69,13 @@ protected:
     void TearDown() override {
         closeScreen();
         m_game.reset();
+        engine::resetPlatformServices();
         engine::SettingsStore::destroyInstance();
         engine::setLogCaptureEnabled(false);
     }
 
     void startScreenEnvironment(int frameWidth, int frameHeight) {
+        engine::resetPlatformServices(); // the desktop's: no ads, videos or store
         startHeadless(frameWidth, frameHeight);
         addGameSearchPaths();
         auto& files = engine::FileUtils::getInstance();
@@ -215,6 +221,8 @@ protected:
     // Taps the undo button, and the discard area, as a finger would.
     void tapUndo() const { tap(find("imgUndoBg")); }
     void tapDiscardArea() const { tap(find("panDrop")); }
+    // A platform with rewarded videos, as the phone has.
+    static void withVideoService() { engine::setPlatformService(engine::PlatformService::VIDEO, true); }
     // The Java side reporting a watched video.
     static void videoWatched() { GameUtils::getInstance()->videoAdSucc(); }
 

@@ -6,6 +6,7 @@
 #include "jniInteraction.h"
 #include "ui/ExitLayer.h"
 
+#include "engine/app/PlatformServices.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Device.h"
@@ -60,7 +61,10 @@ TEST_F(GameUtilsTest, WithoutJavaTheBridgeAnswersItsFallbacksSilently) {
     EXPECT_TRUE(jniInteraction::isConnectionAvailable());
     EXPECT_FALSE(jniInteraction::isSignedIn());
     EXPECT_EQ(jniInteraction::getUserId(), 0);
-    EXPECT_TRUE(hub()->isVideoAdEnable()) << "the play screen keeps offering video refills";
+    EXPECT_FALSE(hub()->isVideoAdEnable()) << "without the Java side there is no video service";
+    engine::setPlatformService(engine::PlatformService::VIDEO, true);
+    EXPECT_TRUE(hub()->isVideoAdEnable()) << "the bridge's fallback where the service exists";
+    engine::resetPlatformServices();
     jniInteraction::showMsg("能量 😀");
     jniInteraction::submitScore("board", -5);
     EXPECT_EQ(engine::takeLogCapture(), "");

@@ -8,6 +8,7 @@
 #include "ui/PauseLayer.h"
 #include "ui/SkinLayer.h"
 
+#include "engine/app/PlatformServices.h"
 #include "engine/ui/Text.h"
 
 #include <functional>
@@ -146,8 +147,18 @@ TEST_F(MenuTest, SkinsOpensOverTheMenuAndAThemeChosenThereRecoloursIt) {
     EXPECT_EQ(at(menu, {"mPan", "mBtnPlay", "mImgPlayBg"})->getColor(), palette(2, 2));
 }
 
-TEST_F(MenuTest, RateAsksTheAppSideForTheRatingPage) {
+// Where there is an app store the star asks the app side for the rating page; where there is
+// none (the desktop) the star is not shown.
+TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndIsHiddenElsewhere) {
     MenuScene* menu = openMenu();
+    EXPECT_FALSE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
+    tap(at(menu, {"mPan", "mBtnRestart"}));
+    EXPECT_EQ(jniInteraction::getRequestCount("praise"), 0) << "a hidden button takes no touch";
+
+    engine::setPlatformService(engine::PlatformService::STORE, true);
+    menu = openMenu();
+    engine::resetPlatformServices();
+    EXPECT_TRUE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
     tap(at(menu, {"mPan", "mBtnRestart"}));
     EXPECT_EQ(jniInteraction::getRequestCount("praise"), 1);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), m_scene);

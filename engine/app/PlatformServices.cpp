@@ -1,0 +1,38 @@
+#include "engine/app/PlatformServices.h"
+
+#include "engine/jni/JniEnv.h"
+
+#include <array>
+#include <optional>
+
+namespace engine {
+
+namespace {
+
+std::array<std::optional<bool>, 3>& overrides() {
+    static std::array<std::optional<bool>, 3> values;
+    return values;
+}
+
+std::size_t indexOf(PlatformService service) {
+    return static_cast<std::size_t>(service);
+}
+
+} // namespace
+
+bool hasPlatformService(PlatformService service) {
+    if (const std::optional<bool>& given = overrides()[indexOf(service)]) {
+        return *given;
+    }
+    return jni::getJavaVM() != nullptr;
+}
+
+void setPlatformService(PlatformService service, bool available) {
+    overrides()[indexOf(service)] = available;
+}
+
+void resetPlatformServices() {
+    overrides().fill(std::nullopt);
+}
+
+} // namespace engine
