@@ -36,14 +36,9 @@ step_place() { printf '%s\n' "drag-node mPanCurrent imgPlace$1 $2 0" "wait 0.5";
 # step_pause: the pause button, which saves the game, and the pause screen come up.
 step_pause() { printf '%s\n' "tap-node panBtnPause" "wait 0.3"; }
 
-# drop_dx FRAME: how far left of a column the finger lets go of a card. On a tall screen the
-# dragged card stands 55 units right of the finger and the drop is judged where the card is.
-drop_dx() {
-    case $1 in
-    1080x2160) echo -55 ;;
-    *) echo 0 ;;
-    esac
-}
+# drop_dx FRAME: how far left of a column the finger lets go of a card: nowhere, since the
+# dragged card stays under the finger on every layout.
+drop_dx() { echo 0; }
 
 # value DATA_DIR KEY: the stored value of KEY, empty when absent.
 value() { sqlite3 "$1/settings.db" "SELECT value FROM settings WHERE key = '$2'"; }
