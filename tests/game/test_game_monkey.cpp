@@ -193,10 +193,13 @@ protected:
     // The pause screen, then play on, start over or choose a theme from there.
     void pauseAndChoose() {
         m_lastAction = "pause";
+        const bool ended = m_screen->isGameEnded();
         tapAndStep(find("panBtnPause"));
         engine::Node* pause = findOverlayButton("mBtnPlay");
-        if (pause == nullptr) {
-            return; // the game had ended: there is nothing to pause
+        if (pause == nullptr || ended) {
+            // The game had ended: there is nothing to pause, and the play button found may be
+            // the result screen's, which came up while the tap was stepped.
+            return;
         }
         const int choice = pick(3);
         if (choice == 0) {
