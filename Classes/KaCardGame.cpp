@@ -111,8 +111,28 @@ void KaCardGame::readCounters() {
     m_tutorialBomb = clampedRead(kKeyTutorialBomb, 0, 0, INT_MAX, 0);
 }
 
-// Anything but exactly ten pieces (nothing stored, or a damaged list) owns every theme.
+// Without a stored list: a truly fresh store (no profile key at all) owns themes 0 and 1 only, and
+// the others unlock through their tasks; a store with profile keys belongs to a player who started
+// when the list was only written at an unlock while all ten counted as owned, so that player keeps
+// all ten. Either way the list is written at once, so the choice lasts. A stored list of anything
+// but exactly ten pieces is damaged and owns every theme. Themes 0 and 1 are always owned.
 void KaCardGame::readOwnedThemes() {
+    if (!m_store->hasKey(kKeyOwnedThemes)) {
+        static const char* const kProfileKeys[] = {
+            kKeyTheme, kKeyStatus,       kKeyTotalScore,     kKeyScore,        kKeyTopScore,
+            kKeyLevel, kKeyExp,          kKeyPlayTimes,      kKey2048Count,    kKeyDrop,
+            kKeyUndo,  kKeyTutorialBack, kKeyTutorialMerged, kKeyTutorialBomb, kKeyRate};
+        bool returning = false;
+        for (const char* key : kProfileKeys) {
+            returning = returning || m_store->hasKey(key);
+        }
+        m_ownedThemes.fill(returning ? 1 : 0);
+        m_ownedThemes[0] = 1;
+        m_ownedThemes[1] = 1;
+        storeOwnedThemes();
+        m_store->flush();
+        return;
+    }
     const std::string text = m_store->getStringForKey(kKeyOwnedThemes, "");
     const std::vector<std::string> pieces = splitSkippingEmpty(text, ',');
     for (std::size_t i = 0; i < m_ownedThemes.size(); ++i) {

@@ -107,7 +107,8 @@ TEST_F(ProfileTest, FreshProfileLoadsTheDefaults) {
     EXPECT_EQ(game->getDropCapacity(), 0);
     EXPECT_EQ(game->getGmaeStatus(), 0);
     EXPECT_EQ(game->getCardTheme(), 0);
-    EXPECT_EQ(game->getOwnedThemeCount(), 10);
+    EXPECT_EQ(game->getOwnedThemeCount(), 2) << "the other decks unlock through their tasks";
+    EXPECT_EQ(freshStore()->getStringForKey("KA_OWEN_THEMES"), "1,1,0,0,0,0,0,0,0,0,") << "written at once";
     EXPECT_TRUE(game->needShowCardTutorialBack());
     EXPECT_TRUE(game->needShowCardTutorialMerged());
     EXPECT_TRUE(game->needShowCardTutorialBomb());
@@ -137,6 +138,21 @@ TEST_F(ProfileTest, OwnedThemesTextDecidesWhichThemesAreOwned) {
         katest::relaunchGame(m_game);
         storeOwnedThemes(c.stored);
         EXPECT_EQ(ownedThemes(), c.owned);
+    }
+}
+
+// A store with a profile but no list: a player from before the list keeps every deck, for good.
+TEST_F(ProfileTest, APlayerWithoutAnOwnedListKeepsEveryDeckAndTheListIsWritten) {
+    for (const char* key : {"KA_TOP_SCORE", "KA_LV", "_KA_PLAYTIME", "KA_TU_BACK"}) {
+        SCOPED_TRACE(key);
+        katest::relaunchGame(m_game);
+        engine::SettingsStore::getInstance()->deleteValueForKey("KA_OWEN_THEMES");
+        storeInts({{key, 3}});
+        EXPECT_EQ(profile()->getOwnedThemeCount(), 10);
+        EXPECT_EQ(freshStore()->getStringForKey("KA_OWEN_THEMES"), "1,1,1,1,1,1,1,1,1,1,");
+        katest::relaunchGame(m_game);
+        EXPECT_EQ(profile()->getOwnedThemeCount(), 10) << "the choice lasts";
+        engine::SettingsStore::getInstance()->deleteValueForKey(key);
     }
 }
 

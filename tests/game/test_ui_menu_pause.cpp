@@ -137,6 +137,7 @@ TEST_F(MenuTest, CancelledPlayStartsNothingAndReleasedPlayFadesToThePlayScreen) 
 }
 
 TEST_F(MenuTest, SkinsOpensOverTheMenuAndAThemeChosenThereRecoloursIt) {
+    storeOwnedThemes("1,1,1,1,1,1,1,1,1,1,");
     MenuScene* menu = openMenu();
     tap(at(menu, {"mPan", "mBtnSkin"}));
     SkinLayer* skins = topChild<SkinLayer>(menu);

@@ -16,7 +16,9 @@ frame=150x267 # small frames draw quickly; the layout is the normal one
 jobs=${KA_SWEEP_JOBS:-$(nproc)}
 ((jobs > 8)) && jobs=8
 
-# A profile past the tutorials and far from its next level, so no dialog covers the board.
+# A profile past the tutorials and far from its next level, so no dialog covers the board, with
+# every counter the checks compare (the start's first commit, the owned decks' list that a
+# profile without one gets, may come before any counter is written).
 # The stored game has scored 500 already, so a score of 0 means a new game.
 profile=(KA_LV 10 KA_TOP_SCORE 1000 KA_TOTAL_SCORE 1500 KA_SCORE 500 KA_UNDO 1 KA_GAME_DROP 2
     KA_EXP 0 KA_2048COUNT 0 KA_TU_BACK 1 KA_TU_MERGED 1 KA_TU_BOMB 1 _KA_STATUS 1)

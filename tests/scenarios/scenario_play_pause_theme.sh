@@ -56,6 +56,8 @@ $(step_pause)
 EOF
 
     data="$work/data-$frame"
+    # Every deck owned (a fresh store owns decks 0 and 1 only), so the last one can be chosen.
+    store "$data" KA_OWEN_THEMES "'1,1,1,1,1,1,1,1,1,1,'"
     play "$data" first.txt --frame-size "$frame"
     expect "$data" _KA_STATUS 1 "$frame, a game in progress"
     expect "$data" KA_FOR_POP 1 "$frame, one game started"
