@@ -11,6 +11,7 @@ Usage: bench/web_frame.py WWW_DIR NATIVE_BUILD_DIR
    bench_game_frame's idleFullBoard (the same board, offscreen with Mesa).
 """
 
+import base64
 import json
 import os
 import re
@@ -72,6 +73,9 @@ def main():
     title = browser.wait_for_title()
     if title != "ka2048: script done":
         bt.fail("the resume script ended with " + title)
+    # KA_WEB_SHOT=DIR keeps a picture of the measured screen.
+    bt.keep("web-full-board.png", base64.b64decode(
+        browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]))
     costs = browser.evaluate(
         "new Promise((done) => { const costs = []; let start = 0; const pixel = new Uint8Array(4);"
         " Module.preMainLoop = () => { start = performance.now(); };"

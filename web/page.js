@@ -1,12 +1,11 @@
 // The page around the game (placed before the compiled code): the command line from the
-// address, the data directory on IndexedDB, the canvas fitted to the window, sound after the
-// first gesture, page visibility as background/foreground, and the title that tells a
-// headless browser that a ?script= run has ended.
+// address, the data directory on IndexedDB, sound after the first gesture, page visibility as
+// background and foreground, and the title that tells a headless browser that a ?script= run
+// has ended.
 (function () {
   const params = new URLSearchParams(location.search);
   const note = document.getElementById('note');
-  const canvas = document.getElementById('canvas');
-  Module.canvas = canvas;
+  Module.canvas = document.getElementById('canvas');
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 
@@ -87,19 +86,6 @@
     note.textContent = 'The game has ended. Reload the page to play again.';
     note.style.display = '';
   };
-
-  // The frame keeps its proportions, letterboxed in the window. SDL maps the pointer through
-  // the canvas's CSS size, so mouse and touch land where they are drawn.
-  function fit() {
-    const w = canvas.width || 750, h = canvas.height || 1334;
-    const scale = Math.min(window.innerWidth / w, window.innerHeight / h);
-    const cssW = Math.max(1, Math.floor(w * scale)) + 'px', cssH = Math.max(1, Math.floor(h * scale)) + 'px';
-    if (canvas.style.width !== cssW) canvas.style.width = cssW;
-    if (canvas.style.height !== cssH) canvas.style.height = cssH;
-  }
-  window.addEventListener('resize', fit);
-  new MutationObserver(fit).observe(canvas, { attributes: true, attributeFilter: ['width', 'height', 'style'] });
-  fit();
 
   // Browsers keep sound off until the player touches or types.
   function resumeSound() {
