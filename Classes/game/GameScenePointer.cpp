@@ -38,7 +38,7 @@ constexpr int kNoticeZOrder = 2000;
 constexpr float kNoticeWidth = 440.f;
 constexpr float kNoticeHeight = 84.f;
 constexpr float kNoticeFontSize = 38.f;
-const Color3B kNoticeBackground(40, 40, 48);
+const Color3B kNoticeBackground{40, 40, 48};
 constexpr std::uint8_t kNoticeOpacity = 225;
 
 // Card bodies are this tall when the base card's picture cannot tell.
