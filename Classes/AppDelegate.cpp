@@ -16,7 +16,7 @@ namespace {
 // Frames narrower than this (width / height) get the tall layout.
 constexpr float kTallRatio = 0.52f;
 // The window's icon, the same picture the desktop entry shows.
-constexpr const char* kWindowIcon = "bomb_card.png";
+constexpr const char* kWindowIcon = "app-icon.png";
 
 // The running game as it stands, made durable: the app may be killed in the background or is
 // about to end.

@@ -1,6 +1,7 @@
 # Lays out the resource root beside the binary (build/res): the committed files of res/ are
 # copied, every SVG under art/ is rasterised to a PNG at the same relative path, and the fonts
-# are copied from Debian's fonts-dejavu-core.
+# are copied from Debian's fonts-dejavu-core (the text) and fonts-comfortaa (card numbers and
+# titles).
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)
 
 set(KA_RES_OUT ${CMAKE_BINARY_DIR}/res)
@@ -31,8 +32,9 @@ endforeach()
 # Fonts that a Debian package ships: copied into the build tree, linked by the install rules.
 set(KA_SYSTEM_FONTS
     /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
-    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-set(KA_SYSTEM_FONT_PACKAGES fonts-dejavu-core)
+    /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
+    /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
+set(KA_SYSTEM_FONT_PACKAGES fonts-dejavu-core fonts-comfortaa)
 foreach(font ${KA_SYSTEM_FONTS})
     get_filename_component(name ${font} NAME)
     set(out ${KA_RES_OUT}/fonts/${name})

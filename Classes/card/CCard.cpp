@@ -25,7 +25,7 @@ constexpr float kPlateMargin = 10.f;
 // what the outline right around the glyphs reaches, so that the anti-aliased rim of each glyph,
 // half outline and half number, still stands out from the number's own colour.
 constexpr double kPlateContrast = 4.5;
-constexpr double kOutlineContrast = 12.0;
+constexpr double kOutlineContrast = 16.0;
 constexpr int kOutlineWidth = 2;
 
 } // namespace

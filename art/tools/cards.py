@@ -574,7 +574,7 @@ def classic_wild():
 
 
 # ------------------------------------------------------------------ board / highlight pieces
-def number_plate(w=48, h=44, r=16):
+def number_plate(w=48, h=48, r=17):
     """The plate behind a card's number: a white rounded bar, tinted and 9-sliced by the code."""
     return rrect(0, 0, w, h, r, 'fill="#FFFFFF"')
 

@@ -10,7 +10,7 @@ def gen():
     write(c + 'play card here placement.svg', 150, 200, placement())
     write(c + 'card drop glow.svg', 170, 220, glow_frame(170, 220, 10, 20, 5, 4, 0.12))
     write(c + 'card_board.svg', 162, 212, card_board())
-    write(c + 'card_number_plate.svg', 48, 44, number_plate())
+    write(c + 'card_number_plate.svg', 48, 48, number_plate())
     write(c + 'card_back.svg', 150, 200, card_back())
     write(c + 'card_highlight.svg', 170, 220, glow_frame(170, 220, 7, 22, 5, 3))
     write(c + '2048_2018_wild.svg', 150, 200, wild_2048())
