@@ -43,6 +43,19 @@
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libjvm.so\nleak:libdbus-1.so\n";
 }
+
+// The leak checker's tracer must not die (signal 11) at the end of a run. The sanitizer runtime
+// of GCC 12 (Debian 12's) intercepts __tls_get_addr to learn where each thread's
+// dynamic TLS blocks lie, and takes a block whose address sits 16 bytes past a page boundary
+// for one with the header glibc dropped in 2.25: it reads the two words before the block as its
+// start and size. The GL driver's threads get such blocks from malloc, so whether one lands on
+// that offset depends on everything allocated before, and changes with the environment and the
+// tests a process runs (CTest runs each test in a process of its own). A wrong guess gives the
+// tracer a range of wild addresses to scan. Without the interception the checker no longer
+// scans dynamic TLS; nothing of ours keeps its only pointer there.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
 #endif
 
 namespace engine {
