@@ -17,10 +17,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -446,3 +450,44 @@ TEST_F(ProfileTest, DamagedValuesAreClampedOnLoadWithALogLine) {
 }
 
 } // namespace
+
+// Each of the profile's updates is one transaction: killed inside it (the store's test hook
+// SIGKILLs the process after the first key of its first transaction), none of its keys changes.
+TEST_F(ProfileTest, AnUpdateKilledBetweenItsKeysStoresNoneOfThem) {
+    struct Case {
+        const char* name;
+        void (*update)(KaCardGame&);
+    };
+    const Case cases[] = {
+        {"new game", [](KaCardGame& game) { game.newGame(); }},
+        {"end of a game", [](KaCardGame& game) { game.endGame(); }},
+        {"level-up", [](KaCardGame& game) { game.addScore(20000); }},
+        {"save",
+         [](KaCardGame& game) {
+             game.save(KaCardGame::Pending{{4000}, 1, 1});
+         }},
+    };
+    const std::vector<std::pair<std::string, int>> before = {
+        {"_KA_STATUS", 1}, {"KA_SCORE", 300},   {"KA_TOP_SCORE", 900}, {"KA_TOTAL_SCORE", 1200},
+        {"KA_EXP", 4990},  {"KA_LV", 1},        {"KA_GAME_DROP", 1},   {"_KA_PLAYTIME", 3},
+        {"KA_UNDO", 2},    {"KA_2048COUNT", 0}, {"KA_FOR_POP", 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeInts(before);
+        engine::SettingsStore::getInstance()->flush();
+        const pid_t child = fork();
+        if (child == 0) {
+            setenv("KA_TEST_KILL_IN_TRANSACTION", "1", 1);
+            engine::SettingsStore::destroyInstance(); // reopened with the hook set
+            c.update(*profile());
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the update made no transaction";
+        const auto store = freshStore();
+        for (const auto& [key, value] : before) {
+            EXPECT_EQ(store->getIntegerForKey(key, -1), value) << key;
+        }
+    }
+}
