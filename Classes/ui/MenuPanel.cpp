@@ -1,10 +1,12 @@
 #include "ui/MenuPanel.h"
 
+#include "GameUtils.h"
 #include "XSoundEngine.h"
 #include "ui/ButtonPress.h"
 
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -23,17 +25,39 @@ engine::Widget* MenuPanel::bind(WidgetFinder& finder, engine::Node* root, const 
                                 const TouchHandler& onButton, const TouchHandler& onSound) {
     m_mPanBg = finder.find<engine::Layout>(root, "mPanBg");
     auto* pan = finder.find<engine::Widget>(root, "mPan");
-    m_mImgPlayBg = finder.find<engine::ImageView>(bindButton(finder, pan, "mBtnPlay", tags.play, onButton),
-                                                  "mImgPlayBg");
-    m_mImgSkinBg = finder.find<engine::ImageView>(bindButton(finder, pan, "mBtnSkin", tags.skin, onButton),
-                                                  "mImgSkinBg");
-    m_mImgRestartBg = finder.find<engine::ImageView>(
-        bindButton(finder, pan, "mBtnRestart", tags.restart, onButton), "mImgRestartBg");
+    m_buttons[0] = bindButton(finder, pan, "mBtnPlay", tags.play, onButton);
+    m_buttons[1] = bindButton(finder, pan, "mBtnSkin", tags.skin, onButton);
+    m_buttons[2] = bindButton(finder, pan, "mBtnRestart", tags.restart, onButton);
+    m_mImgPlayBg = finder.find<engine::ImageView>(m_buttons[0], "mImgPlayBg");
+    m_mImgSkinBg = finder.find<engine::ImageView>(m_buttons[1], "mImgSkinBg");
+    m_mImgRestartBg = finder.find<engine::ImageView>(m_buttons[2], "mImgRestartBg");
     m_imgSound = finder.find<engine::ImageView>(pan, "imgSound");
     m_imgSound->setTag(tags.sound);
     m_imgSound->setTouchEnabled(true);
     m_imgSound->addTouchEventListener(onSound);
     return pan;
+}
+
+void MenuPanel::addLabels(const char* playKey, const char* skinKey, const char* restartKey) {
+    constexpr float kIconRaise = 16.f;
+    constexpr float kLabelY = 34.f;
+    constexpr float kLabelSize = 26.f;
+    const char* keys[] = {playKey, skinKey, restartKey};
+    for (int i = 0; i < 3; ++i) {
+        engine::Widget* button = m_buttons[i];
+        if (button == nullptr || button->getChildByName("txtLabel") != nullptr) {
+            continue;
+        }
+        if (engine::Node* icon = button->getChildByName("imgIcon")) {
+            icon->setPositionY(icon->getPositionY() + kIconRaise);
+        }
+        engine::Text* label = engine::Text::create(GameUtils::getInstance()->i18N(keys[i]),
+                                                   "fonts/DejaVuSans-Bold.ttf", kLabelSize);
+        label->setName("txtLabel");
+        label->setTextColor(engine::Color4B::WHITE);
+        label->setPosition(button->getContentSize().width / 2.f, kLabelY);
+        button->addChild(label);
+    }
 }
 
 void MenuPanel::setTheme(const CTheme& palette) {

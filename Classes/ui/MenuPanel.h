@@ -29,6 +29,10 @@ public:
     engine::Widget* bind(WidgetFinder& finder, engine::Node* root, const Tags& tags,
                          const TouchHandler& onButton, const TouchHandler& onSound);
 
+    // A short label under each button's icon (the icon moves up to make room), "txtLabel" in
+    // each button, from the language keys given.
+    void addLabels(const char* playKey, const char* skinKey, const char* restartKey);
+
     // Colours the shared widgets: backdrop 0, sound switch 1, the backings 2, 3 and 4.
     void setTheme(const CTheme& palette);
     // The sound switch touched: on ended it flips the sound, clicks and shows the new state.
@@ -42,4 +46,5 @@ private:
     engine::ImageView* m_mImgSkinBg = nullptr;
     engine::ImageView* m_mImgRestartBg = nullptr;
     engine::ImageView* m_imgSound = nullptr;
+    engine::Widget* m_buttons[3] = {nullptr, nullptr, nullptr};
 };

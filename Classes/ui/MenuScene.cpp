@@ -6,6 +6,7 @@
 #include "game/GameScene.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
+#include "ui/PauseLayer.h"
 #include "ui/SkinLayer.h"
 
 #include "engine/app/PlatformServices.h"
@@ -62,7 +63,13 @@ bool MenuScene::init() {
     if (engine::Node* star = pan->getChildByName("mBtnRestart");
         star != nullptr && !engine::hasPlatformService(engine::PlatformService::STORE)) {
         star->setVisible(false);
+        // The decks button alone takes the middle of the row.
+        if (engine::Node* skins = pan->getChildByName("mBtnSkin")) {
+            skins->setPositionX(pan->getContentSize().width / 2.f);
+        }
     }
+    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", "MENU_RATE");
+    showIdentity(pan);
 
     setTheme(KaCardGame::getInstance()->getCardTheme());
     updateSoundStatus();
@@ -70,6 +77,27 @@ bool MenuScene::init() {
     showStoreNotice();
     utils->hidenBanner();
     return true;
+}
+
+// The game's name over the logo and the best score under it.
+void MenuScene::showIdentity(engine::Node* pan) {
+    constexpr float kNameAboveLogo = 190.f;
+    constexpr float kBestBelowLogo = 150.f;
+    engine::Node* logo = pan->getChildByName("imgLogo");
+    const engine::Vec2 at =
+        logo != nullptr ? logo->getPosition() : engine::Vec2(pan->getContentSize().width / 2.f, 930.f);
+    m_txtName = engine::Text::create("Ka2048", "fonts/Comfortaa-Bold.ttf", 84.f);
+    m_txtName->setName("txtGameName");
+    m_txtName->setPosition(at + engine::Vec2(0.f, kNameAboveLogo));
+    pan->addChild(m_txtName);
+    std::string best = GameUtils::getInstance()->i18N("MENU_BEST");
+    const std::string score = PauseLayer::scoreText(KaCardGame::getInstance()->getTopScore());
+    const std::size_t mark = best.find('#');
+    best = mark == std::string::npos ? best + " " + score : best.replace(mark, 1, score);
+    m_txtBest = engine::Text::create(best, "fonts/DejaVuSans-Bold.ttf", 40.f);
+    m_txtBest->setName("txtBestScore");
+    m_txtBest->setPosition(at - engine::Vec2(0.f, kBestBelowLogo));
+    pan->addChild(m_txtBest);
 }
 
 void MenuScene::showStoreNotice() {
@@ -137,5 +165,10 @@ void MenuScene::updateSoundStatus() {
 }
 
 void MenuScene::setTheme(CardTheme theme) {
-    m_panel.setTheme(CTheme::get(theme));
+    const CTheme& palette = CTheme::get(theme);
+    m_panel.setTheme(palette);
+    if (m_txtName != nullptr) {
+        m_txtName->setTextColor(palette.getColor4B(1));
+        m_txtBest->setTextColor(palette.getColor4B(1));
+    }
 }

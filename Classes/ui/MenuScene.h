@@ -9,6 +9,10 @@
 
 // The title screen, the first scene: play, skins, rate and the sound switch, coloured by the
 // current theme. Registered with the profile from init until play is pressed.
+namespace engine {
+class Text;
+} // namespace engine
+
 class MenuScene : public engine::Layer {
 public:
     static constexpr int kPlayTag = 1000;
@@ -34,7 +38,10 @@ private:
     void registerWithProfile(bool registered);
     // A line at the foot of the menu when the settings store cannot keep progress.
     void showStoreNotice();
+    void showIdentity(engine::Node* pan);
 
     WidgetFinder m_finder;
+    engine::Text* m_txtName = nullptr;
+    engine::Text* m_txtBest = nullptr;
     MenuPanel m_panel;
 };

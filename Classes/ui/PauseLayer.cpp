@@ -63,6 +63,7 @@ bool PauseLayer::init() {
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
 
+    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", "MENU_RESTART");
     m_txtTitle = m_finder.find<engine::Text>(pan, "txtTitle");
     m_txtTitle->setString(utils->i18N("PAUSED_TITLE"));
     m_txtDesc = m_finder.find<engine::Text>(pan, "txtDesc");

@@ -29,6 +29,22 @@ protected:
     }
 };
 
+// The menu says what it is: the game's name, the best score in its own form, labelled buttons.
+TEST_F(MenuTest, NameBestScoreAndButtonLabels) {
+    for (const auto& [top, text] : std::vector<std::pair<int, std::string>>{{0, "0"}, {48620, "48.62k"}}) {
+        storeInts({{"KA_TOP_SCORE", top}});
+        MenuScene* menu = openMenu();
+        EXPECT_EQ(textOf(menu, {"mPan", "txtGameName"}), "Ka2048");
+        std::string best = i18n("MENU_BEST");
+        best.replace(best.find('#'), 1, text);
+        EXPECT_EQ(textOf(menu, {"mPan", "txtBestScore"}), best);
+        EXPECT_EQ(textOf(menu, {"mPan", "mBtnPlay", "txtLabel"}), i18n("MENU_PLAY"));
+        EXPECT_EQ(textOf(menu, {"mPan", "mBtnSkin", "txtLabel"}), i18n("MENU_DECKS"));
+        TearDown();
+        startPlayer();
+    }
+}
+
 // Both screens carry the same switch; each is opened the way the game opens it.
 struct SoundSwitchScreen {
     const char* name;
