@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium and checks what a player would see.
 
-Usage: browser_test.py WWW_DIR CASE     CASE: play-and-reload | virtual-time
+Usage: browser_test.py WWW_DIR CASE     CASE: play-and-reload | virtual-time | pointer
 
 The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
 under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
@@ -261,6 +261,67 @@ def play_and_reload(www):
     print("ok: board %s, score %s kept across the reload" % (saved["KA_GAME_CARDS"], saved["KA_SCORE"]))
 
 
+def play_button(browser):
+    """The middle of the menu's play button on the page: the blue below the title's cards."""
+    shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+    return browser.evaluate(
+        "(async () => { const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));"
+        " const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));"
+        " const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);"
+        " const g = canvas.getContext('2d'); g.drawImage(bitmap, 0, 0);"
+        " const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data; let n = 0, sx = 0, sy = 0;"
+        " for (let y = Math.floor(bitmap.height * 0.45); y < bitmap.height; y++)"
+        "  for (let x = 0; x < bitmap.width; x++) { const i = 4 * (y * bitmap.width + x);"
+        "   if (d[i] < 60 && d[i + 1] > 100 && d[i + 1] < 180 && d[i + 2] > 180) { n++; sx += x; sy += y; } }"
+        " return n > 1000 ? [sx / n, sy / n] : null; })()" % shot)
+
+
+def pointer(www):
+    """A real mouse click and a real finger tap on the menu's play button start a game."""
+    server, base = serve(www)
+    try:
+        for kind in ("mouse", "touch"):
+            profile = tempfile.mkdtemp(prefix="ka-web-")
+            browser = Browser(profile)
+            try:
+                browser.open(base)
+                deadline = time.time() + TIMEOUT
+                while not browser.evaluate("typeof Module !== 'undefined' && !!Module.kaFirstFrameAt"):
+                    if time.time() > deadline:
+                        fail("the page showed no frame")
+                    time.sleep(0.1)
+                time.sleep(0.5)  # the menu's entrance
+                where = play_button(browser)
+                if where is None:
+                    fail("no play button on the menu")
+                x, y = where
+                if kind == "mouse":
+                    for event in ("mousePressed", "mouseReleased"):
+                        browser.call("Input.dispatchMouseEvent", {"type": event, "x": x, "y": y, "button": "left",
+                                                                  "clickCount": 1}, session=True)
+                else:
+                    browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True}, session=True)
+                    browser.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]},
+                                 session=True)
+                    browser.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}, session=True)
+                deadline = time.time() + 10
+                status = None
+                while time.time() < deadline:
+                    if browser.evaluate("(() => { try { FS.stat('/data/settings.db'); return true; } catch (e) { return false; } })()"):
+                        status = stored(page_file(browser, "/data/settings.db"), ("_KA_STATUS",))["_KA_STATUS"]
+                        if status == 1:
+                            break
+                    time.sleep(0.2)
+                if status != 1:
+                    fail("a %s tap on the play button at (%.0f, %.0f) started no game" % (kind, x, y))
+                print("ok: a %s tap on the play button started a game" % kind)
+            finally:
+                browser.close()
+                shutil.rmtree(profile, ignore_errors=True)
+    finally:
+        server.shutdown()
+
+
 def virtual_time(www):
     """Headless Chromium's own batch mode: virtual time, where only timers are sure to run."""
     server, base = serve(www)
@@ -279,13 +340,14 @@ def virtual_time(www):
 
 
 def main():
-    if len(sys.argv) != 3 or sys.argv[2] not in ("play-and-reload", "virtual-time"):
+    cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer}
+    if len(sys.argv) != 3 or sys.argv[2] not in cases:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
     www = os.path.abspath(sys.argv[1])
     if not os.path.isfile(os.path.join(www, "index.wasm")):
         fail("no browser build in " + www)
-    {"play-and-reload": play_and_reload, "virtual-time": virtual_time}[sys.argv[2]](www)
+    cases[sys.argv[2]](www)
 
 
 if __name__ == "__main__":
