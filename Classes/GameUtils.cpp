@@ -9,6 +9,7 @@
 #include "net/HTTPManager.h"
 #include "net/HttpCheckNode.h"
 #include "ui/ExitLayer.h"
+#include "ui/KeyTarget.h"
 #include "ui/MgLayer.h"
 
 #include "engine/app/PlatformServices.h"
@@ -86,12 +87,14 @@ GameUtils* GameUtils::getInstance() {
 void GameUtils::distoryInstance() {}
 
 // Loads the text table and opens the settings store, so both are ready when a screen asks.
-// Also makes Escape, the desktop's back key, raise the exit request that the phone's Java side
-// sends through showExitGame.
+// Also gives the keyboard to the topmost screen or dialog: Escape, the desktop's back key,
+// closes it or else raises the exit request that the phone's Java side sends through
+// showExitGame.
 void GameUtils::init() {
     texts();
     store();
     engine::Runtime::getInstance().onBackKey = [] { GameUtils::getInstance()->exitGame(); };
+    engine::Runtime::getInstance().onKey = [](const std::string& key) { return KeyTarget::route(key); };
 }
 
 engine::SettingsStore& GameUtils::store() {
@@ -117,8 +120,16 @@ void GameUtils::enterForeground() {}
 
 void GameUtils::exitGame() {
     engine::log("----exitGame here----");
-    ExitLayer* layer = ExitLayer::create();
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    // One question at a time, however often the request comes.
+    if (scene != nullptr) {
+        for (const engine::Node* child : scene->getChildren()) {
+            if (dynamic_cast<const ExitLayer*>(child) != nullptr) {
+                return;
+            }
+        }
+    }
+    ExitLayer* layer = ExitLayer::create();
     if (layer && scene) {
         engine::log("----exitGame here-2---");
         scene->addChild(layer, 9999);

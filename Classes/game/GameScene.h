@@ -6,6 +6,7 @@
 #include "game/HintButton.h"
 #include "game/RunningMoves.h"
 #include "game/rules/Game.h"
+#include "ui/KeyTarget.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/base/Geometry.h"
@@ -42,7 +43,7 @@ class CCard;
 // (board and deal), GameScenePlace.cpp (placing and merging), GameSceneDiscard.cpp (discard
 // and undo), GameSceneLifecycle.cpp (game lifecycle and saved game), GameScenePointer.cpp (where
 // a drop or tap aims, the keyboard, and the feedback when a move is refused).
-class GameScene : public engine::Layer {
+class GameScene : public engine::Layer, public KeyTarget {
 public:
     static constexpr int kColumns = 4;
     static constexpr int kSlots = 11; // slot 0 holds the base card, 1 … 10 the played cards
@@ -121,8 +122,13 @@ public:
     void chooseDiscard();
     // The undo, as the button does it.
     void chooseUndo();
-    // The keys of the play screen (1-4, d, u, ctrl+z, p, space, h); true when taken.
+    // The keys of the play screen while nothing covers it: 1-4 place the card in hand, d
+    // discards, u and ctrl+z undo, p and Space pause, h asks for the hint. Escape raises the
+    // exit request; Return does nothing here.
     bool onKey(const std::string& key);
+    bool onBackKey() override { return false; }
+    bool onReturnKey() override { return false; }
+    bool onOtherKey(const std::string& key) override { return onKey(key); }
     // The one-line notice over the board: shown for a refusal, then fading out by itself.
     engine::Node* getRefusalNotice() const { return m_refusalNotice; }
     std::string getRefusalText() const;

@@ -139,6 +139,19 @@ void DialogFrame::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
 
 void DialogFrame::onButtonReleased(engine::Widget* /*sender*/) {}
 
+bool DialogFrame::onBackKey() {
+    if (m_panClose == nullptr) {
+        return false;
+    }
+    ButtonPress::playClick();
+    closeDialog();
+    return true;
+}
+
+bool DialogFrame::onReturnKey() {
+    return onBackKey();
+}
+
 void DialogFrame::closeDialog() {
     // The layer stays alive until the end of the frame, so the follow-up may still read it.
     const engine::RefPtr<engine::Node> parent(getParent());

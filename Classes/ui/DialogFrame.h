@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CTheme.h"
+#include "ui/KeyTarget.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/scene/Scene.h"
@@ -18,7 +19,7 @@ class Text;
 // screens), a panel with a board, texts and a close button, colours from the current theme,
 // and removal of itself when the close button is released. Widget pointers are non-owning:
 // the dialog's node tree owns the widgets.
-class DialogFrame : public engine::Layer {
+class DialogFrame : public engine::Layer, public KeyTarget {
 public:
     // Tall screens lift every dialog by this much (design units).
     static constexpr float kTallRaise = 100.f;
@@ -38,6 +39,10 @@ public:
     static DialogFrame* showing();
     // Dialogs waiting for the one on screen.
     static std::size_t waitingCount();
+
+    // Escape and Return both press the close button (the dialogs' continue button).
+    bool onBackKey() override;
+    bool onReturnKey() override;
 
     engine::Node* getRoot() const { return m_root; }
     engine::Widget* getCloseButton() const { return m_panClose; }

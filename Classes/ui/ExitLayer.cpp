@@ -60,3 +60,12 @@ bool ExitLayer::init() {
         ->setColor(palette.getColor(0));
     return true;
 }
+
+bool ExitLayer::onBackKey() {
+    removeFromParent();
+    return true;
+}
+
+bool ExitLayer::onReturnKey() {
+    return onBackKey();
+}

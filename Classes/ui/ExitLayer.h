@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/KeyTarget.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/scene/Scene.h"
@@ -7,7 +8,7 @@
 // The confirmation the app side's exit request opens on the running scene: yes ends the
 // engine, no and close remove the layer. Its scene file is 640 wide; its texts come from the
 // language files and its board, texts and close ring take the current deck's palette.
-class ExitLayer : public engine::Layer {
+class ExitLayer : public engine::Layer, public KeyTarget {
 public:
     // Width of the message folder's layouts (the game's own are 750).
     static constexpr float kLayoutWidth = 640.f;
@@ -16,6 +17,10 @@ public:
     static ExitLayer* create();
     bool init() override;
     ~ExitLayer() override;
+
+    // Escape and Return both answer no.
+    bool onBackKey() override;
+    bool onReturnKey() override;
 
 private:
     WidgetFinder m_finder;

@@ -136,12 +136,7 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
     auto* widget = dynamic_cast<engine::Widget*>(sender);
     switch (widget != nullptr ? widget->getTag() : 0) {
     case kPlayTag:
-        // A second press during the cross-fade would build a second play screen.
-        if (engine::Director::getInstance()->isInTransition()) {
-            break;
-        }
-        registerWithProfile(false);
-        engine::Director::getInstance()->replaceSceneWithFade(GameScene::createScene(), kFadeSeconds);
+        play();
         break;
     case kSkinTag:
         if (SkinLayer* skins = SkinLayer::create()) {
@@ -154,6 +149,21 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
     default:
         break;
     }
+}
+
+void MenuScene::play() {
+    // A second press during the cross-fade would build a second play screen.
+    if (engine::Director::getInstance()->isInTransition()) {
+        return;
+    }
+    registerWithProfile(false);
+    engine::Director::getInstance()->replaceSceneWithFade(GameScene::createScene(), kFadeSeconds);
+}
+
+bool MenuScene::onReturnKey() {
+    ButtonPress::playClick();
+    play();
+    return true;
 }
 
 void MenuScene::btnSoundTouched(engine::Ref* /*sender*/, engine::TouchEventType type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CTheme.h"
+#include "ui/KeyTarget.h"
 #include "ui/MenuPanel.h"
 #include "ui/WidgetFinder.h"
 
@@ -13,8 +14,12 @@ namespace engine {
 class Text;
 } // namespace engine
 
-class MenuScene : public engine::Layer {
+class MenuScene : public engine::Layer, public KeyTarget {
 public:
+    // Escape raises the exit request; Return presses play.
+    bool onBackKey() override { return false; }
+    bool onReturnKey() override;
+
     static constexpr int kPlayTag = 1000;
     static constexpr int kSkinTag = 1001;
     static constexpr int kRateTag = 1002;
@@ -36,6 +41,8 @@ public:
 
 private:
     void registerWithProfile(bool registered);
+    // The play button: the play screen through a cross-fade.
+    void play();
     // A line at the foot of the menu when the settings store cannot keep progress.
     void showStoreNotice();
     void showIdentity(engine::Node* pan);

@@ -154,3 +154,13 @@ void MgLayer::bindCloseButton(engine::Widget* button) {
         }
     });
 }
+
+bool MgLayer::onBackKey() {
+    XSoundEngine::getInstance()->playEffect("button.mp3", false, 1.f, 0.f, 1.f);
+    removeFromParent();
+    return true;
+}
+
+bool MgLayer::onReturnKey() {
+    return onBackKey();
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/Scene.h"
+#include "ui/KeyTarget.h"
 
 #include <string>
 
@@ -16,8 +17,12 @@ class Widget;
 //
 // The link of an entry without one is the store page link: the setting "KA_STORE_URL", by
 // default "market://details?id=org.ka2048.game" (this game's own page).
-class MgLayer : public engine::Layer {
+class MgLayer : public engine::Layer, public KeyTarget {
 public:
+    // Escape and Return close it, as its close button does.
+    bool onBackKey() override;
+    bool onReturnKey() override;
+
     static constexpr const char* kStoreUrlKey = "KA_STORE_URL";
     static constexpr const char* kDefaultStoreUrl = "market://details?id=org.ka2048.game";
 

@@ -134,11 +134,7 @@ void PauseLayer::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
     KaCardGame* profile = KaCardGame::getInstance();
     switch (widget != nullptr ? widget->getTag() : 0) {
     case kPlayTag:
-        if (m_gameOver) {
-            profile->setAdAfterRestart(false);
-            profile->restart();
-        }
-        close();
+        play();
         break;
     case kSkinTag:
         if (SkinLayer* skins = SkinLayer::create()) {
@@ -154,6 +150,39 @@ void PauseLayer::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
     default:
         break;
     }
+}
+
+void PauseLayer::play() {
+    if (m_gameOver) {
+        KaCardGame* profile = KaCardGame::getInstance();
+        profile->setAdAfterRestart(false);
+        profile->restart();
+    }
+    close();
+}
+
+bool PauseLayer::onBackKey() {
+    if (m_gameOver) {
+        return false;
+    }
+    ButtonPress::playClick();
+    close();
+    return true;
+}
+
+bool PauseLayer::onReturnKey() {
+    ButtonPress::playClick();
+    play();
+    return true;
+}
+
+bool PauseLayer::onOtherKey(const std::string& key) {
+    if (m_gameOver || (key != "p" && key != "space")) {
+        return false;
+    }
+    ButtonPress::playClick();
+    close();
+    return true;
 }
 
 void PauseLayer::close() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CTheme.h"
+#include "ui/KeyTarget.h"
 #include "ui/MenuPanel.h"
 #include "ui/WidgetFinder.h"
 
@@ -17,7 +18,7 @@ class Text;
 // The pause screen over the play screen and, after gameOver(), the result screen: scores,
 // play / skins / restart and the sound switch. Registered with the profile from init until
 // play or restart removes it, so a theme chosen meanwhile recolours it.
-class PauseLayer : public engine::Layer {
+class PauseLayer : public engine::Layer, public KeyTarget {
 public:
     static constexpr int kPlayTag = 1000;
     static constexpr int kSkinTag = 1001;
@@ -41,6 +42,12 @@ public:
     virtual void setTheme(CardTheme theme);
     void updateSoundStatus();
 
+    // Escape resumes play (the result screen leaves it to the exit question); Return presses
+    // play; p and Space resume.
+    bool onBackKey() override;
+    bool onReturnKey() override;
+    bool onOtherKey(const std::string& key) override;
+
     // A number in the form its own value picks: "%.2fk" of value / 1000 above 1000, else "%d".
     static std::string scoreText(int value);
 
@@ -49,6 +56,8 @@ private:
     void celebrateNewBest();
     // Unregisters and removes the layer (play and restart).
     void close();
+    // The play button: resumes, or on the result screen starts the next game.
+    void play();
 
     WidgetFinder m_finder;
     MenuPanel m_panel;

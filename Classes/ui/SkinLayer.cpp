@@ -1,5 +1,7 @@
 #include "ui/SkinLayer.h"
 
+#include "XSoundEngine.h"
+
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "card/CSkinTask.h"
@@ -149,4 +151,14 @@ void SkinLayer::setTheme(CardTheme theme) {
         m_cellMarks[i]->setColor(palette.getColor(11));
     }
     m_imgCloseRing->setColor(palette.getColor(0));
+}
+
+bool SkinLayer::onBackKey() {
+    XSoundEngine::getInstance()->playEffect("button.mp3", false, 1.f, 0.f, 1.f);
+    removeFromParent();
+    return true;
+}
+
+bool SkinLayer::onReturnKey() {
+    return onBackKey();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "card/CTheme.h"
+#include "ui/KeyTarget.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/base/Ref.h"
@@ -19,8 +20,12 @@ class Text;
 // The card-deck chooser: the ten themes as a three-column grid in a scroll view, owned ones
 // with their deck picture, the others locked, the current one marked. Touching an owned cell
 // applies that theme everywhere; a locked one opens its task description.
-class SkinLayer : public engine::Layer {
+class SkinLayer : public engine::Layer, public KeyTarget {
 public:
+    // Escape and Return close it, as its close button does.
+    bool onBackKey() override;
+    bool onReturnKey() override;
+
     // The description dialog of a locked theme sits above the grid.
     static constexpr int kDescZOrder = 255;
     // Vertical space between rows and above the first (design units).

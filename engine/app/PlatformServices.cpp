@@ -14,6 +14,11 @@ std::array<std::optional<bool>, 3>& overrides() {
     return values;
 }
 
+std::optional<bool>& keyboardOverride() {
+    static std::optional<bool> value;
+    return value;
+}
+
 std::size_t indexOf(PlatformService service) {
     return static_cast<std::size_t>(service);
 }
@@ -33,6 +38,15 @@ void setPlatformService(PlatformService service, bool available) {
 
 void resetPlatformServices() {
     overrides().fill(std::nullopt);
+    keyboardOverride().reset();
+}
+
+bool hasKeyboard() {
+    return keyboardOverride() ? *keyboardOverride() : jni::getJavaVM() == nullptr;
+}
+
+void setHasKeyboard(bool available) {
+    keyboardOverride() = available;
 }
 
 } // namespace engine

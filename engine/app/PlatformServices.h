@@ -12,7 +12,12 @@ enum class PlatformService { ADS, VIDEO, STORE };
 bool hasPlatformService(PlatformService service);
 // Overrides the answer for one service (tests; a platform that knows better).
 void setPlatformService(PlatformService service, bool available);
-// Back to the platform's own answers.
+// Back to the platform's own answers (the keyboard's included).
 void resetPlatformServices();
+
+// Whether the player has a keyboard to play with: the desktop and the browser (no Java side),
+// not the phone, unless set.
+bool hasKeyboard();
+void setHasKeyboard(bool available);
 
 } // namespace engine

@@ -414,13 +414,17 @@ TEST_F(NoticeAndExitTest, ExitRequestOpensTheQuestionOnTheRunningSceneWithoutThe
     EXPECT_EQ(textOf(layer, {"mPan", "btnYes", "txtLabel"}), i18n("EXIT_YES"));
     EXPECT_EQ(textOf(layer, {"mPan", "btnNo", "txtLabel"}), i18n("EXIT_NO"));
 
-    // A second request stacks a second question on top.
-    ExitLayer* second = openExit(m_scene);
-    const engine::RefPtr<ExitLayer> held(second);
-    EXPECT_NE(second, layer);
-    tap(at(second, {"mPan", "btnClose"}));
-    EXPECT_EQ(second->getParent(), nullptr);
-    EXPECT_EQ(layer->getParent(), m_scene);
+    // A second request while the question is open asks nothing more: one "no" closes it.
+    EXPECT_EQ(openExit(m_scene), layer);
+    int questions = 0;
+    for (const engine::Node* child : m_scene->getChildren()) {
+        questions += dynamic_cast<const ExitLayer*>(child) != nullptr ? 1 : 0;
+    }
+    EXPECT_EQ(questions, 1);
+    const engine::RefPtr<ExitLayer> held(layer);
+    tap(at(layer, {"mPan", "btnClose"}));
+    EXPECT_EQ(layer->getParent(), nullptr);
+    EXPECT_EQ(openExit(m_scene) != nullptr, true) << "asked again once answered";
 }
 
 // The question's texts come from the language file (every file holds them: see the text table's
