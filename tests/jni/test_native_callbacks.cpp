@@ -114,7 +114,7 @@ TEST_F(NativeCallbackTest, ShowExitGameOpensTheExitLayerOnTheRunningScene) {
             EXPECT_EQ(child->getLocalZOrder(), 9999);
         }
     }
-    EXPECT_EQ(exitLayers, 2) << "a second request adds a second layer on top";
+    EXPECT_EQ(exitLayers, 1) << "a second request while the question is open asks nothing more";
     const std::string log = engine::takeLogCapture();
     EXPECT_NE(log.find("----exitGame here----"), std::string::npos) << log;
     EXPECT_NE(log.find("----exitGame here-2---"), std::string::npos) << log;
