@@ -6,6 +6,8 @@
 //   KA_SCREENSHOT_DIR=docs/screenshots build/tests/game_tests --gtest_filter='GameLook*'
 #include "test_game_screen.h"
 
+#include "support/Pictures.h"
+
 #include "engine/effects/ParticleSystem.h"
 
 #include <algorithm>
@@ -193,6 +195,10 @@ TEST_F(GameLookTest, StackedColumnsInEveryTheme) {
             const engine::Size size = number->getContentSize();
             const float bottom = number->getPositionY() - size.height * number->getAnchorPoint().y;
             EXPECT_GE(bottom, 100.f - GameScene::kSlotStep - 0.5f) << "slot " << s;
+        }
+        // One deck of each face family against its reference picture.
+        if (theme == 0 || theme == 2 || theme == 3 || theme == 4 || theme == 8) {
+            expectLooksLikeReference("stacked-theme" + std::to_string(theme));
         }
         if (std::getenv("KA_SCREENSHOT_THEMES") != nullptr) {
             shoot("game-stack-theme" + std::to_string(theme) + ".png");

@@ -4,6 +4,7 @@
 // ui-<screen>-<design height>.png (KA_SCREENSHOT_LANG picks the language file: en, por or spa):
 //   KA_SCREENSHOT_DIR=docs/screenshots game_tests --gtest_filter='Frames/ScreenLookTest.*'
 #include "I18N.h"
+#include "support/Pictures.h"
 #include "test_game_screen.h"
 #include "test_ui_fixture.h"
 #include "ui/CardLayer.h"
@@ -130,6 +131,10 @@ TEST_P(ScreenLookTest, EveryScreenFindsEveryNamedWidgetOfItsKind) {
         EXPECT_EQ(log.find("is missing"), std::string::npos) << log;
         EXPECT_EQ(log.find("expected kind"), std::string::npos) << log;
         EXPECT_EQ(log.find("cannot load"), std::string::npos) << log;
+        // The deck list shows a card of every deck.
+        if (std::string(screen.name) == "skins" && language == nullptr) {
+            katest::expectLooksLikeReference(std::string("skins-") + GetParam().suffix);
+        }
         if (shotDir != nullptr) {
             const std::string file = std::string(shotDir) + "/ui-" + screen.name + "-" + GetParam().suffix +
                                      (language != nullptr ? std::string("-") + language : "") + ".png";
