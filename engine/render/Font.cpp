@@ -126,6 +126,20 @@ Texture* renderText(const std::string& utf8, const std::string& fontFile, float 
     return Texture::createWithSurface(surface, "<text>");
 }
 
+Texture* sharedText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth,
+                    int alignment, int outline) {
+    if (utf8.empty()) {
+        return nullptr;
+    }
+    std::string key = fontFile;
+    for (const float number : {fontSize, wrapWidth}) {
+        key += '\x1f' + std::to_string(number);
+    }
+    key += '\x1f' + std::to_string(alignment) + '\x1f' + std::to_string(outline) + '\x1f' + utf8;
+    return TextureCache::getInstance().sharedText(
+        key, [&] { return renderText(utf8, fontFile, fontSize, wrapWidth, alignment, outline); });
+}
+
 void clearCache() {
     FontCache& fonts = cache();
     if (TTF_WasInit() != 0) {

@@ -21,6 +21,10 @@ Size measureText(const std::string& utf8, const std::string& fontFile, float fon
 // 2 × outline pixels wider and taller than the text's own.
 Texture* renderText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth,
                     int alignment, int outline = 0);
+// The same picture as renderText, shared with every other caller of the same text, font,
+// size, wrap, alignment and outline (see TextureCache::sharedText).
+Texture* sharedText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth,
+                    int alignment, int outline = 0);
 void clearCache();
 
 } // namespace font

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -109,6 +111,13 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
     if (texture == nullptr) {
         texture = Texture::getWhite();
     }
+    // A picture packed into an atlas page is drawn from the page, so that the pictures of one
+    // page batch together whatever they are.
+    Rect region(0.f, 0.f, 1.f, 1.f);
+    if (Texture* page = texture->getAtlasPage()) {
+        region = texture->getAtlasUv();
+        texture = page;
+    }
     if (texture != m_batchTexture.get()) {
         flush();
         // Held until the frame is drawn: the release pool may drain before that.
@@ -125,7 +134,9 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
     const int base = static_cast<int>(m_frameColor.size() - m_batchFirstVertex);
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& vertex = vertices[i];
-        appendVertex(vertex.position.x, vertex.position.y, vertex.color, vertex.u, vertex.v);
+        appendVertex(vertex.position.x, vertex.position.y, vertex.color,
+                     region.origin.x + vertex.u * region.size.width,
+                     region.origin.y + vertex.v * region.size.height);
     }
     for (std::size_t i = 0; i < whole; ++i) {
         m_frameIndices.push_back(base + indices[i]);
@@ -193,6 +204,7 @@ void Renderer::flush() {
         batch.firstVertex = m_batchFirstVertex;
         batch.firstIndex = m_batchFirstIndex;
         batch.indexCount = indexCount;
+        std::fprintf(stderr, "batch %s %zu\n", m_batchTexture->getName().c_str(), indexCount / 6);
         m_batches.push_back(std::move(batch));
         ++m_drawCalls;
     }

@@ -7,9 +7,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace engine {
 
@@ -87,6 +91,11 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
     return m_sdlTexture;
 }
 
+void Texture::setAtlasRegion(Texture* page, const Rect& uv) {
+    m_atlasPage.reset(page);
+    m_atlasUv = uv;
+}
+
 void Texture::releaseGpuTexture() {
     if (m_sdlTexture != nullptr) {
         SDL_DestroyTexture(m_sdlTexture);
@@ -101,8 +110,115 @@ void Texture::releaseAllGpuTextures() {
     }
 }
 
+namespace {
+
+constexpr int kPageSize = 2048;
+constexpr int kLargestPacked = 512;
+constexpr int kPadding = 2; // repeated edge pixels on every side of a packed picture
+
+// One atlas page filled shelf by shelf: rows of pictures, each row as tall as its tallest.
+struct AtlasPage {
+    RefPtr<Texture> texture;
+    int shelfY = 0;      // top of the open shelf
+    int shelfHeight = 0; // its height so far
+    int shelfX = 0;      // where the next picture goes on it
+
+    // The top-left corner for a w × h cell, or false when the page is full.
+    bool place(int w, int h, int& x, int& y) {
+        if (shelfX + w > kPageSize) {
+            shelfY += shelfHeight;
+            shelfX = 0;
+            shelfHeight = 0;
+        }
+        if (shelfY + h > kPageSize || w > kPageSize) {
+            return false;
+        }
+        x = shelfX;
+        y = shelfY;
+        shelfX += w;
+        shelfHeight = std::max(shelfHeight, h);
+        return true;
+    }
+};
+
+// Copies `picture` into `page` at (x, y) and repeats its outermost rows and columns kPadding
+// times around it (corners included).
+void blitPadded(SDL_Surface* picture, SDL_Surface* page, int x, int y) {
+    SDL_Rect to{x + kPadding, y + kPadding, picture->w, picture->h};
+    SDL_SetSurfaceBlendMode(picture, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(picture, nullptr, page, &to);
+    const int w = picture->w;
+    const int h = picture->h;
+    auto* pixels = static_cast<Uint32*>(page->pixels);
+    const int pitch = page->pitch / 4;
+    auto at = [&](int px, int py) -> Uint32& { return pixels[py * pitch + px]; };
+    for (int row = 0; row < h; ++row) {
+        const int py = y + kPadding + row;
+        for (int k = 1; k <= kPadding; ++k) {
+            at(x + kPadding - k, py) = at(x + kPadding, py);
+            at(x + kPadding + w - 1 + k, py) = at(x + kPadding + w - 1, py);
+        }
+    }
+    for (int k = 1; k <= kPadding; ++k) {
+        for (int px = x; px < x + w + 2 * kPadding; ++px) {
+            at(px, y + kPadding - k) = at(px, y + kPadding);
+            at(px, y + kPadding + h - 1 + k) = at(px, y + kPadding + h - 1);
+        }
+    }
+}
+
+constexpr int kLargestPackedText = 256;
+constexpr long kTextBudget = static_cast<long>(kPageSize) * kPageSize;
+
+struct SharedText {
+    RefPtr<Texture> texture;
+    int uses = 0;
+};
+
+} // namespace
+
 struct TextureCache::Impl {
     std::unordered_map<std::string, RefPtr<Texture>> byPath; // keyed by the resolved full path
+    std::vector<AtlasPage> pages;
+    std::unordered_map<std::string, SharedText> texts;
+    long textArea = 0; // pixels of the pages given to texts so far
+
+    void pack(Texture& picture, int largest = kLargestPacked) {
+        SDL_Surface* surface = picture.getSurface();
+        if (surface == nullptr || surface->w > largest || surface->h > largest) {
+            return;
+        }
+        const int w = surface->w + 2 * kPadding;
+        const int h = surface->h + 2 * kPadding;
+        int x = 0;
+        int y = 0;
+        AtlasPage* page = pages.empty() ? nullptr : &pages.back();
+        if (page == nullptr || !page->place(w, h, x, y)) {
+            SDL_Surface* pixels =
+                SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_RGBA32);
+            if (pixels == nullptr) {
+                return; // drawn on its own
+            }
+            SDL_FillRect(pixels, nullptr, 0);
+            AtlasPage fresh;
+            fresh.texture.reset(
+                Texture::createWithSurface(pixels, "<atlas " + std::to_string(pages.size()) + ">"));
+            if (!fresh.texture) {
+                return;
+            }
+            pages.push_back(std::move(fresh));
+            page = &pages.back();
+            page->place(w, h, x, y);
+        }
+        Texture& pageTexture = *page->texture;
+        blitPadded(surface, pageTexture.getSurface(), x, y);
+        pageTexture.pixelsChanged();
+        const auto size = static_cast<float>(kPageSize);
+        picture.setAtlasRegion(&pageTexture, Rect(static_cast<float>(x + kPadding) / size,
+                                                  static_cast<float>(y + kPadding) / size,
+                                                  static_cast<float>(surface->w) / size,
+                                                  static_cast<float>(surface->h) / size));
+    }
 };
 
 TextureCache::TextureCache() : m_impl(std::make_unique<Impl>()) {}
@@ -134,12 +250,48 @@ Texture* TextureCache::addImage(const std::string& file) {
     Texture* texture = Texture::createWithSurface(surface, file);
     if (texture != nullptr) {
         m_impl->byPath[path] = texture;
+        m_impl->pack(*texture);
     }
     return texture;
 }
 
 void TextureCache::removeAll() {
     m_impl->byPath.clear();
+    m_impl->texts.clear();
+    m_impl->pages.clear();
+    m_impl->textArea = 0;
+}
+
+Texture* TextureCache::sharedText(const std::string& key, const std::function<Texture*()>& make) {
+    Impl& impl = *m_impl;
+    if (auto found = impl.texts.find(key); found != impl.texts.end()) {
+        SharedText& text = found->second;
+        Texture& texture = *text.texture;
+        if (++text.uses == 2 && texture.getAtlasPage() == nullptr && !impl.pages.empty()) {
+            const long area = static_cast<long>(texture.getPixelsWide() + 2 * kPadding) *
+                              (texture.getPixelsHigh() + 2 * kPadding);
+            if (impl.textArea + area <= kTextBudget) {
+                impl.pack(texture, kLargestPackedText);
+                impl.textArea += texture.getAtlasPage() != nullptr ? area : 0;
+            }
+        }
+        return &texture;
+    }
+    std::erase_if(impl.texts,
+                  [](const auto& entry) { return entry.second.texture->getReferenceCount() == 1; });
+    Texture* texture = make();
+    if (texture != nullptr) {
+        impl.texts[key] = SharedText{RefPtr<Texture>(texture), 1};
+    }
+    return texture;
+}
+
+std::size_t TextureCache::getSharedTextCount() const {
+    return m_impl->texts.size();
+}
+
+std::size_t TextureCache::getAtlasPageCount() const {
+    return m_impl->pages.size();
 }
 
 void TextureCache::releaseGpuTextures() {

@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,13 @@ public:
     const std::string& getName() const { return m_name; }
     // Unique among every texture this process makes, never reused (unlike an address).
     std::uint64_t getSerial() const { return m_serial; }
+    // A picture may also lie in a shared atlas page (TextureCache packs small pictures into
+    // pages so that the renderer draws them in one batch): the page, and where in it (0…1).
+    Texture* getAtlasPage() const { return m_atlasPage.get(); }
+    const Rect& getAtlasUv() const { return m_atlasUv; }
+    void setAtlasRegion(Texture* page, const Rect& uv);
+    // The pixels of the surface changed: the GPU copy is made again on the next draw.
+    void pixelsChanged() { releaseGpuTexture(); }
     SDL_Surface* getSurface() const { return m_surface; }
     // The GPU copy for `renderer`, made (or remade after a renderer change) on demand.
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
@@ -45,15 +53,29 @@ private:
     int m_height = 0;
     std::string m_name;
     std::uint64_t m_serial = 0;
+    RefPtr<Texture> m_atlasPage;
+    Rect m_atlasUv;
 };
 
-// Pictures by file name, loaded once through FileUtils' search paths.
+// Pictures by file name, loaded once through FileUtils' search paths. Pictures up to 512 × 512
+// are also packed into shared 2048 × 2048 atlas pages as they load (with their edge pixels
+// repeated around them, so filtering at their rims reads what a picture of its own would), so
+// that the cards, icons and plates of a screen draw from one texture.
 class TextureCache {
 public:
     static TextureCache& getInstance();
     // Null (one log line naming the file) when the file is missing or not a picture.
     Texture* addImage(const std::string& file);
     void removeAll();
+    std::size_t getAtlasPageCount() const;
+
+    // Rendered texts shared by key (string, font, size, wrap, alignment, outline: what the
+    // white picture depends on; colours are tints): `make` runs on a miss. Entries nobody else
+    // holds are dropped whenever a new one is made. A text used a second time is packed into
+    // the newest atlas page (small ones, up to a budget of one page), next to the pictures of
+    // the screen that uses it, so that a card's number batches with its body.
+    Texture* sharedText(const std::string& key, const std::function<Texture*()>& make);
+    std::size_t getSharedTextCount() const;
     // Drops every GPU copy (the renderer is going away).
     void releaseGpuTextures();
     ~TextureCache();

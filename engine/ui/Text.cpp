@@ -112,11 +112,11 @@ void Text::draw(Renderer& renderer, const DrawState& state) {
     if (m_dirty) {
         const float wrapWidth = m_areaSize.width > 0.f ? m_areaSize.width : 0.f;
         m_rendered.reset(m_text.empty() ? nullptr
-                                        : font::renderText(m_text, m_fontFile, m_fontSize, wrapWidth,
+                                        : font::sharedText(m_text, m_fontFile, m_fontSize, wrapWidth,
                                                            alignmentCode(m_hAlign)));
         m_renderedOutline.reset(m_text.empty() || m_outlineWidth == 0
                                     ? nullptr
-                                    : font::renderText(m_text, m_fontFile, m_fontSize, wrapWidth,
+                                    : font::sharedText(m_text, m_fontFile, m_fontSize, wrapWidth,
                                                        alignmentCode(m_hAlign), m_outlineWidth));
         m_dirty = false;
     }

@@ -104,3 +104,28 @@ TEST_F(FontTest, RendersWhiteCoverageAndRefusesWhatCannotBeDrawn) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts are shared by what their picture depends on, and let go once nobody draws them.
+TEST_F(FontTest, SharedTextsAreOnePicturePerKeyAndDroppedWhenUnused) {
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    const engine::RefPtr<engine::Texture> eight(font::sharedText("8", kFont, 42, 0, 1, 2));
+    ASSERT_TRUE(eight);
+    EXPECT_EQ(font::sharedText("8", kFont, 42, 0, 1, 2), eight.get());
+    for (engine::Texture* other :
+         {font::sharedText("8", kFont, 42, 0, 1, 0), font::sharedText("8", kFont, 40, 0, 1, 2),
+          font::sharedText("8", "fonts/DejaVuSans-Bold.ttf", 42, 0, 1, 2),
+          font::sharedText("16", kFont, 42, 0, 1, 2), font::sharedText("8", kFont, 42, 100, 1, 2),
+          font::sharedText("8", kFont, 42, 0, 0, 2)}) {
+        EXPECT_NE(other, eight.get());
+    }
+    EXPECT_EQ(font::sharedText("", kFont, 42, 0, 1, 2), nullptr);
+    // Only `eight` is held: making a new text drops the other six.
+    engine::ReleasePool::getInstance().drain();
+    font::sharedText("32", kFont, 42, 0, 1, 2);
+    EXPECT_EQ(cache.getSharedTextCount(), 2u);
+    EXPECT_EQ(font::sharedText("8", kFont, 42, 0, 1, 2), eight.get());
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "support/Headless.h"
 
 #include "engine/app/Runtime.h"
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -195,6 +196,41 @@ TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
     EXPECT_GT(shown.at(50, 1334 - 50).b, 240);
     renderer().setSkipUnchangedFrames(false);
     EXPECT_EQ(drawn(), 1u);
+}
+
+// Small pictures from files share an atlas page and batch whatever their order; a large one
+// (over 512 pixels a side) stays on its own. Drawn from the page, a picture looks as drawn alone.
+TEST_F(RendererTest, SmallPicturesShareAnAtlasPageAndBatchTogether) {
+    engine::Texture* body = nullptr;
+    engine::Texture* board = nullptr;
+    engine::Texture* large = nullptr;
+    bool withLarge = false;
+    show(750, 1334, [&](Renderer& r) {
+        for (int i = 0; i < 4; ++i) {
+            const float x = 160.f * static_cast<float>(i);
+            r.drawQuad(board, engine::AffineTransform::IDENTITY, Rect(x, 0, 150, 200), kWholePicture, kRed);
+            r.drawQuad(body, engine::AffineTransform::IDENTITY, Rect(x, 300, 150, 200), kWholePicture, kRed);
+        }
+        if (withLarge) {
+            r.drawQuad(large, engine::AffineTransform::IDENTITY, Rect(0, 600, 375, 70), kWholePicture, kRed);
+            r.drawQuad(body, engine::AffineTransform::IDENTITY, Rect(0, 700, 150, 200), kWholePicture, kRed);
+        }
+    });
+    engine::FileUtils::getInstance().addSearchPath("res/card");
+    engine::FileUtils::getInstance().addSearchPath("res/ui/Sprite");
+    auto& cache = engine::TextureCache::getInstance();
+    body = cache.addImage("card_body.png");
+    board = cache.addImage("card_board.png");
+    large = cache.addImage("title_bar.png");
+    ASSERT_TRUE(body && board && large);
+    ASSERT_NE(body->getAtlasPage(), nullptr);
+    EXPECT_EQ(body->getAtlasPage(), board->getAtlasPage());
+    EXPECT_EQ(large->getAtlasPage(), nullptr);
+    katest::drawFrame();
+    EXPECT_EQ(renderer().getDrawCallCount(), 1u) << "eight quads of two pictures, alternating";
+    withLarge = true;
+    katest::drawFrame();
+    EXPECT_EQ(renderer().getDrawCallCount(), 3u);
 }
 
 TEST_F(RendererTest, ClipsNestAndEndWithPop) {
