@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace engine {
@@ -204,7 +202,6 @@ void Renderer::flush() {
         batch.firstVertex = m_batchFirstVertex;
         batch.firstIndex = m_batchFirstIndex;
         batch.indexCount = indexCount;
-        std::fprintf(stderr, "batch %s %zu\n", m_batchTexture->getName().c_str(), indexCount / 6);
         m_batches.push_back(std::move(batch));
         ++m_drawCalls;
     }
