@@ -324,6 +324,34 @@ TEST_F(PlayScreenDialogTest, ProgressOpensTheCardUnlockedLevelUpAndThemeUnlocked
     }
 }
 
+// The help page: the pictures, then the rules in words, turned with the arrows both ways.
+TEST_F(DialogTest, HelpPagesTurnBothWaysAndEveryTopicHasItsText) {
+    HelpLayer* help = HelpLayer::create();
+    ASSERT_NE(help, nullptr);
+    m_scene->addChild(help);
+    stepFrames(1);
+    ASSERT_EQ(help->getPageCount(), 4);
+    EXPECT_EQ(textOf(help, {"mPan", "txtHelpPage"}), "1 / 4");
+    EXPECT_TRUE(at(help, {"mPan", "panHelpPage0", "imgHelpMerge"})->isVisible());
+    tap(at(help, {"mPan", "btnHelpNext"}));
+    EXPECT_EQ(help->getPage(), 1);
+    EXPECT_FALSE(at(help, {"mPan", "panHelpPage0"})->isVisible());
+    EXPECT_TRUE(at(help, {"mPan", "panHelpPage1"})->isVisible());
+    EXPECT_EQ(textOf(help, {"mPan", "txtHelpPage"}), "2 / 4");
+    tap(at(help, {"mPan", "btnHelpPrev"}));
+    tap(at(help, {"mPan", "btnHelpPrev"}));
+    EXPECT_EQ(help->getPage(), 3) << "turning back from the first page shows the last";
+    // Every text of the three pages is a non-empty language text.
+    for (int page = 1; page < 4; ++page) {
+        for (const engine::Node* child :
+             at(help, {"mPan", "panHelpPage" + std::to_string(page)})->getChildren()) {
+            const auto* words = dynamic_cast<const engine::Text*>(child);
+            ASSERT_NE(words, nullptr);
+            EXPECT_FALSE(words->getString().empty()) << "page " << page;
+        }
+    }
+}
+
 // A level-up and a deck unlock earned by one merge: the second dialog waits for the first.
 TEST_F(PlayScreenDialogTest, DialogsEarnedTogetherShowOneAtATime) {
     storeOwnedThemes("1,1,0,0,0,0,0,0,0,0,");
