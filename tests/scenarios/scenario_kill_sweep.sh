@@ -8,8 +8,11 @@
 # and its counters, or start a new game with a fresh board when the last one was over.
 #
 # KA_SWEEP_JOBS=N sets how many runs go at once (default: the cores, at most 8).
-# KA_SWEEP_SOAK=N (by hand) kills N runs at random moments instead, 0 to 1.5 s into a game,
-# with the same checks: a kill may then fall inside SQLite's own writes too.
+# KA_SWEEP_SOAK=N (by hand) kills N runs at random moments instead, 0 to 0.25 s into a run (a
+# whole game takes about 0.2 s headless), with the same checks: a kill may then fall inside
+# SQLite's own writes too.
+# The runs happen in a scratch folder: a relative KA2048 (by hand) is made absolute first.
+[ -z "${KA2048:-}" ] || KA2048=$(realpath "$KA2048")
 source "$(dirname "$0")/scenario_common.bash"
 
 frame=150x267 # small frames draw quickly; the layout is the normal one
@@ -206,7 +209,7 @@ sweep() {
         "$KA2048" --headless --data-dir "$data" --seed 7 --frame-size "$frame" --script "$game.txt" \
             >/dev/null 2>&1 &
         local runner=$!
-        sleep "$(awk -v seed="$n" 'BEGIN { srand(seed); printf "%.3f", rand() * 1.5 }')"
+        sleep "$(awk -v seed="$n" 'BEGIN { srand(seed); printf "%.3f", rand() * 0.25 }')"
         kill -KILL "$runner" 2>/dev/null
     else
         KA_TEST_KILL_AFTER_COMMIT=$n "$KA2048" --headless --data-dir "$data" --seed 7 --frame-size "$frame" \
