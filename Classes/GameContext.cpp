@@ -4,6 +4,7 @@
 #include "I18N.h"
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
+#include "game/Statistics.h"
 #include "net/HttpCheckNode.h"
 
 GameContext::GameContext() = default;
@@ -13,6 +14,7 @@ GameContext::~GameContext() {
     m_serverCheck.get().reset();
     m_services.get().reset();
     m_profile.get().reset();
+    m_statistics.get().reset();
     m_sound.get().reset();
     m_texts.get().reset();
 }

@@ -9,11 +9,12 @@ class GameUtils;
 class HttpCheckNode;
 class I18N;
 class KaCardGame;
+class Statistics;
 class XSoundEngine;
 
 // The game's own parts of one run: the profile (KaCardGame), the service hub (GameUtils), the
-// server check (HttpCheckNode), the sound engine (XSoundEngine) and the text table (I18N). The
-// application object owns the program's; a test makes its own and drops it.
+// server check (HttpCheckNode), the player's statistics, the sound engine (XSoundEngine) and the text table
+// (I18N). The application object owns the program's; a test makes its own and drops it.
 //
 // While it lives, their getInstance() functions hand out its parts, each made on first use
 // (see engine::ContextSlot); contexts nest. Dropping it drops them in one fixed order: the
@@ -31,6 +32,7 @@ private:
     engine::InstalledPart<std::unique_ptr<I18N>> m_texts;
     engine::InstalledPart<std::unique_ptr<XSoundEngine>> m_sound;
     engine::InstalledPart<std::unique_ptr<KaCardGame>> m_profile;
+    engine::InstalledPart<std::unique_ptr<Statistics>> m_statistics;
     engine::InstalledPart<std::unique_ptr<GameUtils>> m_services;
     engine::InstalledPart<engine::RefPtr<HttpCheckNode>> m_serverCheck;
 };

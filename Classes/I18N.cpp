@@ -1,5 +1,7 @@
 #include "I18N.h"
 
+#include "GameSettings.h"
+
 #include "engine/base/ContextSlot.h"
 #include "engine/base/Device.h"
 #include "engine/base/FileUtils.h"
@@ -39,7 +41,8 @@ std::string I18N::fileForLanguage(const std::string& languageCode) {
 
 void I18N::init() {
     const std::string language = engine::getDeviceLanguage();
-    loadFile(fileForLanguage(language));
+    const std::string chosen = gamesettings::language();
+    loadFile(fileForLanguage(chosen.empty() ? language : chosen));
     // The flag only chooses the hub's Chinese notice texts, so it follows the device language
     // itself: Chinese players read English texts from the table but their notices in Chinese.
     m_isChinese = language == "zh";

@@ -10,7 +10,8 @@ public:
     static I18N* getInstance();
     static void destroyInstance();
 
-    // Picks the file for the device language and loads it.
+    // Picks the file for the language chosen in the settings, else the device language, and
+    // loads it; called again after the choice changes.
     void init();
     // The text under `key` (exact, case-sensitive); "" and one log line when there is none.
     const std::string& getStringByKey(const std::string& key) const;

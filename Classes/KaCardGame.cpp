@@ -5,6 +5,7 @@
 #include "GameUtils.h"
 #include "card/CSkinTask.h"
 #include "game/GameScene.h"
+#include "game/Statistics.h"
 #include "game/rules/Deal.h"
 #include "ui/MenuScene.h"
 #include "ui/NotifyDialog.h"
@@ -187,6 +188,30 @@ void KaCardGame::newGame() {
         storeInt(kKeyRate, ++m_rateCounter);
     }
     m_store->flush();
+}
+
+void KaCardGame::resetProgress() {
+    static constexpr const char* kProgressKeys[] = {
+        kKeyTheme, kKeyStatus, kKeyOwnedThemes, kKeyTotalScore, kKeyScore, kKeyTopScore, kKeyLevel, kKeyExp,
+        kKeyPlayTimes, kKey2048Count, kKeyDrop, kKeyUndo, kKeyTutorialBack, kKeyTutorialMerged,
+        kKeyTutorialBomb, kKeyRate,
+        // the normal game's saved board
+        "KA_GAME_CARDS", "KA_GAME_CURRENT_CARD", "KA_GAME_NEXT_CARD",
+        // the daily deal's game and record
+        "KA_DAILY_GAME_CARDS", "KA_DAILY_GAME_CURRENT_CARD", "KA_DAILY_GAME_NEXT_CARD", "KA_DAILY_GAME_SCORE",
+        "KA_DAILY_GAME_DROP", "KA_DAILY_GAME_UNDO", "KA_DAILY_GAME_STATUS", "KA_DAILY_GAME_DATE",
+        "KA_DAILY_DATE", "KA_DAILY_BEST", "KA_DAILY_STREAK", "KA_DAILY_LAST"};
+    {
+        engine::SettingsStore::Transaction transaction(*m_store);
+        for (const char* key : kProgressKeys) {
+            m_store->deleteValueForKey(key);
+        }
+        Statistics::getInstance()->reset();
+    }
+    m_store->flush();
+    readCounters();
+    readOwnedThemes();
+    m_rateCounter = 0;
 }
 
 void KaCardGame::restart() {

@@ -59,6 +59,8 @@ public:
     void setMenuScene(MenuScene* scene) { m_menuScene = scene; }
     void setPauseLayer(PauseLayer* layer) { m_pauseLayer = layer; }
     GameScene* getGameScene() const { return m_gameScene; }
+    PauseLayer* getPauseLayer() const { return m_pauseLayer; }
+    MenuScene* getMenuScene() const { return m_menuScene; }
 
     // n × 5000 × (n + 1) / 2 in wrapping 32-bit arithmetic (exact up to level 654).
     static int getLvExp(int level);
@@ -75,6 +77,10 @@ public:
 
     void newGame();
     void restart();
+    // Forgets the player's progress: every profile key, both saved games, the statistics and the
+    // daily deal's keys, in one transaction; the sound, language and other settings stay. The
+    // profile then reads as on a first start. The caller leaves any running play screen.
+    void resetProgress();
     // Stores every counter a running game carries (score, top score, total, experience, level,
     // 2048 count, discards, undos) in one transaction, as they will be after `pending`; the
     // caller flushes when the moment needs it.

@@ -1,5 +1,6 @@
 #include "card/CCard.h"
 
+#include "GameSettings.h"
 #include "KaCardGame.h"
 #include "card/Contrast.h"
 
@@ -27,6 +28,10 @@ constexpr float kPlateMargin = 10.f;
 constexpr double kPlateContrast = 4.5;
 constexpr double kOutlineContrast = 16.0;
 constexpr int kOutlineWidth = 2;
+// High-contrast numbers: dark numerals on a plate lightened to 10 : 1, with a thicker outline.
+const Color4B kHighContrastInk(20, 20, 24, 255);
+constexpr double kHighContrastPlate = 10.0;
+constexpr int kHighContrastOutlineWidth = 4;
 
 } // namespace
 
@@ -295,14 +300,19 @@ void CCard::showNumber(const std::string& text, Color3B plateBase) {
     const float room = kPlateMaxWidth - 2.f * kPlateMargin;
     const float scale = width > room ? room / width : 1.f;
     m_txtNum->setScale(scale);
+    const bool highContrast = gamesettings::highContrast();
+    if (highContrast) {
+        m_txtNum->setTextColor(kHighContrastInk);
+    }
     const Color4B& ink = m_txtNum->getTextColor();
     const Size plate = m_imgNumPlate->getContentSize();
     m_imgNumPlate->setContentSize(
         Size(std::max(plate.height, width * scale + 2.f * kPlateMargin), plate.height));
     const Color3B inkRgb{ink.r, ink.g, ink.b};
-    const Color3B plateColour = contrast::shadeFor(plateBase, inkRgb, kPlateContrast);
+    const Color3B plateColour =
+        contrast::shadeFor(plateBase, inkRgb, highContrast ? kHighContrastPlate : kPlateContrast);
     m_imgNumPlate->setColor(plateColour);
-    m_txtNum->setOutline(kOutlineWidth,
+    m_txtNum->setOutline(highContrast ? kHighContrastOutlineWidth : kOutlineWidth,
                          Color4B(contrast::shadeFor(plateColour, inkRgb, kOutlineContrast), 255));
     m_imgNumPlate->setVisible(true);
 }

@@ -1,10 +1,12 @@
 // The play screen's building, its heads-up display, theme colours and the dialogs it opens.
 #include "game/GameScene.h"
 
+#include "GameSettings.h"
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "card/CCard.h"
+#include "game/Statistics.h"
 #include "game/rules/Lookahead.h"
 #include "ui/HelpLayer.h"
 #include "ui/LevelUpDialog.h"
@@ -166,6 +168,8 @@ bool GameScene::init() {
     utils->showBanner();
     schedule([this](double dt) { videoStatusCheck(dt); }, kVideoCheckInterval, "videoStatusCheck");
     scheduleUpdate();
+    // The rules' timings are the 1x values; the player's speed runs every action of the screen.
+    setActionSpeed(static_cast<float>(gamesettings::speedPercent()) / 100.f);
     return true;
 }
 
@@ -286,7 +290,11 @@ Color3B GameScene::chainColor(int chainCount) {
     return kChainColors[static_cast<std::size_t>(index)];
 }
 
-void GameScene::update(double /*dt*/) {
+void GameScene::update(double dt) {
+    // Time on the board counts as play; a pause screen over it does not.
+    if (!m_gameEnded && m_game->getPauseLayer() == nullptr) {
+        Statistics::getInstance()->addPlayTime(dt);
+    }
     const int score = m_game->getScore();
     if (m_shownScore < score) {
         m_shownScore += rollingStep(score - m_shownScore);

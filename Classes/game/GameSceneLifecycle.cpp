@@ -6,6 +6,7 @@
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "card/CCard.h"
+#include "game/Statistics.h"
 #include "ui/GuideLayer.h"
 #include "ui/PauseLayer.h"
 #include "utils/SplitText.h"
@@ -138,6 +139,7 @@ void GameScene::storeGame() {
     }
     SettingsStore::Transaction transaction(*m_store);
     m_game->save(uncredited());
+    Statistics::getInstance()->store();
     m_store->setValues({{kKeyCards, m_model.boardText()},
                         {kKeyCurrent, m_model.current().kind},
                         {kKeyNext, m_model.next().kind}});
@@ -165,7 +167,14 @@ void GameScene::endGame() {
     }
     m_gameEnded = true;
     playEffect("GameOver1.wav");
-    m_game->endGame();
+    {
+        // The model's score is the final one, with the links still animating counted.
+        SettingsStore::Transaction transaction(*m_store);
+        Statistics* stats = Statistics::getInstance();
+        stats->finishGame(m_model.counters().score);
+        stats->store();
+        m_game->endGame();
+    }
     for (const auto& column : m_board) {
         for (std::size_t s = 1; s < kSlots; ++s) {
             CCard* card = column[s];

@@ -4,6 +4,7 @@
 
 #include "KaCardGame.h"
 #include "card/CCard.h"
+#include "game/Statistics.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
@@ -209,6 +210,7 @@ void GameScene::placeCard(int column, int slot) {
         m_mPanCurrent->setPosition(m_currentPanelHome);
         return;
     }
+    Statistics::getInstance()->recordMove(events);
     CCard* landedOn = m_topCards[c];
 
     const RefPtr<CCard> card(m_currentCard);

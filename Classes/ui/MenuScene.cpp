@@ -7,11 +7,15 @@
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/PauseLayer.h"
+#include "ui/SettingsLayer.h"
 #include "ui/SkinLayer.h"
+#include "ui/StatsLayer.h"
+#include "ui/TextButton.h"
 
 #include "engine/app/PlatformServices.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
 namespace {
@@ -20,9 +24,19 @@ namespace {
 MenuScene* s_registeredMenu = nullptr;
 
 constexpr int kNoticeZOrder = 1000;
+constexpr int kOverlayZOrder = 900;
+const engine::Size kExtraSize(226.f, 90.f);
+constexpr float kExtraRowY = 250.f;
+constexpr float kExtraFirstX = 258.f;
+constexpr float kExtraStep = 234.f;
 constexpr float kNoticeWidth = 700.f;
 constexpr float kNoticeHeight = 80.f;
 constexpr float kNoticeFontSize = 22.f;
+
+// Whether the star asks for a rating: only where an app store can take it.
+bool starRates() {
+    return engine::hasPlatformService(engine::PlatformService::STORE);
+}
 
 } // namespace
 
@@ -55,21 +69,28 @@ bool MenuScene::init() {
     addChild(root);
     utils->turnToCenter(root);
 
-    engine::Widget* pan = m_panel.bind(
+    m_pan = m_panel.bind(
         m_finder, root, {kPlayTag, kSkinTag, kRateTag, kSoundTag},
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
-    // The star rates the game in the app store; without a store it would do nothing.
-    if (engine::Node* star = pan->getChildByName("mBtnRestart");
-        star != nullptr && !engine::hasPlatformService(engine::PlatformService::STORE)) {
-        star->setVisible(false);
-        // The decks button alone takes the middle of the row.
-        if (engine::Node* skins = pan->getChildByName("mBtnSkin")) {
-            skins->setPositionX(pan->getContentSize().width / 2.f);
+    // The star rates the game in the app store; without a store it opens the statistics.
+    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", starRates() ? "MENU_RATE" : "BTN_STATS");
+    showIdentity(m_pan);
+
+    const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
+        extraTouched(sender, type);
+    };
+    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra);
+    m_btnSettings = textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra);
+    float x = kExtraFirstX;
+    for (engine::Widget* button : {m_btnStats, m_btnSettings}) {
+        if (button != nullptr) {
+            button->setPosition(engine::Vec2(x, kExtraRowY));
+            m_pan->addChild(button);
         }
+        x += kExtraStep;
     }
-    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", "MENU_RATE");
-    showIdentity(pan);
+    refreshTexts();
 
     setTheme(KaCardGame::getInstance()->getCardTheme());
     updateSoundStatus();
@@ -144,7 +165,11 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
         }
         break;
     case kRateTag:
-        GameUtils::getInstance()->praise();
+        if (starRates()) {
+            GameUtils::getInstance()->praise();
+        } else if (StatsLayer* stats = StatsLayer::create()) {
+            addChild(stats, kOverlayZOrder);
+        }
         break;
     default:
         break;
@@ -170,6 +195,31 @@ void MenuScene::btnSoundTouched(engine::Ref* /*sender*/, engine::TouchEventType 
     m_panel.soundTouched(type);
 }
 
+void MenuScene::extraTouched(engine::Ref* sender, engine::TouchEventType type) {
+    if (!ButtonPress::feedback(sender, type)) {
+        return;
+    }
+    if (sender == m_btnStats) {
+        if (StatsLayer* stats = StatsLayer::create()) {
+            addChild(stats, kOverlayZOrder);
+        }
+    } else if (sender == m_btnSettings) {
+        if (SettingsLayer* settings = SettingsLayer::create()) {
+            addChild(settings, kOverlayZOrder);
+        }
+    }
+}
+
+void MenuScene::refreshTexts() {
+    GameUtils* utils = GameUtils::getInstance();
+    textbutton::setLabel(m_btnStats, utils->i18N("BTN_STATS"));
+    textbutton::setLabel(m_btnSettings, utils->i18N("BTN_SETTINGS"));
+    if (auto* notice = dynamic_cast<engine::Text*>(getChildByName("txtStoreNotice"))) {
+        notice->removeFromParent();
+        showStoreNotice();
+    }
+}
+
 void MenuScene::updateSoundStatus() {
     m_panel.updateSoundStatus();
 }
@@ -180,5 +230,10 @@ void MenuScene::setTheme(CardTheme theme) {
     if (m_txtName != nullptr) {
         m_txtName->setTextColor(palette.getColor4B(1));
         m_txtBest->setTextColor(palette.getColor4B(1));
+    }
+    for (engine::Widget* button : {m_btnStats, m_btnSettings}) {
+        if (auto* panel = dynamic_cast<engine::Layout*>(button)) {
+            panel->setBackGroundColor(palette.getColor(button == m_btnStats ? 3 : 4));
+        }
     }
 }

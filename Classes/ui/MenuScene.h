@@ -38,8 +38,12 @@ public:
     // Also called by the profile while the menu is registered.
     virtual void setTheme(CardTheme theme);
     void updateSoundStatus();
+    // Every text of the menu again, in the current language.
+    void refreshTexts();
 
 private:
+    void extraTouched(engine::Ref* sender, engine::TouchEventType type);
+
     void registerWithProfile(bool registered);
     // The play button: the play screen through a cross-fade.
     void play();
@@ -51,4 +55,8 @@ private:
     engine::Text* m_txtName = nullptr;
     engine::Text* m_txtBest = nullptr;
     MenuPanel m_panel;
+    engine::Node* m_pan = nullptr;
+    // The row below the big buttons: statistics, daily deal and settings.
+    engine::Widget* m_btnStats = nullptr;
+    engine::Widget* m_btnSettings = nullptr;
 };

@@ -2,14 +2,21 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "game/GameScene.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
+#include "ui/MenuScene.h"
+#include "ui/SettingsLayer.h"
 #include "ui/SkinLayer.h"
+#include "ui/StatsLayer.h"
+#include "ui/TextButton.h"
 
 #include "XSoundEngine.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
 #include <cstdio>
@@ -22,6 +29,12 @@ constexpr int kThousandsFrom = 1000;
 // The new-best celebration: the ribbon and the top score pulse this many times.
 constexpr int kCelebrationPulses = 3;
 constexpr float kPulseSeconds = 0.2f;
+
+constexpr int kOverlayZOrder = 900;
+const engine::Size kExtraSize(210.f, 90.f);
+constexpr float kExtraRowY = 120.f;
+constexpr float kExtraFirstX = 145.f;
+constexpr float kExtraStep = 230.f;
 
 // The layer that is registered with the profile, so a destroyed layer never stays registered.
 PauseLayer* s_registeredLayer = nullptr;
@@ -65,9 +78,7 @@ bool PauseLayer::init() {
 
     m_panel.addLabels("MENU_PLAY", "MENU_DECKS", "MENU_RESTART");
     m_txtTitle = m_finder.find<engine::Text>(pan, "txtTitle");
-    m_txtTitle->setString(utils->i18N("PAUSED_TITLE"));
     m_txtDesc = m_finder.find<engine::Text>(pan, "txtDesc");
-    m_txtDesc->setString(utils->i18N("COME BABY"));
 
     KaCardGame* profile = KaCardGame::getInstance();
     m_imgNewHight = m_finder.find<engine::ImageView>(pan, "imgNewHight");
@@ -80,6 +91,22 @@ bool PauseLayer::init() {
     m_panLvProgress->setVisible(false);
     m_mTxtLv = m_finder.find<engine::Text>(m_panLvProgress, "mTxtLv");
     m_imgLvProgress = m_finder.find<engine::ImageView>(m_panLvProgress, "imgLvProgress");
+
+    const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
+        extraTouched(sender, type);
+    };
+    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra);
+    m_btnSettings = textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra);
+    m_btnMenu = textbutton::make("btnMenu", "", kExtraSize, engine::Color3B(), onExtra);
+    float x = kExtraFirstX;
+    for (engine::Widget* button : {m_btnStats, m_btnSettings, m_btnMenu}) {
+        if (button != nullptr) {
+            button->setPosition(engine::Vec2(x, kExtraRowY));
+            pan->addChild(button);
+        }
+        x += kExtraStep;
+    }
+    refreshTexts();
 
     registerWithProfile(true);
     setTheme(profile->getCardTheme());
@@ -94,16 +121,28 @@ void PauseLayer::registerWithProfile(bool registered) {
 
 void PauseLayer::gameOver() {
     m_gameOver = true;
-    GameUtils* utils = GameUtils::getInstance();
     KaCardGame* profile = KaCardGame::getInstance();
-    m_txtTitle->setString(utils->i18N("GAME_OVER_TITLE"));
     // The top score follows the score as it grows, so a game that set it ends on it.
     m_newBest = profile->getScore() > 0 && profile->getScore() >= profile->getTopScore();
-    m_txtDesc->setString(utils->i18N(m_newBest ? "NEW_BEST" : "GAME_OVER_DESC"));
     if (m_newBest) {
         celebrateNewBest();
     }
     m_panLvProgress->setVisible(true);
+    refreshTexts();
+}
+
+void PauseLayer::refreshTexts() {
+    GameUtils* utils = GameUtils::getInstance();
+    textbutton::setLabel(m_btnStats, utils->i18N("BTN_STATS"));
+    textbutton::setLabel(m_btnSettings, utils->i18N("BTN_SETTINGS"));
+    textbutton::setLabel(m_btnMenu, utils->i18N("BTN_MENU"));
+    if (!m_gameOver) {
+        m_txtTitle->setString(utils->i18N("PAUSED_TITLE"));
+        m_txtDesc->setString(utils->i18N("COME BABY"));
+        return;
+    }
+    m_txtTitle->setString(utils->i18N("GAME_OVER_TITLE"));
+    m_txtDesc->setString(utils->i18N(m_newBest ? "NEW_BEST" : "GAME_OVER_DESC"));
     char line[128];
     std::snprintf(line, sizeof line, "%s %d", GameUtils::getInstance()->i18N("Level").c_str(),
                   KaCardGame::getInstance()->getLevel());
@@ -185,6 +224,32 @@ bool PauseLayer::onOtherKey(const std::string& key) {
     return true;
 }
 
+void PauseLayer::extraTouched(engine::Ref* sender, engine::TouchEventType type) {
+    if (!ButtonPress::feedback(sender, type)) {
+        return;
+    }
+    if (sender == m_btnStats) {
+        if (StatsLayer* stats = StatsLayer::create()) {
+            addChild(stats, kOverlayZOrder);
+        }
+    } else if (sender == m_btnSettings) {
+        if (SettingsLayer* settings = SettingsLayer::create()) {
+            addChild(settings, kOverlayZOrder);
+        }
+    } else if (sender == m_btnMenu) {
+        // The running game is stored as at any pause; Play on the menu resumes it.
+        if (engine::Director::getInstance()->isInTransition()) {
+            return;
+        }
+        if (GameScene* game = KaCardGame::getInstance()->getGameScene()) {
+            game->saveGame();
+        }
+        close();
+        engine::Director::getInstance()->replaceSceneWithFade(MenuScene::createScene(),
+                                                              MenuScene::kFadeSeconds);
+    }
+}
+
 void PauseLayer::close() {
     registerWithProfile(false);
     removeFromParent();
@@ -205,4 +270,11 @@ void PauseLayer::setTheme(CardTheme theme) {
     m_txtTopScore->setTextColor(palette.getColor4B(1));
     m_txtTitle->setTextColor(palette.getColor4B(1));
     m_txtScore->setTextColor(palette.getColor4B(1));
+    int colour = 2;
+    for (engine::Widget* button : {m_btnStats, m_btnSettings, m_btnMenu}) {
+        if (auto* panel = dynamic_cast<engine::Layout*>(button)) {
+            panel->setBackGroundColor(palette.getColor(colour));
+        }
+        ++colour;
+    }
 }

@@ -41,6 +41,8 @@ public:
     // Also called by the profile while the layer is registered.
     virtual void setTheme(CardTheme theme);
     void updateSoundStatus();
+    // Every text of the screen again, in the current language.
+    void refreshTexts();
 
     // Escape resumes play (the result screen leaves it to the exit question); Return presses
     // play; p and Space resume.
@@ -53,6 +55,7 @@ public:
 
 private:
     void registerWithProfile(bool registered);
+    void extraTouched(engine::Ref* sender, engine::TouchEventType type);
     void celebrateNewBest();
     // Unregisters and removes the layer (play and restart).
     void close();
@@ -69,6 +72,10 @@ private:
     engine::Text* m_txtDesc = nullptr;
     engine::Text* m_txtTitle = nullptr;
     engine::Text* m_mTxtLv = nullptr;
+    // The row below the big buttons: statistics, settings and back to the menu.
+    engine::Widget* m_btnStats = nullptr;
+    engine::Widget* m_btnSettings = nullptr;
+    engine::Widget* m_btnMenu = nullptr;
     bool m_gameOver = false;
     bool m_newBest = false;
 };

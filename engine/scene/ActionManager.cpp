@@ -150,7 +150,7 @@ void ActionManager::update(double dt) {
         if (entry->removed || impl.paused.count(entry->target) != 0) {
             continue;
         }
-        entry->action->step(dt);
+        entry->action->step(dt * static_cast<double>(entry->target->getEffectiveActionSpeed()));
         if (!entry->removed && entry->action->isDone()) {
             impl.finish(*entry);
         }

@@ -313,6 +313,14 @@ Action* Node::getActionByTag(int tag) const {
     return actionManager().getActionByTag(tag, this);
 }
 
+float Node::getEffectiveActionSpeed() const {
+    float speed = 1.f;
+    for (const Node* node = this; node != nullptr; node = node->m_parent) {
+        speed *= node->m_actionSpeed;
+    }
+    return speed;
+}
+
 std::size_t Node::getNumberOfRunningActions() const {
     return actionManager().getNumberOfRunningActionsInTarget(this);
 }

@@ -121,6 +121,11 @@ public:
     void stopActionByTag(int tag);
     Action* getActionByTag(int tag) const;
     std::size_t getNumberOfRunningActions() const;
+    // How fast this node's actions and its subtree's run (1: as written, 2: twice as fast).
+    void setActionSpeed(float speed) { m_actionSpeed = speed > 0.f ? speed : 1.f; }
+    float getActionSpeed() const { return m_actionSpeed; }
+    // The product of the speeds of this node and its ancestors: what its actions run at.
+    float getEffectiveActionSpeed() const;
 
     // Scheduling (the Director's Scheduler). update(dt) is called every frame once
     // scheduleUpdate() was called, while the node is running.
@@ -180,6 +185,7 @@ private:
     std::vector<Node*> m_children;
     Node* m_parent = nullptr;
     bool m_running = false;
+    float m_actionSpeed = 1.f;
     void* m_userData = nullptr;
 };
 

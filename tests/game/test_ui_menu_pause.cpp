@@ -7,6 +7,7 @@
 #include "ui/MenuScene.h"
 #include "ui/PauseLayer.h"
 #include "ui/SkinLayer.h"
+#include "ui/StatsLayer.h"
 
 #include "engine/app/PlatformServices.h"
 #include "engine/ui/Text.h"
@@ -165,12 +166,17 @@ TEST_F(MenuTest, SkinsOpensOverTheMenuAndAThemeChosenThereRecoloursIt) {
 }
 
 // Where there is an app store the star asks the app side for the rating page; where there is
-// none (the desktop) the star is not shown.
-TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndIsHiddenElsewhere) {
+// none (the desktop) it opens the statistics screen.
+TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndOpensTheStatisticsElsewhere) {
     MenuScene* menu = openMenu();
-    EXPECT_FALSE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
+    EXPECT_TRUE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
     tap(at(menu, {"mPan", "mBtnRestart"}));
-    EXPECT_EQ(jniInteraction::getRequestCount("praise"), 0) << "a hidden button takes no touch";
+    EXPECT_EQ(jniInteraction::getRequestCount("praise"), 0);
+    bool statsShown = false;
+    for (engine::Node* child : menu->getChildren()) {
+        statsShown = statsShown || dynamic_cast<StatsLayer*>(child) != nullptr;
+    }
+    EXPECT_TRUE(statsShown);
 
     engine::setPlatformService(engine::PlatformService::STORE, true);
     menu = openMenu();

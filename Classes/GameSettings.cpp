@@ -1,0 +1,80 @@
+#include "GameSettings.h"
+
+#include "engine/io/SettingsStore.h"
+
+#include <array>
+
+namespace gamesettings {
+
+namespace {
+
+constexpr const char* kKeySpeed = "KA_SET_SPEED";
+constexpr const char* kKeyContrast = "KA_SET_CONTRAST";
+constexpr const char* kKeyLanguage = "KA_SET_LANGUAGE";
+const std::array<std::string, 4> kLanguages = {"", "en", "pt", "es"};
+
+engine::SettingsStore& store() {
+    return *engine::SettingsStore::getInstance();
+}
+
+} // namespace
+
+int speedPercent() {
+    const int stored = store().getIntegerForKey(kKeySpeed, 100);
+    for (const int speed : kSpeeds) {
+        if (speed == stored) {
+            return speed;
+        }
+    }
+    return 100;
+}
+
+void setSpeedPercent(int percent) {
+    store().setIntegerForKey(kKeySpeed, percent);
+    store().flush();
+}
+
+int nextSpeed(int percent) {
+    const std::size_t count = std::size(kSpeeds);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (kSpeeds[i] == percent) {
+            return kSpeeds[(i + 1) % count];
+        }
+    }
+    return kSpeeds[0];
+}
+
+bool highContrast() {
+    return store().getIntegerForKey(kKeyContrast, 0) == 1;
+}
+
+void setHighContrast(bool on) {
+    store().setIntegerForKey(kKeyContrast, on ? 1 : 0);
+    store().flush();
+}
+
+std::string language() {
+    const std::string stored = store().getStringForKey(kKeyLanguage, "");
+    for (const std::string& code : kLanguages) {
+        if (code == stored) {
+            return code;
+        }
+    }
+    return "";
+}
+
+void setLanguage(const std::string& code) {
+    store().setStringForKey(kKeyLanguage, code);
+    store().flush();
+}
+
+std::string nextLanguage(const std::string& code) {
+    for (std::size_t i = 0; i < kLanguages.size(); ++i) {
+        if (kLanguages[i] == code) {
+            return kLanguages[(i + 1) % kLanguages.size()];
+        }
+    }
+    return kLanguages[0];
+}
+
+} // namespace gamesettings

@@ -1,0 +1,250 @@
+#include "ui/SettingsLayer.h"
+
+#include "GameSettings.h"
+#include "GameUtils.h"
+#include "I18N.h"
+#include "KaCardGame.h"
+#include "XSoundEngine.h"
+#include "game/GameScene.h"
+#include "ui/ButtonPress.h"
+#include "ui/MenuScene.h"
+#include "ui/PauseLayer.h"
+#include "ui/TextButton.h"
+
+#include "engine/scene/Director.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+constexpr float kDesignWidth = 750.f;
+constexpr float kDesignHeight = 1334.f;
+const engine::Size kRowSize(600.f, 96.f);
+constexpr float kRowsTop = 1010.f;
+constexpr float kRowStep = 130.f;
+constexpr int kConfirmZOrder = 10;
+// The reset and its confirmation, in every deck.
+const engine::Color3B kWarningColour(206, 62, 50);
+
+std::string languageName(const std::string& code) {
+    if (code == "en") {
+        return "English";
+    }
+    if (code == "pt") {
+        return "Português";
+    }
+    if (code == "es") {
+        return "Español";
+    }
+    return GameUtils::getInstance()->i18N("SET_LANG_AUTO");
+}
+
+std::string onOff(bool on) {
+    return GameUtils::getInstance()->i18N(on ? "SET_ON" : "SET_OFF");
+}
+
+} // namespace
+
+SettingsLayer* SettingsLayer::create() {
+    auto* layer = new SettingsLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+std::string SettingsLayer::speedText(int percent) {
+    return percent == 150 ? "1.5x" : percent == 200 ? "2x" : "1x";
+}
+
+bool SettingsLayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
+    m_root = engine::Node::create();
+    m_root->setName("settings");
+    m_root->setContentSize(engine::Size(kDesignWidth, kDesignHeight));
+    addChild(m_root);
+    GameUtils::getInstance()->turnToCenter(m_root);
+
+    if (engine::Layout* backdrop = engine::Layout::create()) {
+        backdrop->setName("panSettingsBg");
+        backdrop->setContentSize(engine::Size(kDesignWidth + 800.f, kDesignHeight + 600.f));
+        backdrop->setPosition(engine::Vec2(-400.f, -300.f));
+        backdrop->setBackGroundColorEnabled(true);
+        backdrop->setBackGroundColor(palette.getColor(0));
+        backdrop->setTouchEnabled(true);
+        m_root->addChild(backdrop);
+    }
+    m_txtTitle = engine::Text::create("", textbutton::kFont, 60.f);
+    if (m_txtTitle != nullptr) {
+        m_txtTitle->setName("txtTitle");
+        m_txtTitle->setTextColor(palette.getColor4B(1));
+        m_txtTitle->setPosition(engine::Vec2(375.f, 1178.f));
+        m_root->addChild(m_txtTitle);
+    }
+    const auto onTouch = [this](engine::Ref* sender, engine::TouchEventType type) {
+        buttonTouched(sender, type);
+    };
+    int row = 0;
+    for (auto [name, button, colour] :
+         {std::tuple{"btnSound", &m_btnSound, 2}, std::tuple{"btnSpeed", &m_btnSpeed, 3},
+          std::tuple{"btnContrast", &m_btnContrast, 4}, std::tuple{"btnLanguage", &m_btnLanguage, 2},
+          std::tuple{"btnReset", &m_btnReset, -1}}) {
+        *button = textbutton::make(name, "", kRowSize, colour < 0 ? kWarningColour : palette.getColor(colour),
+                                   onTouch);
+        if (*button != nullptr) {
+            (*button)->setPosition(engine::Vec2(375.f, kRowsTop - kRowStep * static_cast<float>(row)));
+            m_root->addChild(*button);
+        }
+        ++row;
+    }
+    m_btnBack = textbutton::make("btnBack", "", engine::Size(300.f, 90.f), palette.getColor(2), onTouch);
+    if (m_btnBack != nullptr) {
+        m_btnBack->setPosition(engine::Vec2(375.f, 90.f));
+        m_root->addChild(m_btnBack);
+    }
+    refreshTexts();
+    return true;
+}
+
+void SettingsLayer::refreshTexts() {
+    GameUtils* utils = GameUtils::getInstance();
+    if (m_txtTitle != nullptr) {
+        m_txtTitle->setString(utils->i18N("SET_TITLE"));
+    }
+    textbutton::setLabel(m_btnSound, utils->i18N("SET_SOUND") + ": " +
+                                         onOff(XSoundEngine::getInstance()->isSounedEnable()));
+    textbutton::setLabel(m_btnSpeed,
+                         utils->i18N("SET_SPEED") + ": " + speedText(gamesettings::speedPercent()));
+    textbutton::setLabel(m_btnContrast,
+                         utils->i18N("SET_CONTRAST") + ": " + onOff(gamesettings::highContrast()));
+    textbutton::setLabel(m_btnLanguage,
+                         utils->i18N("SET_LANGUAGE") + ": " + languageName(gamesettings::language()));
+    textbutton::setLabel(m_btnReset, utils->i18N("SET_RESET"));
+    textbutton::setLabel(m_btnBack, utils->i18N("BTN_BACK"));
+    if (m_confirm != nullptr) {
+        if (auto* text = dynamic_cast<engine::Text*>(m_confirm->getChildByName("txtConfirm"))) {
+            text->setString(utils->i18N("RESET_QUESTION"));
+        }
+        textbutton::setLabel(m_confirm->getChildByName("btnResetYes"), utils->i18N("RESET_YES"));
+        textbutton::setLabel(m_confirm->getChildByName("btnResetNo"), utils->i18N("RESET_NO"));
+    }
+}
+
+void SettingsLayer::applyToScreens() {
+    KaCardGame* profile = KaCardGame::getInstance();
+    if (GameScene* game = profile->getGameScene()) {
+        game->setActionSpeed(static_cast<float>(gamesettings::speedPercent()) / 100.f);
+        game->setTheme(profile->getCardTheme()); // re-faces the cards and their numbers
+    }
+    if (MenuScene* menu = profile->getMenuScene()) {
+        menu->refreshTexts();
+        menu->updateSoundStatus();
+    }
+    if (PauseLayer* pause = profile->getPauseLayer()) {
+        pause->refreshTexts();
+        pause->updateSoundStatus();
+    }
+}
+
+void SettingsLayer::buttonTouched(engine::Ref* sender, engine::TouchEventType type) {
+    if (!ButtonPress::feedback(sender, type)) {
+        return;
+    }
+    if (sender == m_btnBack) {
+        removeFromParent();
+        return;
+    }
+    if (sender == m_btnSound) {
+        XSoundEngine::getInstance()->switchSoundOn();
+    } else if (sender == m_btnSpeed) {
+        gamesettings::setSpeedPercent(gamesettings::nextSpeed(gamesettings::speedPercent()));
+    } else if (sender == m_btnContrast) {
+        gamesettings::setHighContrast(!gamesettings::highContrast());
+    } else if (sender == m_btnLanguage) {
+        gamesettings::setLanguage(gamesettings::nextLanguage(gamesettings::language()));
+        I18N::getInstance()->init();
+    } else if (sender == m_btnReset) {
+        askReset();
+        return;
+    } else if (m_confirm != nullptr && sender == m_confirm->getChildByName("btnResetYes")) {
+        reset();
+        return;
+    } else if (m_confirm != nullptr && sender == m_confirm->getChildByName("btnResetNo")) {
+        closeConfirm();
+        return;
+    }
+    refreshTexts();
+    applyToScreens();
+}
+
+void SettingsLayer::askReset() {
+    if (m_confirm != nullptr) {
+        return;
+    }
+    const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
+    m_confirm = engine::Layout::create();
+    if (m_confirm == nullptr) {
+        return;
+    }
+    m_confirm->setName("panConfirm");
+    m_confirm->setContentSize(engine::Size(kDesignWidth + 800.f, kDesignHeight + 600.f));
+    m_confirm->setPosition(engine::Vec2(-400.f, -300.f));
+    m_confirm->setBackGroundColorEnabled(true);
+    m_confirm->setBackGroundColor(engine::Color3B(0, 0, 0));
+    m_confirm->setBackGroundColorOpacity(170);
+    m_confirm->setTouchEnabled(true);
+    m_root->addChild(m_confirm, kConfirmZOrder);
+
+    const engine::Vec2 centre(400.f + 375.f, 300.f + 667.f);
+    if (engine::Layout* board = engine::Layout::create()) {
+        board->setName("panConfirmBoard");
+        board->setContentSize(engine::Size(640.f, 560.f));
+        board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        board->setPosition(centre);
+        board->setBackGroundColorEnabled(true);
+        board->setBackGroundColor(palette.getColor(0));
+        m_confirm->addChild(board);
+    }
+    if (engine::Text* text = engine::Text::create("", textbutton::kFont, 30.f)) {
+        text->setName("txtConfirm");
+        text->setTextAreaSize(engine::Size(560.f, 360.f));
+        text->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
+        text->setTextVerticalAlignment(engine::TextVAlignment::CENTER);
+        text->setTextColor(palette.getColor4B(1));
+        text->setPosition(centre + engine::Vec2(0.f, 70.f));
+        m_confirm->addChild(text);
+    }
+    const auto onTouch = [this](engine::Ref* sender, engine::TouchEventType type) {
+        buttonTouched(sender, type);
+    };
+    if (engine::Layout* yes =
+            textbutton::make("btnResetYes", "", engine::Size(270.f, 90.f), kWarningColour, onTouch)) {
+        yes->setPosition(centre + engine::Vec2(-145.f, -200.f));
+        m_confirm->addChild(yes);
+    }
+    if (engine::Layout* no =
+            textbutton::make("btnResetNo", "", engine::Size(270.f, 90.f), palette.getColor(2), onTouch)) {
+        no->setPosition(centre + engine::Vec2(145.f, -200.f));
+        m_confirm->addChild(no);
+    }
+    refreshTexts();
+}
+
+void SettingsLayer::closeConfirm() {
+    if (m_confirm != nullptr) {
+        m_confirm->removeFromParent();
+        m_confirm = nullptr;
+    }
+}
+
+// The running game is gone with its board, so the player starts again from a fresh menu.
+void SettingsLayer::reset() {
+    closeConfirm();
+    KaCardGame::getInstance()->resetProgress();
+    engine::Director::getInstance()->replaceScene(MenuScene::createScene());
+}

@@ -1,0 +1,207 @@
+#include "ui/StatsLayer.h"
+
+#include "GameUtils.h"
+#include "KaCardGame.h"
+#include "game/Statistics.h"
+#include "ui/ButtonPress.h"
+#include "ui/TextButton.h"
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr float kDesignWidth = 750.f;
+constexpr float kDesignHeight = 1334.f;
+constexpr float kRowsTop = 1060.f;
+constexpr float kRowStep = 58.f;
+constexpr float kLabelX = 90.f;
+constexpr float kValueX = 660.f;
+constexpr float kRowFontSize = 30.f;
+constexpr float kChartLeft = 75.f;
+constexpr float kChartBottom = 190.f;
+constexpr float kChartWidth = 600.f;
+constexpr float kChartHeight = 230.f;
+constexpr float kBarGap = 4.f;
+constexpr float kLeastBar = 3.f;
+
+engine::Text* makeText(const std::string& name, const std::string& text, float size, engine::Color3B colour,
+                       engine::TextHAlignment align, const engine::Vec2& at) {
+    engine::Text* label = engine::Text::create(text, textbutton::kFont, size);
+    if (label == nullptr) {
+        return nullptr;
+    }
+    label->setName(name);
+    label->setTextColor(engine::Color4B(colour, 255));
+    label->setTextHorizontalAlignment(align);
+    label->setAnchorPoint(engine::Vec2(align == engine::TextHAlignment::LEFT    ? 0.f
+                                       : align == engine::TextHAlignment::RIGHT ? 1.f
+                                                                                : 0.5f,
+                                       0.5f));
+    label->setPosition(at);
+    return label;
+}
+
+std::string number(int value) {
+    return std::to_string(value);
+}
+
+} // namespace
+
+StatsLayer* StatsLayer::create() {
+    auto* layer = new StatsLayer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+std::vector<float> StatsLayer::barHeights(const std::vector<int>& scores, float height) {
+    const int highest = scores.empty() ? 0 : *std::max_element(scores.begin(), scores.end());
+    std::vector<float> heights;
+    heights.reserve(scores.size());
+    for (const int score : scores) {
+        const float share = highest > 0 ? static_cast<float>(score) / static_cast<float>(highest) : 0.f;
+        heights.push_back(std::max(kLeastBar, share * height));
+    }
+    return heights;
+}
+
+std::string StatsLayer::timeText(int seconds) {
+    const int s = std::max(0, seconds);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return text;
+}
+
+bool StatsLayer::init() {
+    if (!engine::Layer::init()) {
+        return false;
+    }
+    GameUtils* utils = GameUtils::getInstance();
+    const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
+
+    engine::Node* root = engine::Node::create();
+    root->setName("stats");
+    root->setContentSize(engine::Size(kDesignWidth, kDesignHeight));
+    addChild(root);
+    utils->turnToCenter(root);
+
+    // The backdrop takes every touch, so nothing under the screen reacts.
+    if (engine::Layout* backdrop = engine::Layout::create()) {
+        backdrop->setName("panStatsBg");
+        backdrop->setContentSize(engine::Size(kDesignWidth + 800.f, kDesignHeight + 600.f));
+        backdrop->setPosition(engine::Vec2(-400.f, -300.f));
+        backdrop->setBackGroundColorEnabled(true);
+        backdrop->setBackGroundColor(palette.getColor(0));
+        backdrop->setTouchEnabled(true);
+        root->addChild(backdrop);
+    }
+    if (engine::Text* title = makeText("txtTitle", utils->i18N("STATS_TITLE"), 60.f, palette.getColor(1),
+                                       engine::TextHAlignment::CENTER, engine::Vec2(375.f, 1178.f))) {
+        root->addChild(title);
+    }
+
+    const KaCardGame* profile = KaCardGame::getInstance();
+    const Statistics* stats = Statistics::getInstance();
+    const int card = stats->bestCard();
+    const struct {
+        const char* key;
+        std::string value;
+    } rows[] = {
+        {"Games", number(stats->games())},
+        {"Best", number(profile->getTopScore())},
+        {"Average", number(stats->average())},
+        {"Chain", number(stats->bestChain())},
+        {"Card", card > 0 ? number(1 << card) : "-"},
+        {"2048", number(profile->getKa2048Count())},
+        {"Bombs", number(stats->bombs())},
+        {"Wilds", number(stats->wilds())},
+        {"Time", timeText(stats->seconds())},
+    };
+    int row = 0;
+    for (const auto& entry : rows) {
+        std::string key = "STATS_";
+        for (const char* c = entry.key; *c != '\0'; ++c) {
+            key += static_cast<char>(*c >= 'a' && *c <= 'z' ? *c - 'a' + 'A' : *c);
+        }
+        addRow(root, row++, entry.key, utils->i18N(key), entry.value);
+    }
+    addChart(root, palette);
+
+    engine::Layout* back =
+        textbutton::make("btnBack", utils->i18N("BTN_BACK"), engine::Size(300.f, 90.f), palette.getColor(2),
+                         [this](engine::Ref* sender, engine::TouchEventType type) {
+                             if (ButtonPress::feedback(sender, type)) {
+                                 removeFromParent();
+                             }
+                         });
+    if (back != nullptr) {
+        back->setPosition(engine::Vec2(375.f, 90.f));
+        root->addChild(back);
+    }
+    return true;
+}
+
+void StatsLayer::addRow(engine::Node* root, int row, const std::string& key, const std::string& label,
+                        const std::string& value) {
+    const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
+    const float y = kRowsTop - kRowStep * static_cast<float>(row);
+    if (engine::Text* text = makeText("txtStat" + key, label, kRowFontSize, palette.getColor(1),
+                                      engine::TextHAlignment::LEFT, engine::Vec2(kLabelX, y))) {
+        root->addChild(text);
+    }
+    if (engine::Text* text = makeText("txtValue" + key, value, kRowFontSize, palette.getColor(2),
+                                      engine::TextHAlignment::RIGHT, engine::Vec2(kValueX, y))) {
+        root->addChild(text);
+    }
+}
+
+void StatsLayer::addChart(engine::Node* root, const CTheme& palette) {
+    GameUtils* utils = GameUtils::getInstance();
+    if (engine::Text* caption = makeText("txtChart", utils->i18N("STATS_CHART"), kRowFontSize,
+                                         palette.getColor(1), engine::TextHAlignment::LEFT,
+                                         engine::Vec2(kLabelX, kChartBottom + kChartHeight + 40.f))) {
+        root->addChild(caption);
+    }
+    engine::Layout* chart = engine::Layout::create();
+    if (chart == nullptr) {
+        return;
+    }
+    chart->setName("panChart");
+    chart->setContentSize(engine::Size(kChartWidth, kChartHeight));
+    chart->setPosition(engine::Vec2(kChartLeft, kChartBottom));
+    chart->setBackGroundColorEnabled(true);
+    chart->setBackGroundColor(palette.getColor(5));
+    root->addChild(chart);
+
+    const std::vector<int>& scores = Statistics::getInstance()->lastScores();
+    if (scores.empty()) {
+        if (engine::Text* empty = makeText("txtChartEmpty", utils->i18N("STATS_EMPTY"), 26.f,
+                                           palette.getColor(1), engine::TextHAlignment::CENTER,
+                                           engine::Vec2(kChartWidth / 2.f, kChartHeight / 2.f))) {
+            chart->addChild(empty);
+        }
+        return;
+    }
+    const float slot = kChartWidth / static_cast<float>(Statistics::kKeptScores);
+    const std::vector<float> heights = barHeights(scores, kChartHeight - 10.f);
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        engine::Layout* bar = engine::Layout::create();
+        if (bar == nullptr) {
+            continue;
+        }
+        bar->setName("bar" + std::to_string(i));
+        bar->setContentSize(engine::Size(slot - kBarGap, heights[i]));
+        bar->setPosition(engine::Vec2(slot * static_cast<float>(i) + kBarGap / 2.f, 0.f));
+        bar->setBackGroundColorEnabled(true);
+        // The newest game stands out in the deck's second colour.
+        bar->setBackGroundColor(palette.getColor(i + 1 == heights.size() ? 3 : 2));
+        chart->addChild(bar);
+    }
+}

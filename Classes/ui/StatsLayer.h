@@ -1,0 +1,34 @@
+#pragma once
+
+#include "card/CTheme.h"
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+#include <string>
+
+namespace engine {
+class Layout;
+class Text;
+} // namespace engine
+
+// The statistics screen over the menu or the pause screen: the figures in rows and a bar chart of
+// the last 30 final scores (oldest left), drawn as coloured panels in the deck's palette. Built
+// in code; "btnBack" closes it. The rows are Texts named "txtStat<Key>" with their values in
+// "txtValue<Key>", the bars "bar0" … in "panChart".
+class StatsLayer : public engine::Layer {
+public:
+    static StatsLayer* create();
+    bool init() override;
+
+    // The chart's bar heights in design units for these scores: proportional to the highest,
+    // which reaches `height`; a score of 0 still shows a sliver.
+    static std::vector<float> barHeights(const std::vector<int>& scores, float height);
+    // "H:MM:SS" for a play time.
+    static std::string timeText(int seconds);
+
+private:
+    void addRow(engine::Node* root, int row, const std::string& key, const std::string& label,
+                const std::string& value);
+    void addChart(engine::Node* root, const CTheme& palette);
+};

@@ -1,0 +1,48 @@
+#include "ui/TextButton.h"
+
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+namespace textbutton {
+
+namespace {
+constexpr float kLabelSize = 30.f;
+constexpr const char* kLabelName = "txtLabel";
+} // namespace
+
+engine::Layout* make(const std::string& name, const std::string& text, const engine::Size& size,
+                     engine::Color3B colour, const engine::Widget::TouchCallback& onTouch) {
+    engine::Layout* button = engine::Layout::create();
+    if (button == nullptr) {
+        return nullptr;
+    }
+    button->setName(name);
+    button->setContentSize(size);
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    button->setBackGroundColorEnabled(true);
+    button->setBackGroundColor(colour);
+    button->setTouchEnabled(true);
+    button->addTouchEventListener(onTouch);
+    if (engine::Text* caption = engine::Text::create(text, kFont, kLabelSize)) {
+        caption->setName(kLabelName);
+        caption->setTextAreaSize(size);
+        caption->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
+        caption->setTextVerticalAlignment(engine::TextVAlignment::CENTER);
+        caption->setTextColor(engine::Color4B(255, 255, 255, 255));
+        caption->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
+        button->addChild(caption);
+    }
+    return button;
+}
+
+engine::Text* label(engine::Node* button) {
+    return button != nullptr ? dynamic_cast<engine::Text*>(button->getChildByName(kLabelName)) : nullptr;
+}
+
+void setLabel(engine::Node* button, const std::string& text) {
+    if (engine::Text* caption = label(button)) {
+        caption->setString(text);
+    }
+}
+
+} // namespace textbutton
