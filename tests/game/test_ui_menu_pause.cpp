@@ -177,6 +177,7 @@ TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndOpensTheStatisticsElsewhere) {
         statsShown = statsShown || dynamic_cast<StatsLayer*>(child) != nullptr;
     }
     EXPECT_TRUE(statsShown);
+    menu->removeFromParent();
 
     engine::setPlatformService(engine::PlatformService::STORE, true);
     menu = openMenu();
