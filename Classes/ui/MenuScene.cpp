@@ -74,7 +74,8 @@ bool MenuScene::init() {
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
     // The star rates the game in the app store; without a store it opens the statistics.
-    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", starRates() ? "MENU_RATE" : "BTN_STATS");
+    m_starRates = starRates();
+    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", m_starRates ? "MENU_RATE" : "BTN_STATS");
     showIdentity(m_pan);
 
     const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
@@ -165,7 +166,7 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
         }
         break;
     case kRateTag:
-        if (starRates()) {
+        if (m_starRates) {
             GameUtils::getInstance()->praise();
         } else if (StatsLayer* stats = StatsLayer::create()) {
             addChild(stats, kOverlayZOrder);

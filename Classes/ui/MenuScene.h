@@ -56,6 +56,8 @@ private:
     engine::Text* m_txtBest = nullptr;
     MenuPanel m_panel;
     engine::Node* m_pan = nullptr;
+    // Whether the star asks for a rating (an app store is there) or opens the statistics.
+    bool m_starRates = false;
     // The row below the big buttons: statistics, daily deal and settings.
     engine::Widget* m_btnStats = nullptr;
     engine::Widget* m_btnSettings = nullptr;
