@@ -59,6 +59,16 @@ std::string SettingsLayer::speedText(int percent) {
     return percent == 150 ? "1.5x" : percent == 200 ? "2x" : "1x";
 }
 
+bool SettingsLayer::onBackKey() {
+    ButtonPress::playClick();
+    if (m_confirm != nullptr) {
+        closeConfirm();
+    } else {
+        removeFromParent();
+    }
+    return true;
+}
+
 bool SettingsLayer::init() {
     if (!engine::Layer::init()) {
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/KeyTarget.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
@@ -15,10 +17,13 @@ class Text;
 // ("btnContrast"), the language ("btnLanguage": automatic, English, Portuguese, Spanish) and
 // "btnReset", which asks first ("panConfirm" with "btnResetYes" and "btnResetNo"). Each choice
 // is stored at once and applied to the screens on show.
-class SettingsLayer : public engine::Layer {
+class SettingsLayer : public engine::Layer, public KeyTarget {
 public:
     static SettingsLayer* create();
     bool init() override;
+    // Escape and Return: back (from the reset question: keep the progress).
+    bool onBackKey() override;
+    bool onReturnKey() override { return onBackKey(); }
 
     // The labels in the current language with the current choices.
     void refreshTexts();

@@ -79,6 +79,12 @@ std::string StatsLayer::timeText(int seconds) {
     return text;
 }
 
+bool StatsLayer::onBackKey() {
+    ButtonPress::playClick();
+    removeFromParent();
+    return true;
+}
+
 bool StatsLayer::init() {
     if (!engine::Layer::init()) {
         return false;

@@ -2,6 +2,8 @@
 
 #include "card/CTheme.h"
 
+#include "ui/KeyTarget.h"
+
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
@@ -16,10 +18,13 @@ class Text;
 // the last 30 final scores (oldest left), drawn as coloured panels in the deck's palette. Built
 // in code; "btnBack" closes it. The rows are Texts named "txtStat<Key>" with their values in
 // "txtValue<Key>", the bars "bar0" … in "panChart".
-class StatsLayer : public engine::Layer {
+class StatsLayer : public engine::Layer, public KeyTarget {
 public:
     static StatsLayer* create();
     bool init() override;
+    // Escape and Return: back (from the reset question: keep the progress).
+    bool onBackKey() override;
+    bool onReturnKey() override { return onBackKey(); }
 
     // The chart's bar heights in design units for these scores: proportional to the highest,
     // which reaches `height`; a score of 0 still shows a sliver.
