@@ -10,8 +10,12 @@
 
 #include "engine/effects/ParticleSystem.h"
 
+#include <SDL.h>
+#include <SDL_image.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 
@@ -56,6 +60,57 @@ engine::Rect worldBox(const engine::Node* node) {
     const engine::Vec2 b = node->convertToWorldSpace(engine::Vec2(size.width, size.height));
     return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
 }
+
+// With KA_SCREENSHOT_DIR set: frames of one moment side by side at a third of their size, written
+// as one strip picture for the README.
+class FrameStrip {
+public:
+    FrameStrip() : m_dir(std::getenv("KA_SCREENSHOT_DIR") ? std::getenv("KA_SCREENSHOT_DIR") : "") {}
+    ~FrameStrip() {
+        for (SDL_Surface* frame : m_frames) {
+            SDL_FreeSurface(frame);
+        }
+    }
+    FrameStrip(const FrameStrip&) = delete;
+    FrameStrip& operator=(const FrameStrip&) = delete;
+
+    void add() {
+        if (m_dir.empty()) {
+            return;
+        }
+        const std::string file = m_dir + "/strip-frame.png";
+        if (engine::Runtime::getInstance().screenshot(file)) {
+            if (SDL_Surface* loaded = IMG_Load(file.c_str())) {
+                m_frames.push_back(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+                SDL_FreeSurface(loaded);
+            }
+        }
+        std::remove(file.c_str());
+    }
+    void write(const std::string& name) const {
+        if (m_dir.empty() || m_frames.empty()) {
+            return;
+        }
+        constexpr int kShrink = 3;
+        constexpr int kGap = 6;
+        const int w = m_frames.front()->w / kShrink;
+        const int h = m_frames.front()->h / kShrink;
+        const int count = static_cast<int>(m_frames.size());
+        SDL_Surface* strip =
+            SDL_CreateRGBSurfaceWithFormat(0, count * w + (count - 1) * kGap, h, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_FillRect(strip, nullptr, SDL_MapRGBA(strip->format, 255, 255, 255, 255));
+        for (int i = 0; i < count; ++i) {
+            SDL_Rect to{i * (w + kGap), 0, w, h};
+            SDL_BlitScaled(m_frames[static_cast<std::size_t>(i)], nullptr, strip, &to);
+        }
+        EXPECT_EQ(IMG_SavePNG(strip, (m_dir + "/" + name).c_str()), 0);
+        SDL_FreeSurface(strip);
+    }
+
+private:
+    std::string m_dir;
+    std::vector<SDL_Surface*> m_frames;
+};
 
 class GameLookTest : public GameScreenTest {
 protected:
@@ -139,6 +194,68 @@ TEST_F(GameLookTest, ChainPop) {
         }
         shoot(std::string("game-chain-") + frame.suffix + ".png");
         closeScreen();
+    }
+}
+
+// The README's strips: a chain, a bomb and the game-over fall, six frames each; each strip checks
+// that its moment moves on from frame to frame.
+TEST_F(GameLookTest, StripsOfAChainABombAndTheGameOverFall) {
+    {
+        startScreenEnvironment(750, 1334);
+        seedPlayer();
+        seedGame(kMidGame, k2, k64);
+        seedInts({{"KA_SCORE", 18340}});
+        openScreen();
+        dragToColumn(1);
+        FrameStrip strip;
+        std::size_t last = columnKinds(1).size();
+        for (int step : {14, 24, 34, 24, 24, 24}) {
+            stepFrames(step);
+            strip.add();
+            EXPECT_LE(columnKinds(1).size(), last) << "the chain shortens its column";
+            last = columnKinds(1).size();
+        }
+        EXPECT_LT(last, 6u);
+        strip.write("strip-chain.png");
+        closeScreen();
+    }
+    {
+        Columns board = kMidGame;
+        board[1] = {k128, k64, k16, k8, k4, k32, k2, k8};
+        startScreenEnvironment(750, 1334);
+        seedPlayer();
+        seedGame(board, kBomb, k8);
+        seedInts({{"KA_SCORE", 26410}});
+        openScreen();
+        dragToColumn(1);
+        FrameStrip strip;
+        for (int step : {6, 12, 12, 12, 24, 36}) {
+            stepFrames(step);
+            strip.add();
+        }
+        EXPECT_LT(columnKinds(1).size(), 9u) << "the bomb has taken cards";
+        strip.write("strip-bomb.png");
+        closeScreen();
+    }
+    {
+        const std::vector<int> full = {k64, k32, k64, k32, k64, k32, k64, k32, k16};
+        startScreenEnvironment(750, 1334);
+        seedPlayer();
+        seedGame({full, full, full, full}, k2, k4);
+        seedInts({{"KA_SCORE", 31200}});
+        openScreen();
+        dragToDiscard();
+        stepFrames(12);
+        FrameStrip strip;
+        float lastOpacity = 256.f;
+        for (int step : {10, 30, 30, 30, 30, 30}) {
+            stepFrames(step);
+            strip.add();
+            const float opacity = card(0, 1)->getFace()->getOpacity();
+            EXPECT_LT(opacity, lastOpacity) << "the faces fade as they fall";
+            lastOpacity = opacity;
+        }
+        strip.write("strip-game-over.png");
     }
 }
 
