@@ -48,12 +48,8 @@ if(NOT KA_RELEASE_DATE)
 endif()
 configure_file(${KA_LINUX_DIR}/${KA_APP_ID}.metainfo.xml.in ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml @ONLY)
 
-# The icon: the game's own picture once it exists, until then the bomb card.
-if(EXISTS ${CMAKE_SOURCE_DIR}/art/app-icon.svg)
-    set(KA_ICON_SVG ${CMAKE_SOURCE_DIR}/art/app-icon.svg)
-else()
-    set(KA_ICON_SVG ${CMAKE_SOURCE_DIR}/art/card/bomb_card.svg)
-endif()
+# The icon, drawn square, rendered at every size the icon theme lists.
+set(KA_ICON_SVG ${CMAKE_SOURCE_DIR}/art/app-icon.svg)
 set(KA_ICON_SIZES 16 24 32 48 64 128 256 512)
 foreach(size ${KA_ICON_SIZES})
     set(out ${KA_DIST_OUT}/icons/${size}x${size}/${KA_APP_ID}.png)

@@ -46,7 +46,7 @@ check_runs_from_elsewhere() {
 # The desktop entry, the AppStream metadata and the icons of the tree under SHARE, which the
 # programs in BIN_DIR come with.
 check_desktop_files() {
-    local share=$1 bin_dir=$2 id=org.ka2048.Ka2048 size exec icon
+    local share=$1 bin_dir=$2 id=org.ka2048.Ka2048 size exec icon font
     desktop-file-validate "$share/applications/$id.desktop" || fail "desktop-file-validate"
     appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
     grep -q "<release version=\"$KA_VERSION\"" "$share/metainfo/$id.metainfo.xml" ||
@@ -61,7 +61,11 @@ check_desktop_files() {
     [ -s "$share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
     [ -s "$share/doc/ka2048/copyright" ] || fail "no copyright file"
     grep -q "The Ka2048 developers" "$share/doc/ka2048/copyright" || fail "copyright names no holder"
-    grep -q "^License: bitstream-vera" "$share/doc/ka2048/copyright" || fail "the fonts' licence is missing"
+    # Every font the game ships (as a link) is named in the copyright file, with its licence.
+    for font in "$share"/ka2048/res/fonts/*; do
+        grep -q "^Files:.*/$(basename "$font")\b" "$share/doc/ka2048/copyright" ||
+            fail "the copyright file does not name $(basename "$font")"
+    done
     zcat "$share/doc/ka2048/changelog.gz" | head -1 | grep -q "^ka2048 ($KA_VERSION)" ||
         fail "the changelog does not start with $KA_VERSION"
 }
