@@ -14,7 +14,7 @@ constexpr float kKeyListY = 150.f; // below the board, in the dialog's units
 constexpr float kKeyListWidth = 730.f;
 constexpr float kKeyListHeight = 96.f;
 constexpr float kKeyListFontSize = 21.f;
-const engine::Color3B kKeyListBand(40, 40, 48);
+const engine::Color3B kKeyListBand{40, 40, 48};
 // The board of csb/help.csb spans x 95 … 655 and y 220 … 1120.
 constexpr float kTextWidth = 470.f;
 constexpr float kTopicTop = 1060.f;
