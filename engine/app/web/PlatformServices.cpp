@@ -1,4 +1,5 @@
-// The browser's answers: a page has no Java side, so no ads, videos or app store, unless set.
+// The browser's answers: a page has no Java side, so no ads, videos or app store, and a keyboard
+// to play with, unless set.
 #include "engine/app/PlatformServices.h"
 
 #include <array>
@@ -11,6 +12,11 @@ namespace {
 std::array<std::optional<bool>, 3>& overrides() {
     static std::array<std::optional<bool>, 3> values;
     return values;
+}
+
+std::optional<bool>& keyboardOverride() {
+    static std::optional<bool> value;
+    return value;
 }
 
 std::size_t indexOf(PlatformService service) {
@@ -29,6 +35,15 @@ void setPlatformService(PlatformService service, bool available) {
 
 void resetPlatformServices() {
     overrides().fill(std::nullopt);
+    keyboardOverride().reset();
+}
+
+bool hasKeyboard() {
+    return keyboardOverride().value_or(true);
+}
+
+void setHasKeyboard(bool available) {
+    keyboardOverride() = available;
 }
 
 } // namespace engine
