@@ -6,6 +6,10 @@ namespace engine {
 
 struct Color3B {
     std::uint8_t r = 255, g = 255, b = 255;
+    // Spelled out, like Color4B's, so that Color3B(r, g, b) also builds where the compiler has no
+    // parenthesised aggregate initialisation (the browser build's).
+    constexpr Color3B() = default;
+    constexpr Color3B(std::uint8_t ar, std::uint8_t ag, std::uint8_t ab) : r(ar), g(ag), b(ab) {}
     constexpr bool operator==(const Color3B&) const = default;
     // 0xRRGGBB
     static constexpr Color3B fromHex(std::uint32_t rgb) {
