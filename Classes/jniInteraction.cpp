@@ -180,14 +180,17 @@ void jniInteraction::resetRequestCounts() {
 // main thread; they run game code directly.
 extern "C" {
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
 JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_showExitGame(JNIEnv* /*env*/, jclass /*cls*/) {
     GameUtils::getInstance()->exitGame();
 }
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
 JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_videoAdSucc(JNIEnv* /*env*/, jclass /*cls*/) {
     GameUtils::getInstance()->videoAdSucc();
 }
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
 JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_awardCallBack(JNIEnv* /*env*/, jclass /*cls*/, jint a,
                                                                       jint b) {
     GameUtils::getInstance()->awardCallBack(static_cast<int>(a), static_cast<int>(b));

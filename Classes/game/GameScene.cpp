@@ -85,7 +85,9 @@ float expPercent(const KaCardGame& game) {
     if (maxExp <= 0) {
         return 0.f;
     }
-    return static_cast<float>(static_cast<std::int64_t>(game.getExp()) * 100 / maxExp);
+    // Whole percent, rounded down.
+    const std::int64_t percent = static_cast<std::int64_t>(game.getExp()) * 100 / maxExp;
+    return static_cast<float>(percent);
 }
 
 std::string formatInt(const char* format, int value) {

@@ -15,8 +15,8 @@ class RnZipArchive {
 public:
     struct Limits {
         std::size_t maxEntries = 1000;
-        std::uint64_t maxEntryBytes = 16u * 1024u * 1024u;
-        std::uint64_t maxTotalBytes = 64u * 1024u * 1024u;
+        std::uint64_t maxEntryBytes = std::uint64_t{16} * 1024 * 1024;
+        std::uint64_t maxTotalBytes = std::uint64_t{64} * 1024 * 1024;
         std::size_t maxNameBytes = 512;
     };
     // An entry that was not unpacked, with the reason.

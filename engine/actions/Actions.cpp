@@ -44,6 +44,7 @@ void releaseAll(std::vector<FiniteTimeAction*>& actions) {
 
 std::vector<FiniteTimeAction*> cloneAll(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<FiniteTimeAction*> copies;
+    copies.reserve(actions.size());
     for (const FiniteTimeAction* action : actions) {
         copies.push_back(action->clone());
     }
@@ -246,6 +247,8 @@ FadeTo* FadeOut::reverse() const {
 
 // OrbitCamera
 
+// Seven parameters: the turn is described the way the game's scene data gives it.
+// NOLINTNEXTLINE(readability-function-size)
 OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius, float angleZ,
                                  float deltaAngleZ, float angleX, float deltaAngleX) {
     auto* action = new OrbitCamera();

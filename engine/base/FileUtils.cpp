@@ -91,12 +91,12 @@ std::string FileUtils::fullPathForFilename(const std::string& file) const {
         return isRegularFile(file) ? file : std::string();
     }
     for (const auto& path : m_searchPaths) {
-        const std::string candidate = resolveSearchPath(path) + file;
+        std::string candidate = resolveSearchPath(path) + file;
         if (isRegularFile(candidate)) {
             return candidate;
         }
     }
-    const std::string inRoot = withTrailingSlash(m_root) + file;
+    std::string inRoot = withTrailingSlash(m_root) + file;
     if (isRegularFile(inRoot)) {
         return inRoot;
     }
@@ -128,7 +128,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& file) c
 }
 
 std::string FileUtils::getWritablePath() const {
-    const std::string dir = withTrailingSlash(m_writable.empty() ? defaultDataDirectory() : m_writable);
+    std::string dir = withTrailingSlash(m_writable.empty() ? defaultDataDirectory() : m_writable);
     if (!createDirectory(dir)) {
         // Once per directory: every writer asks for the path.
         static std::string reported;

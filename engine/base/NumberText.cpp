@@ -74,7 +74,7 @@ std::string shortestText(double v, bool fixed) {
     if (fixed) {
         return shortestWith(v, false);
     }
-    const std::string exponent = shortestWith(v, true);
+    std::string exponent = shortestWith(v, true);
     // Below 1e-4 the plain form's leading zeros alone make it the longer one.
     if (const double magnitude = std::fabs(v); magnitude == 0.0 || magnitude >= 1e-4) {
         std::string plain = shortestWith(v, false);

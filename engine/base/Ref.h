@@ -43,7 +43,9 @@ public:
     RefPtr(RefPtr&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)) {}
     ~RefPtr() { reset(); }
     RefPtr& operator=(const RefPtr& o) {
-        RefPtr(o).swap(*this);
+        if (this != &o) {
+            RefPtr(o).swap(*this);
+        }
         return *this;
     }
     RefPtr& operator=(RefPtr&& o) noexcept {

@@ -625,7 +625,10 @@ float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) 
 std::string SettingsStore::getStringForKey(const std::string& key, const std::string& defaultValue) {
     std::lock_guard lock(m_impl->mutex);
     Stored stored = lookUp(m_impl->select, key);
-    return stored.type == SQLITE_TEXT ? std::move(stored.text) : defaultValue;
+    if (stored.type == SQLITE_TEXT) {
+        return std::move(stored.text);
+    }
+    return defaultValue;
 }
 
 bool SettingsStore::hasKey(const std::string& key) {

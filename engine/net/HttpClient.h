@@ -21,7 +21,7 @@ public:
         std::chrono::milliseconds connectTimeout{10'000};
         // The whole transfer, connecting included.
         std::chrono::milliseconds totalTimeout{60'000};
-        std::size_t maxBodyBytes = 32u * 1024u * 1024u;
+        std::size_t maxBodyBytes = std::size_t{32} * 1024 * 1024;
         long maxRedirects = 3;
     };
 

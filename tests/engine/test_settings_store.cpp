@@ -297,7 +297,10 @@ TEST_F(SettingsStoreTest, SetValuesIsAllOrNothing) {
 TEST_F(SettingsStoreTest, FlushFoldsTheWalIntoTheMainFile) {
     auto store = openStore();
     for (int i = 0; i < 50; ++i) {
-        store->setIntegerForKey("k" + std::to_string(i), i);
+        // Appended, not "k" + …: GCC 12 sees a false overlap there in a Release build (-Wrestrict).
+        std::string key = "k";
+        key += std::to_string(i);
+        store->setIntegerForKey(key, i);
     }
     ASSERT_GT(fs::file_size(m_path + "-wal"), 0u);
     store->flush();

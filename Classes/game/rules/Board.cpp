@@ -36,7 +36,7 @@ void Board::clear(int column) {
 
 std::string boardText(const Board& board) {
     std::string text;
-    text.reserve(kSavedEntries * 3);
+    text.reserve(static_cast<std::size_t>(kSavedEntries) * 3);
     for (int c = 0; c < kColumns; ++c) {
         for (int s = 0; s < kSlots; ++s) {
             text += std::to_string(board.at(c, s).kind);
@@ -90,7 +90,7 @@ std::optional<Board> readBoardText(const std::string& text, std::string& damage)
     }
     Board board;
     for (int c = 0; c < kColumns; ++c) {
-        const std::size_t first = static_cast<std::size_t>(c * kSlots);
+        const std::size_t first = static_cast<std::size_t>(c) * static_cast<std::size_t>(kSlots);
         if (kinds[first] != CARD_NUM_BASE) {
             damage = "column " + std::to_string(c) + " has no base card";
             return std::nullopt;

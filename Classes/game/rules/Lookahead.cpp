@@ -22,7 +22,8 @@ const Distribution& distributionFor(int score, int level) {
             for (int band = 0; band < 3; ++band) {
                 const std::array<int, 17> weights =
                     dealWeights(high ? kScoreFor64 + 1 : 0, band + kLevelForWild);
-                Distribution& table = made[static_cast<std::size_t>(high * 3 + band)];
+                Distribution& table =
+                    made[static_cast<std::size_t>(high) * 3 + static_cast<std::size_t>(band)];
                 for (int kind = 0; kind < 17; ++kind) {
                     const int weight = weights[static_cast<std::size_t>(kind)];
                     if (weight > 0) {
@@ -37,7 +38,7 @@ const Distribution& distributionFor(int score, int level) {
     }();
     const int high = score > kScoreFor64 ? 1 : 0;
     const int band = level > kLevelForBomb ? 2 : (level > kLevelForWild ? 1 : 0);
-    return tables[static_cast<std::size_t>(high * 3 + band)];
+    return tables[static_cast<std::size_t>(high) * 3 + static_cast<std::size_t>(band)];
 }
 
 bool canTake(const Board& board, int column, int kind) {

@@ -70,7 +70,9 @@ TEST_F(AbsentJavaTest, EachFailedLookupLeavesTheVMClean) {
         EXPECT_FALSE(env->ExceptionCheck()) << "after a missing class, call " << i;
         jniInteraction::signIn(); // method missing
         EXPECT_FALSE(env->ExceptionCheck()) << "after a missing method, call " << i;
-        jniInteraction::unlockAchievement("a" + std::to_string(i)); // method missing, with a string
+        std::string achievement = "a"; // appended: see FlushFoldsTheWalIntoTheMainFile on -Wrestrict
+        achievement += std::to_string(i);
+        jniInteraction::unlockAchievement(achievement); // method missing, with a string
     }
     EXPECT_EQ(katest::liveLocalReferences(), before);
 }
