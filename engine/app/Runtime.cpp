@@ -188,8 +188,16 @@ TouchKind mouseEventKind(Uint32 which) {
 } // namespace
 
 struct Runtime::Impl {
-    // The program's engine context: made first, so everything below runs inside it.
-    Engine engine;
+    // The program's engine context, made when the platform starts (or a touch first arrives),
+    // not with the Runtime: code that only asks for the Runtime must not switch contexts under
+    // the caller. Never dropped: the Runtime lives until the process ends.
+    std::unique_ptr<Engine> engine;
+    Engine& context() {
+        if (!engine) {
+            engine = std::make_unique<Engine>();
+        }
+        return *engine;
+    }
     RunOptions options;
     bool sdlStarted = false;
     std::unique_ptr<SdlView> view;
@@ -224,6 +232,7 @@ Runtime& Runtime::getInstance() {
 
 bool Runtime::init(const RunOptions& options) {
     Impl& m = *m_impl;
+    m.context();
     m.options = options;
     setLogVerbose(options.verbose);
     m.drawEveryFrame = options.drawEveryFrame;
@@ -556,7 +565,7 @@ void Runtime::touchDown(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->down(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->engine.touches().touchBegan(designPoint, kind);
+    m_impl->context().touches().touchBegan(designPoint, kind);
 }
 
 void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
@@ -564,7 +573,7 @@ void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->move(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->engine.touches().touchMoved(designPoint);
+    m_impl->context().touches().touchMoved(designPoint);
 }
 
 void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
@@ -572,7 +581,7 @@ void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->up(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->engine.touches().touchEnded(designPoint);
+    m_impl->context().touches().touchEnded(designPoint);
 }
 
 void Runtime::enterBackground() {
