@@ -469,6 +469,30 @@ void Runtime::pollEvents() {
     }
 }
 
+// Minimising is going to the background; a window shown again needs its frame presented anew.
+void Runtime::windowEvent(int windowEventId) {
+    if (windowEventId == SDL_WINDOWEVENT_MINIMIZED) {
+        enterBackground();
+    } else if (windowEventId == SDL_WINDOWEVENT_RESTORED) {
+        enterForeground();
+    }
+    if (windowEventId == SDL_WINDOWEVENT_EXPOSED || windowEventId == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        windowEventId == SDL_WINDOWEVENT_SHOWN || windowEventId == SDL_WINDOWEVENT_RESTORED) {
+        m_impl->presentOwed = true;
+    }
+}
+
+// The key goes to onKey first; a plain Escape (the phone's back key) nobody took is the back key.
+void Runtime::keyDown(int keyCode, unsigned modifiers) {
+    const SDL_Keycode key = keyCode;
+    const auto mods = static_cast<Uint16>(modifiers);
+    const bool taken = onKey && onKey(keyPressName(key == SDLK_AC_BACK ? SDLK_ESCAPE : key, mods));
+    const bool plain = (mods & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT)) == 0;
+    if (!taken && plain && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && onBackKey) {
+        onBackKey();
+    }
+}
+
 void Runtime::handleEvent(const void* sdlEvent) {
     Impl& m = *m_impl;
     const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
@@ -481,16 +505,7 @@ void Runtime::handleEvent(const void* sdlEvent) {
         m.quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-            enterBackground();
-        } else if (event.window.event == SDL_WINDOWEVENT_RESTORED) {
-            enterForeground();
-        }
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_RESTORED) {
-            m.presentOwed = true;
-        }
+        windowEvent(event.window.event);
         break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -520,13 +535,7 @@ void Runtime::handleEvent(const void* sdlEvent) {
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
-            const SDL_Keycode key = event.key.keysym.sym;
-            const Uint16 mods = event.key.keysym.mod;
-            const bool taken = onKey && onKey(keyPressName(key == SDLK_AC_BACK ? SDLK_ESCAPE : key, mods));
-            const bool plain = (mods & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT)) == 0;
-            if (!taken && plain && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && onBackKey) {
-                onBackKey();
-            }
+            keyDown(event.key.keysym.sym, event.key.keysym.mod);
         }
         break;
     default:

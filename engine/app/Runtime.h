@@ -97,6 +97,8 @@ private:
     Runtime();
     void pollEvents();
     void handleEvent(const void* sdlEvent);
+    void windowEvent(int windowEventId);
+    void keyDown(int keyCode, unsigned modifiers);
     // What differs between the platforms, in Platform.cpp and web/Platform.cpp.
     // startPlatform runs first in init(). loop runs turns until the run is over: a blocking loop
     // on the desktop; in the browser one turn per animation frame, and it never returns.
