@@ -15,7 +15,7 @@ namespace {
 
 // Frames narrower than this (width / height) get the tall layout.
 constexpr float kTallRatio = 0.52f;
-// The window's icon, the same picture the desktop entry shows.
+// The window's icon, the game's own picture that the desktop entry shows too.
 constexpr const char* kWindowIcon = "app-icon.png";
 
 // The running game as it stands, made durable: the app may be killed in the background or is
