@@ -1,4 +1,4 @@
-// The play screen's building, its heads-up display, theme colours and the dialogs it opens.
+// The play screen's building, theme colours and the dialogs it opens.
 #include "game/GameScene.h"
 
 #include "GameSettings.h"
@@ -18,12 +18,9 @@
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/LoadingBar.h"
-#include "engine/ui/Text.h"
 
 #include <array>
-#include <cstdint>
-#include <cstdio>
+#include <string>
 
 using namespace engine;
 
@@ -31,28 +28,12 @@ namespace {
 
 GameScene* s_instance = nullptr;
 
-constexpr int kTitleZOrder = 1001;
 constexpr int kNextPanelZOrder = 999;
 constexpr int kCurrentPanelZOrder = 1000;
 constexpr int kTutorialZOrder = 200;
 constexpr int kLevelUpZOrder = 210;
-constexpr int kDangerLinePieces = 20;
-constexpr int kPlainScoreLimit = 10000; // scores above it are written in thousands
 constexpr float kPauseScale = 0.9f;
 constexpr float kDesignWidth = 750.f;
-
-constexpr std::array<Color3B, 10> kLevelColors = {{
-    {11, 163, 207},
-    {32, 85, 183},
-    {242, 152, 47},
-    {230, 102, 63},
-    {38, 210, 115},
-    {59, 142, 53},
-    {203, 131, 236},
-    {232, 76, 208},
-    {150, 125, 92},
-    {146, 84, 247},
-}};
 
 constexpr std::array<Color3B, 9> kChainColors = {{
     {255, 153, 21},
@@ -65,36 +46,6 @@ constexpr std::array<Color3B, 9> kChainColors = {{
     {181, 21, 255},
     {120, 21, 255},
 }};
-
-// The rolling counter's step for a gap of `gap` points.
-int rollingStep(int gap) {
-    if (gap <= 300) {
-        return 10;
-    }
-    if (gap <= 3000) {
-        return 110;
-    }
-    if (gap <= 30000) {
-        return 1010;
-    }
-    return 10010;
-}
-
-float expPercent(const KaCardGame& game) {
-    const int maxExp = game.getMaxExp();
-    if (maxExp <= 0) {
-        return 0.f;
-    }
-    // Whole percent, rounded down.
-    const std::int64_t percent = static_cast<std::int64_t>(game.getExp()) * 100 / maxExp;
-    return static_cast<float>(percent);
-}
-
-std::string formatInt(const char* format, int value) {
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 } // namespace
 
@@ -129,7 +80,6 @@ GameScene::~GameScene() {
     if (m_registered && KaCardGame::getInstance()->getGameScene() == this) {
         KaCardGame::getInstance()->setGameScene(nullptr);
     }
-    m_dangerLines.clear();
     m_popTemplate.reset();
 }
 
@@ -149,9 +99,15 @@ bool GameScene::init() {
 
     m_mPanBg = m_finder.find<Layout>(root, "mPanBg");
     m_mPanGame = m_finder.find<Widget>(root, "mPanGame");
-    findTitleWidgets(m_mPanGame);
-    findDropWidgets(m_mPanGame);
-    findUndoWidgets(m_mPanGame);
+    m_hud.build(m_finder, m_mPanGame, m_game,
+                {[this](Ref* sender, TouchEventType type) { btnPauseTouched(sender, type); },
+                 [this](Ref* sender, TouchEventType type) { btnDropTouched(sender, type); },
+                 [this](Ref* sender, TouchEventType type) { btnUndoTouched(sender, type); },
+                 [this](Ref* sender, TouchEventType type) { btnHelpTouched(sender, type); }});
+    m_hint.build(m_hud.undoPanel(), m_hud.helpButtonBg(), [this] {
+        playEffect("button.mp3");
+        showHint();
+    });
     findBoardWidgets(m_mPanGame);
     computeDragOffset();
     makeRefusalNotice();
@@ -184,72 +140,12 @@ T* GameScene::bind(Node* parent, const std::string& name, void (GameScene::*hand
     return widget;
 }
 
-void GameScene::findTitleWidgets(Node* panGame) {
-    m_mPanTitle = m_finder.find<Node>(panGame, "mPanTitle");
-    m_mPanTitle->setLocalZOrder(kTitleZOrder);
-    auto* pause = bind<Widget>(m_mPanTitle, "panBtnPause", &GameScene::btnPauseTouched);
-    m_mImgPause = m_finder.find<ImageView>(pause, "mImgPause");
-    m_imgHightScore = m_finder.find<ImageView>(m_mPanTitle, "imgHightScore");
-    m_txtTopScore = m_finder.find<Text>(m_mPanTitle, "txtTopScore");
-    m_txtTopScore->setString("0");
-    m_txtScore = m_finder.find<Text>(m_mPanTitle, "txtScore");
-    m_txtScore->setString("0");
-    m_mImgBarBg = m_finder.find<ImageView>(m_mPanTitle, "mImgBarBg");
-    m_lbExp = m_finder.find<LoadingBar>(m_mPanTitle, "lbExp");
-    auto* lvNow = m_finder.find<Node>(m_mPanTitle, "panLvNow");
-    m_imgLvNowBg = m_finder.find<ImageView>(lvNow, "imgLvNowBg");
-    m_txtLvNow = m_finder.find<Text>(lvNow, "txtLvNow");
-    auto* lvNext = m_finder.find<Node>(m_mPanTitle, "panLvNext");
-    m_imgLvNextBg = m_finder.find<ImageView>(lvNext, "imgLvNextBg");
-    m_txtLvNext = m_finder.find<Text>(lvNext, "txtLvNext");
-    m_panKa2048 = m_finder.find<Widget>(m_mPanTitle, "panKa2048");
-    m_panKa2048->setLocalZOrder(kTitleZOrder);
-    m_imgMergedNumBg = m_finder.find<ImageView>(m_panKa2048, "imgMergedNumBg");
-    m_txtMergedNum = m_finder.find<Text>(m_panKa2048, "txtMergedNum");
-
-    auto* dangerLine = m_finder.find<Node>(panGame, "panDangerLine");
-    for (int i = 0; i < kDangerLinePieces; ++i) {
-        m_dangerLines.push_back(m_finder.find<ImageView>(dangerLine, formatInt("imgDangerLine_%d", i)));
-    }
-}
-
-void GameScene::findDropWidgets(Node* panGame) {
-    m_panDrop = bind<Widget>(panGame, "panDrop", &GameScene::btnDropTouched);
-    m_imgHalfUsed0 = m_finder.find<ImageView>(m_panDrop, "imgHalfUsed0");
-    m_imgHalfUsed1 = m_finder.find<ImageView>(m_panDrop, "imgHalfUsed1");
-    m_imgDropBoard = m_finder.find<ImageView>(m_panDrop, "imgDropBoard");
-    m_imgDropBoard->setVisible(false);
-    m_dropVideo1 = m_finder.find<ImageView>(m_panDrop, "dropVideo1");
-    m_dropVideo2 = m_finder.find<ImageView>(m_panDrop, "dropVideo2");
-    m_txtDrop = m_finder.find<Text>(m_panDrop, "txtDrop");
-    m_imgBgBoard = m_finder.find<ImageView>(m_panDrop, "imgBgBoard");
-    m_imgX0 = m_finder.find<ImageView>(m_panDrop, "imgX0");
-    m_imgX1 = m_finder.find<ImageView>(m_panDrop, "imgX1");
-    const Size size = m_panDrop->getContentSize();
-    const Vec2 corner = m_panDrop->getPosition() - Vec2(size.width / 2.f, size.height / 2.f);
-    m_dropArea = Rect(corner.x, corner.y, size.width, size.height);
-}
-
-void GameScene::findUndoWidgets(Node* panGame) {
-    auto* undo = m_finder.find<Widget>(panGame, "panUnDo");
-    m_imgUndoBg = bind<ImageView>(undo, "imgUndoBg", &GameScene::btnUndoTouched);
-    m_imgFree = m_finder.find<ImageView>(undo, "imgFree");
-    m_imgUndo = m_finder.find<ImageView>(undo, "imgUndo");
-    m_imgLogoBg = m_finder.find<ImageView>(undo, "imgLogoBg");
-    m_imgLogo = bind<ImageView>(undo, "imgLogo", &GameScene::btnHelpTouched);
-    m_txtUndoNum = m_finder.find<Text>(undo, "txtUndoNum");
-    m_hint.build(undo, m_imgLogoBg, [this] {
-        playEffect("button.mp3");
-        showHint();
-    });
-}
-
 void GameScene::findBoardWidgets(Node* panGame) {
     auto* pop = m_finder.find<Widget>(panGame, "mPanMergedPop");
     m_popTemplate = pop;
     pop->removeFromParent();
     for (int c = 0; c < kColumns; ++c) {
-        auto* place = m_finder.find<ImageView>(panGame, formatInt("imgPlace%d", c));
+        auto* place = m_finder.find<ImageView>(panGame, "imgPlace" + std::to_string(c));
         place->setVisible(false);
         m_anchors[static_cast<std::size_t>(c)] = place->getPosition();
     }
@@ -257,7 +153,6 @@ void GameScene::findBoardWidgets(Node* panGame) {
     m_mPanNext->setLocalZOrder(kNextPanelZOrder);
     m_mPanCurrent = bind<Widget>(panGame, "mPanCurrent", &GameScene::panCurrentTouched);
     m_mPanCurrent->setLocalZOrder(kCurrentPanelZOrder);
-    m_counterPanelHome = m_panKa2048->getPosition();
     m_currentPanelHome = m_mPanCurrent->getPosition();
 }
 
@@ -273,20 +168,6 @@ void GameScene::playEffect(const char* file) {
     XSoundEngine::getInstance()->playEffect(file, false, 1.f, 0.f, 1.f);
 }
 
-std::string GameScene::scoreText(int value) {
-    if (value <= kPlainScoreLimit) {
-        return formatInt("%d", value);
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.2fk", static_cast<double>(value) / 1000.0);
-    return text;
-}
-
-Color3B GameScene::levelColor(int level) {
-    const int index = ((level % 10) + 10) % 10;
-    return kLevelColors[static_cast<std::size_t>(index)];
-}
-
 Color3B GameScene::chainColor(int chainCount) {
     const int index = chainCount < 1 ? 0 : (chainCount > 9 ? 8 : chainCount - 1);
     return kChainColors[static_cast<std::size_t>(index)];
@@ -297,39 +178,15 @@ void GameScene::update(double dt) {
     if (!m_gameEnded && m_game->getPauseLayer() == nullptr) {
         Statistics::getInstance()->addPlayTime(dt);
     }
-    const int score = m_game->getScore();
-    if (m_shownScore < score) {
-        m_shownScore += rollingStep(score - m_shownScore);
-        m_lbExp->setPercent(expPercent(*m_game));
-    }
-    m_txtScore->setString(scoreText(m_shownScore));
-    if (m_shownTopScore < m_shownScore) {
-        m_shownTopScore = m_shownScore;
-        m_txtTopScore->setString(scoreText(m_shownTopScore));
-    }
-}
-
-void GameScene::showShownScores() {
-    m_shownScore = m_game->getScore();
-    m_shownTopScore = m_game->getTopScore();
-    m_txtScore->setString(scoreText(m_shownScore));
-    m_txtTopScore->setString(scoreText(m_shownTopScore));
+    m_hud.tick();
 }
 
 void GameScene::updateLvStatus() {
-    const int level = m_game->getLevel();
-    m_txtLvNow->setString(formatInt("%d", level));
-    m_txtLvNext->setString(formatInt("%d", level + 1));
-    m_imgLvNowBg->setColor(levelColor(level));
-    m_imgLvNextBg->setColor(levelColor(level + 1));
-    m_lbExp->setColor(levelColor(level));
-    m_lbExp->setPercent(expPercent(*m_game));
+    m_hud.updateLevel();
 }
 
 void GameScene::updateKa2048Count() {
-    const int count = m_game->getKa2048Count();
-    m_txtMergedNum->setString(formatInt("x%d", count));
-    m_panKa2048->setVisible(count >= 1);
+    m_hud.update2048Count();
 }
 
 void GameScene::videoStatusCheck(double /*dt*/) {
@@ -340,23 +197,8 @@ void GameScene::videoStatusCheck(double /*dt*/) {
 void GameScene::setUiTheme(CardTheme theme) {
     const CTheme& palette = CTheme::get(theme);
     m_mPanBg->setColor(palette.getColor(0));
-    for (ImageView* image : {m_mImgPause, m_imgHightScore, m_imgBgBoard, m_imgX0, m_imgX1}) {
-        image->setColor(palette.getColor(1));
-    }
-    for (Text* text : {m_txtTopScore, m_txtScore, m_txtDrop}) {
-        text->setTextColor(palette.getColor4B(1));
-    }
-    m_mImgBarBg->setColor(palette.getColor(5));
-    for (ImageView* piece : m_dangerLines) {
-        piece->setColor(palette.getColor(6));
-    }
-    for (ImageView* image : {m_imgHalfUsed0, m_imgHalfUsed1, m_imgDropBoard}) {
-        image->setColor(palette.getColor(9));
-    }
-    m_imgUndoBg->setColor(palette.getColor(7));
-    m_imgLogoBg->setColor(palette.getColor(8));
+    m_hud.setTheme(palette);
     m_hint.setColor(palette.getColor(8));
-    m_txtDrop->setString(GameUtils::getInstance()->i18N("DISCARD"));
 }
 
 void GameScene::setTheme(CardTheme theme) {

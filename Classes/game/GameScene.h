@@ -3,6 +3,7 @@
 #include "KaCardGame.h"
 #include "card/CTheme.h"
 #include "card/CardNum.h"
+#include "game/GameHud.h"
 #include "game/HintButton.h"
 #include "game/RunningMoves.h"
 #include "game/rules/Game.h"
@@ -22,15 +23,14 @@ namespace engine {
 class FiniteTimeAction;
 class ImageView;
 class Layout;
-class LoadingBar;
 class SettingsStore;
 class Text;
 } // namespace engine
 
 class CCard;
 
-// The play screen: four columns of cards dealt one at a time, merging, discard and undo, the
-// saved game and the heads-up display. Built once from "csb/game.csb" (or "csb/gameX.csb")
+// The play screen: four columns of cards dealt one at a time, merging, discard and undo and the
+// saved game; the heads-up display is its GameHud. Built once from "csb/game.csb" (or "csb/gameX.csb")
 // and kept until the process ends. Card and widget pointers are non-owning: the screen's node
 // tree owns them (the last placed card and the pop template are the two references it holds).
 //
@@ -39,7 +39,7 @@ class CCard;
 // model is at rest the moment a move is made; the profile (score, undos, 2048s, discards) is
 // credited as the animations play, and creditRunningMoves() credits the rest at once.
 //
-// The implementation is split by concern: GameScene.cpp (screen and HUD), GameSceneBoard.cpp
+// The implementation is split by concern: GameScene.cpp (screen and dialogs), GameSceneBoard.cpp
 // (board and deal), GameScenePlace.cpp (placing and merging), GameSceneDiscard.cpp (discard
 // and undo), GameSceneLifecycle.cpp (game lifecycle and saved game), GameScenePointer.cpp (where
 // a drop or tap aims, the keyboard, and the feedback when a move is refused).
@@ -82,7 +82,7 @@ public:
     virtual void showUnlockCard(int num);
     virtual void showUnlockTheme(int theme);
     // "%d" up to 10000, "%.2fk" of value / 1000 above.
-    static std::string scoreText(int value);
+    static std::string scoreText(int value) { return GameHud::scoreText(value); }
 
     // Board and deal
     void initMoveCard();
@@ -171,9 +171,9 @@ public:
     int getChainCount(int column) const;
     const engine::Vec2& getDragOffset() const { return m_dragOffset; }
     const engine::Vec2& getCurrentPanelHome() const { return m_currentPanelHome; }
-    const engine::Rect& getDropArea() const { return m_dropArea; }
-    int getShownScore() const { return m_shownScore; }
-    int getShownTopScore() const { return m_shownTopScore; }
+    const engine::Rect& getDropArea() const { return m_hud.dropArea(); }
+    int getShownScore() const { return m_hud.shownScore(); }
+    int getShownTopScore() const { return m_hud.shownTopScore(); }
     // True from the end of a game (endGame) until the next game starts.
     bool isGameEnded() const { return m_gameEnded; }
     engine::Widget* getPanGame() const { return m_mPanGame; }
@@ -181,7 +181,7 @@ public:
     engine::Widget* getPanNext() const { return m_mPanNext; }
 
     // The level colours, indexed by level mod 10, and the chain colours, by chain count − 1.
-    static engine::Color3B levelColor(int level);
+    static engine::Color3B levelColor(int level) { return GameHud::levelColor(level); }
     static engine::Color3B chainColor(int chainCount);
 
 protected:
@@ -196,14 +196,10 @@ private:
     // The card in hand on its way home after a refused move.
     static constexpr int kRefuseTag = 7004;
 
-    // Screen and HUD (GameScene.cpp)
-    void findTitleWidgets(engine::Node* panGame);
-    void findDropWidgets(engine::Node* panGame);
-    void findUndoWidgets(engine::Node* panGame);
+    // Screen (GameScene.cpp)
     void endHint() { m_hint.putOut(); }
     void findBoardWidgets(engine::Node* panGame);
     void computeDragOffset();
-    void showShownScores();
     template <class T>
     T* bind(engine::Node* parent, const std::string& name,
             void (GameScene::*handler)(engine::Ref*, engine::TouchEventType));
@@ -263,40 +259,9 @@ private:
     WidgetFinder m_finder;
     engine::Layout* m_mPanBg = nullptr;
     engine::Widget* m_mPanGame = nullptr;
-    engine::Node* m_mPanTitle = nullptr;
-    engine::ImageView* m_mImgPause = nullptr;
-    engine::ImageView* m_imgHightScore = nullptr;
-    engine::Text* m_txtTopScore = nullptr;
-    engine::Text* m_txtScore = nullptr;
-    engine::ImageView* m_mImgBarBg = nullptr;
-    engine::LoadingBar* m_lbExp = nullptr;
-    engine::ImageView* m_imgLvNowBg = nullptr;
-    engine::Text* m_txtLvNow = nullptr;
-    engine::ImageView* m_imgLvNextBg = nullptr;
-    engine::Text* m_txtLvNext = nullptr;
-    engine::Widget* m_panKa2048 = nullptr;
-    engine::ImageView* m_imgMergedNumBg = nullptr;
-    engine::Text* m_txtMergedNum = nullptr;
-    std::vector<engine::ImageView*> m_dangerLines;
-    engine::Widget* m_panDrop = nullptr;
-    engine::ImageView* m_imgHalfUsed0 = nullptr;
-    engine::ImageView* m_imgHalfUsed1 = nullptr;
-    engine::ImageView* m_imgDropBoard = nullptr;
-    engine::ImageView* m_dropVideo1 = nullptr;
-    engine::ImageView* m_dropVideo2 = nullptr;
-    engine::ImageView* m_imgBgBoard = nullptr;
-    engine::ImageView* m_imgX0 = nullptr;
-    engine::ImageView* m_imgX1 = nullptr;
-    engine::Text* m_txtDrop = nullptr;
-    engine::Rect m_dropArea;
-    engine::ImageView* m_imgUndoBg = nullptr;
-    engine::ImageView* m_imgFree = nullptr;
-    engine::ImageView* m_imgUndo = nullptr;
-    engine::Text* m_txtUndoNum = nullptr;
-    engine::ImageView* m_imgLogoBg = nullptr;
-    engine::ImageView* m_imgLogo = nullptr;
     engine::Widget* m_mPanNext = nullptr;
     engine::Widget* m_mPanCurrent = nullptr;
+    GameHud m_hud;
     HintButton m_hint;
 
     // Board: the model, and the steps of each column's running move still to animate (links,
@@ -314,8 +279,6 @@ private:
     std::array<int, kColumns> m_chainCounts{};
     int m_selectedColumn = -1;
     CardTheme m_cardTheme = 0;
-    int m_shownScore = 0;
-    int m_shownTopScore = 0;
     KaCardGame* m_game = nullptr;
     engine::SettingsStore* m_store = nullptr;
 
@@ -323,7 +286,6 @@ private:
     engine::Vec2 m_dragOffset;
     engine::Vec2 m_currentPanelHome;
     engine::RefPtr<engine::Widget> m_popTemplate;
-    engine::Vec2 m_counterPanelHome;
 
     // Guards: one end per game, no drag while the result screen comes or covers the board, no
     // second drag of a card that is flying into the discard area.

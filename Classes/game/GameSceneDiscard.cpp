@@ -17,22 +17,20 @@ using namespace engine;
 
 namespace {
 
-constexpr int kVideoMarkZOrder = 100;
 constexpr float kDiscardFlight = 0.2f;
-constexpr std::uint8_t kGreyedOpacity = 110;
 
 } // namespace
 
 bool GameScene::isMoveInDrop(const Vec2& point) const {
-    return m_game->getDropCapacity() >= 1 && m_dropArea.containsPoint(point);
+    return m_game->getDropCapacity() >= 1 && m_hud.dropArea().containsPoint(point);
 }
 
 void GameScene::moveInDrop() {
-    m_imgDropBoard->setVisible(true);
+    m_hud.lightDiscard(true);
 }
 
 void GameScene::moveOutDrop() {
-    m_imgDropBoard->setVisible(false);
+    m_hud.lightDiscard(false);
 }
 
 // The model discards and deals at once; the hand shows the new card when the flight ends.
@@ -50,7 +48,7 @@ void GameScene::dropCard() {
     moveOutDrop();
     m_discarding = true;
     m_mPanCurrent->runAction(Sequence::create({
-        MoveTo::create(kDiscardFlight, m_panDrop->getPosition()),
+        MoveTo::create(kDiscardFlight, m_hud.dropPanel()->getPosition()),
         CallFunc::create([this] {
             if (m_currentCard != nullptr) {
                 m_currentCard->removeFromParent();
@@ -90,35 +88,7 @@ void GameScene::btnDropTouched(Ref* /*sender*/, TouchEventType type) {
 }
 
 void GameScene::updateDropStatus() {
-    const int capacity = m_game->getDropCapacity();
-    const bool video = GameUtils::getInstance()->isVideoAdEnable();
-    if (capacity >= KaCardGame::kDropsPerGame) {
-        for (ImageView* mark : {m_imgHalfUsed0, m_imgHalfUsed1, m_dropVideo1, m_dropVideo2}) {
-            mark->setVisible(false);
-        }
-    } else if (capacity == 1) {
-        m_imgHalfUsed0->setVisible(true);
-        m_imgHalfUsed1->setVisible(false);
-        if (video) {
-            m_dropVideo1->setVisible(true);
-            m_dropVideo1->setLocalZOrder(kVideoMarkZOrder);
-            m_dropVideo2->setVisible(false);
-        }
-    } else {
-        m_imgHalfUsed0->setVisible(true);
-        m_imgHalfUsed1->setVisible(true);
-        if (video) {
-            for (ImageView* mark : {m_dropVideo1, m_dropVideo2}) {
-                mark->setVisible(true);
-                mark->setLocalZOrder(kVideoMarkZOrder);
-            }
-        }
-    }
-    // Without a video service an offer could never be taken: the used marks show as used.
-    if (!GameUtils::getInstance()->hasVideoService()) {
-        m_dropVideo1->setVisible(false);
-        m_dropVideo2->setVisible(false);
-    }
+    m_hud.updateDiscards();
 }
 
 bool GameScene::hasLastPlacedCard() const {
@@ -208,17 +178,5 @@ void GameScene::performUndo() {
 }
 
 void GameScene::updateUndoStatus() {
-    const int undos = m_game->getUndoNum();
-    const bool offerVideo = undos < 1 && GameUtils::getInstance()->isVideoAdEnable() && hasLastPlacedCard();
-    m_imgFree->setVisible(offerVideo);
-    m_imgUndo->setVisible(!offerVideo);
-    m_txtUndoNum->setVisible(!offerVideo);
-    if (!offerVideo) {
-        m_txtUndoNum->setString(std::to_string(undos));
-    }
-    // Greyed while pressing it could do nothing: no undo left and no video to stand in for one.
-    const bool greyed = undos < 1 && !GameUtils::getInstance()->hasVideoService();
-    for (Node* part : std::initializer_list<Node*>{m_imgUndoBg, m_imgUndo, m_txtUndoNum}) {
-        part->setOpacity(greyed ? kGreyedOpacity : 255);
-    }
+    m_hud.updateUndo(hasLastPlacedCard());
 }

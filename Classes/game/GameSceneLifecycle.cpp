@@ -50,7 +50,7 @@ void GameScene::startGame() {
     } else {
         newGame();
     }
-    showShownScores();
+    m_hud.showScores();
     if (m_game->getTopScore() < 1) {
         if (GuideLayer* guide = GuideLayer::create()) {
             addChild(guide, kGuideZOrder);

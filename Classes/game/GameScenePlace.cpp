@@ -31,14 +31,9 @@ constexpr float kLinkScaleDown = 0.01f;
 constexpr float kBombStep = 0.2f;
 constexpr float kBombTurn = 0.5f;
 
-// The 2048: the card flies to the middle for 1.2 s while the counter shows itself.
+// The 2048: the card flies to the middle for 1.2 s while the counter shows itself (the HUD's).
 constexpr float kClearSeconds = 1.2f;
 const Vec2 kClearTarget(375.f, 705.f);
-const Vec2 kCounterShowAt(375.f, -440.f);
-constexpr float kCounterDelay = 1.3f;
-constexpr float kCounterGrow = 0.5f;
-constexpr float kCounterPause = 0.1f;
-constexpr float kCounterBack = 0.5f;
 
 constexpr float kPopRise = 60.f;
 constexpr float kPopSeconds = 1.5f;
@@ -157,7 +152,7 @@ void GameScene::dragEnded(const Vec2& point) {
         moveOutDrop();
         if (isMoveInDrop(point)) {
             dropCard();
-        } else if (m_dropArea.containsPoint(point)) {
+        } else if (m_hud.dropArea().containsPoint(point)) {
             refuse("NO_DISCARDS_LEFT");
         } else {
             m_mPanCurrent->setPosition(m_currentPanelHome);
@@ -470,26 +465,14 @@ void GameScene::merged2048(int column) {
 // The counter shows itself in the middle, counts the new 2048 at 1.9 s, reopens the column
 // and goes home. The base card is held in case the board was cleared meanwhile.
 void GameScene::run2048Counter(CCard* base, int column) {
-    m_panKa2048->setVisible(true);
-    m_panKa2048->setPosition(kCounterShowAt);
-    m_panKa2048->setOpacity(0);
     const RefPtr<CCard> keepBase(base);
-    m_panKa2048->runAction(Sequence::create({
-        DelayTime::create(kCounterDelay),
-        Spawn::create({FadeIn::create(kCounterGrow), ScaleTo::create(kCounterGrow, 2.f)}),
-        DelayTime::create(kCounterPause),
-        CallFunc::create([this, keepBase, column] {
-            {
-                SettingsStore::Transaction transaction(*m_store);
-                m_running.finish(column, rules::EventType::Cleared, *m_game);
-                storeGame();
-            }
-            updateKa2048Count();
-            keepBase->setInAction(false);
-            m_panKa2048->setOpacity(255);
-            videoStatusCheck(0.f);
-        }),
-        DelayTime::create(kCounterPause),
-        Spawn::create({MoveTo::create(kCounterBack, m_counterPanelHome), ScaleTo::create(kCounterBack, 1.f)}),
-    }));
+    m_hud.play2048Counter([this, keepBase, column] {
+        {
+            SettingsStore::Transaction transaction(*m_store);
+            m_running.finish(column, rules::EventType::Cleared, *m_game);
+            storeGame();
+        }
+        keepBase->setInAction(false);
+        videoStatusCheck(0.f);
+    });
 }

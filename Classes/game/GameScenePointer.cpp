@@ -55,9 +55,9 @@ Rect GameScene::columnStrip(int column) const {
                                  : kFallbackCardHeight;
     const float top = anchor.y + cardHeight / 2.f;
     float bottom = anchor.y - static_cast<float>(kMaxSlot) * kSlotStep;
-    if (!m_dangerLines.empty() && m_dangerLines[0]->getParent() != nullptr) {
-        const Vec2 world =
-            m_dangerLines[0]->getParent()->convertToWorldSpace(m_dangerLines[0]->getPosition());
+    const ImageView* line = m_hud.dangerLine();
+    if (line != nullptr && line->getParent() != nullptr) {
+        const Vec2 world = line->getParent()->convertToWorldSpace(line->getPosition());
         bottom = m_mPanGame->convertToNodeSpace(world).y;
     }
     return {anchor.x - half, bottom, 2.f * half, top - bottom};
