@@ -1,4 +1,6 @@
+#include "engine/app/JavaSide.h"
 #include "engine/app/Runtime.h"
+#include "engine/jni/JniEnv.h"
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
@@ -6,6 +8,10 @@
 #include <algorithm>
 
 namespace engine {
+
+bool javaSideRuns() {
+    return jni::getJavaVM() != nullptr;
+}
 
 // The desktop needs nothing before SDL starts.
 void Runtime::startPlatform() {}

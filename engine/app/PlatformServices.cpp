@@ -1,6 +1,6 @@
 #include "engine/app/PlatformServices.h"
 
-#include "engine/jni/JniEnv.h"
+#include "engine/app/JavaSide.h"
 
 #include <array>
 #include <optional>
@@ -29,7 +29,7 @@ bool hasPlatformService(PlatformService service) {
     if (const std::optional<bool>& given = overrides()[indexOf(service)]) {
         return *given;
     }
-    return jni::getJavaVM() != nullptr;
+    return javaSideRuns();
 }
 
 void setPlatformService(PlatformService service, bool available) {
@@ -42,7 +42,7 @@ void resetPlatformServices() {
 }
 
 bool hasKeyboard() {
-    return keyboardOverride() ? *keyboardOverride() : jni::getJavaVM() == nullptr;
+    return keyboardOverride() ? *keyboardOverride() : !javaSideRuns();
 }
 
 void setHasKeyboard(bool available) {

@@ -1,6 +1,7 @@
 // The browser under the Runtime: frames from the page's frame callback, the settings store on
 // the page's lasting storage (IndexedDB, mounted and loaded by web/page.js before main runs),
 // page visibility as background and foreground.
+#include "engine/app/JavaSide.h"
 #include "engine/app/Runtime.h"
 #include "engine/io/SettingsStore.h"
 
@@ -50,6 +51,11 @@ void frame() {
 }
 
 } // namespace
+
+// A page has no Java side.
+bool javaSideRuns() {
+    return false;
+}
 
 void Runtime::startPlatform() {
     SettingsStore::setDurability({false, syncFiles});
