@@ -15,7 +15,6 @@
 #include "ui/UnlockThemeDialog.h"
 
 #include "engine/io/SettingsStore.h"
-#include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 
@@ -33,7 +32,6 @@ constexpr int kCurrentPanelZOrder = 1000;
 constexpr int kTutorialZOrder = 200;
 constexpr int kLevelUpZOrder = 210;
 constexpr float kPauseScale = 0.9f;
-constexpr float kDesignWidth = 750.f;
 
 constexpr std::array<Color3B, 9> kChainColors = {{
     {255, 153, 21},
@@ -67,7 +65,7 @@ GameScene* GameScene::create() {
     return screen;
 }
 
-GameScene::GameScene() = default;
+GameScene::GameScene() : m_drag(*this) {}
 
 GameScene* GameScene::getInstance() {
     return s_instance;
@@ -109,12 +107,12 @@ bool GameScene::init() {
         showHint();
     });
     findBoardWidgets(m_mPanGame);
-    computeDragOffset();
+    m_drag.computeOffset();
     makeRefusalNotice();
     // The board takes the taps that no button or card takes.
     m_mPanGame->setTouchEnabled(true);
     m_mPanGame->addTouchEventListener(
-        [this](Ref* sender, TouchEventType type) { boardTouched(sender, type); });
+        [this](Ref* sender, TouchEventType type) { m_drag.boardTouched(sender, type); });
 
     m_cardTheme = m_game->getCardTheme();
     setUiTheme(m_cardTheme);
@@ -156,12 +154,12 @@ void GameScene::findBoardWidgets(Node* panGame) {
     m_currentPanelHome = m_mPanCurrent->getPosition();
 }
 
-// Maps a touch (world) onto the centred 750-unit play area: the area's centring shift. With the
-// exact fit of the tall layout the play area is not shifted, so the offset is 0 there and the
-// dragged card stays under the finger.
-void GameScene::computeDragOffset() {
-    const Size visible = Director::getInstance()->getVisibleSize();
-    m_dragOffset = Vec2(kDesignWidth / 2.f - visible.width / 2.f, 0.f);
+void GameScene::panCurrentTouched(Ref* sender, TouchEventType type) {
+    m_drag.panCurrentTouched(sender, type);
+}
+
+void GameScene::boardTouched(Ref* sender, TouchEventType type) {
+    m_drag.boardTouched(sender, type);
 }
 
 void GameScene::playEffect(const char* file) {

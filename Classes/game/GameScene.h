@@ -3,6 +3,7 @@
 #include "KaCardGame.h"
 #include "card/CTheme.h"
 #include "card/CardNum.h"
+#include "game/CardDrag.h"
 #include "game/GameHud.h"
 #include "game/HintButton.h"
 #include "game/RunningMoves.h"
@@ -42,7 +43,8 @@ class CCard;
 // The implementation is split by concern: GameScene.cpp (screen and dialogs), GameSceneBoard.cpp
 // (board and deal), GameScenePlace.cpp (placing and merging), GameSceneDiscard.cpp (discard
 // and undo), GameSceneLifecycle.cpp (game lifecycle and saved game), GameScenePointer.cpp (where
-// a drop or tap aims, the keyboard, and the feedback when a move is refused).
+// a drop or tap aims, the keyboard, and the feedback when a move is refused). The drag and the
+// taps on the board are its CardDrag.
 class GameScene : public engine::Layer, public KeyTarget {
 public:
     static constexpr int kColumns = 4;
@@ -169,7 +171,7 @@ public:
     CCard* getLastPlacedCard() const { return m_lastPlacedCard.get(); }
     engine::Vec2 getSlotPosition(int column, int slot) const;
     int getChainCount(int column) const;
-    const engine::Vec2& getDragOffset() const { return m_dragOffset; }
+    const engine::Vec2& getDragOffset() const { return m_drag.offset(); }
     const engine::Vec2& getCurrentPanelHome() const { return m_currentPanelHome; }
     const engine::Rect& getDropArea() const { return m_hud.dropArea(); }
     int getShownScore() const { return m_hud.shownScore(); }
@@ -189,6 +191,9 @@ protected:
     GameScene();
 
 private:
+    // The gestures move the card in hand and light and choose its targets.
+    friend class CardDrag;
+
     // Action tags: the board's own timers (stopped when the board is cleared) and the wait for
     // the result screen.
     static constexpr int kBoardTimerTag = 7001;
@@ -199,7 +204,6 @@ private:
     // Screen (GameScene.cpp)
     void endHint() { m_hint.putOut(); }
     void findBoardWidgets(engine::Node* panGame);
-    void computeDragOffset();
     template <class T>
     T* bind(engine::Node* parent, const std::string& name,
             void (GameScene::*handler)(engine::Ref*, engine::TouchEventType));
@@ -221,8 +225,6 @@ private:
     KaCardGame::Pending uncredited() const;
     // Adds `card` (without a parent) to the board at rest in `slot` of `column`, as its top card.
     void seatCard(CCard* card, int column, int slot);
-    void dragMoved(const engine::Vec2& point);
-    void dragEnded(const engine::Vec2& point);
     // Pointer, taps, keys and refusals (GameScenePointer.cpp)
     void makeRefusalNotice();
     // A soft sound and the notice naming why; the card in hand flies home with a short shake
@@ -277,13 +279,11 @@ private:
     std::array<std::array<engine::Vec2, kSlots>, kColumns> m_positions{};
     std::array<CCard*, kColumns> m_topCards{};
     std::array<int, kColumns> m_chainCounts{};
-    int m_selectedColumn = -1;
     CardTheme m_cardTheme = 0;
     KaCardGame* m_game = nullptr;
     engine::SettingsStore* m_store = nullptr;
 
     // Placing and merging
-    engine::Vec2 m_dragOffset;
     engine::Vec2 m_currentPanelHome;
     engine::RefPtr<engine::Widget> m_popTemplate;
 
@@ -291,13 +291,10 @@ private:
     // second drag of a card that is flying into the discard area.
     bool m_gameEnded = false;
     bool m_discarding = false;
-    bool m_dragging = false;
     bool m_registered = false;
 
-    // Pointer: the kind of the drag or board touch under way, and whether a touch on the board
-    // moved too far to be a tap.
-    engine::TouchKind m_dragKind = engine::TouchKind::FINGER;
-    bool m_boardTouchMoved = false;
+    // The drag of the card in hand and the taps on the board.
+    CardDrag m_drag;
     engine::Node* m_refusalNotice = nullptr;
     engine::Text* m_refusalText = nullptr;
 };

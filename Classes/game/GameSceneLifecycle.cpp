@@ -41,7 +41,7 @@ void GameScene::startGame() {
     m_lastPlacedCard.reset();
     m_gameEnded = false;
     m_discarding = false;
-    m_dragging = false;
+    m_drag.cancel();
     m_mPanCurrent->stopAllActions();
     m_mPanCurrent->setPosition(m_currentPanelHome);
     updateLvStatus();

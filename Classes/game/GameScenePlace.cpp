@@ -1,4 +1,4 @@
-// Placing and merging: the drag of the current card, placing it on a column, the chain of
+// Placing and merging: placing the card in hand on a column, the chain of
 // merges down the column, the bomb and the 2048 clear.
 #include "game/GameScene.h"
 
@@ -84,82 +84,6 @@ void GameScene::addUndoItem(int column, int slot) {
 void GameScene::runBoardTimer(FiniteTimeAction* action) {
     action->setTag(kBoardTimerTag);
     runAction(action);
-}
-
-void GameScene::panCurrentTouched(Ref* sender, TouchEventType type) {
-    auto* panel = dynamic_cast<Widget*>(sender);
-    if (panel == nullptr) {
-        return;
-    }
-    switch (type) {
-    case TouchEventType::BEGAN:
-        // No drag once the game is over, nor of a card that is flying into the discard area.
-        m_dragging = !m_gameEnded && !m_discarding && m_currentCard != nullptr;
-        if (m_dragging) {
-            endHint();
-            m_selectedColumn = -1;
-            m_dragKind = panel->getTouchKind();
-            m_mPanCurrent->stopActionByTag(kRefuseTag); // caught on its way home
-            playEffect("Outerglow3.wav");
-            m_mPanCurrent->setPosition(panel->getTouchBeganPosition() + m_dragOffset);
-        }
-        break;
-    case TouchEventType::MOVED:
-        if (m_dragging && m_gameEnded) {
-            m_dragging = false;
-            returnCurrentHome();
-        } else if (m_dragging) {
-            dragMoved(panel->getTouchMovePosition() + m_dragOffset);
-        }
-        break;
-    case TouchEventType::ENDED:
-    case TouchEventType::CANCELED:
-        if (m_dragging) {
-            m_dragging = false;
-            if (m_gameEnded) {
-                returnCurrentHome();
-            } else {
-                dragEnded(panel->getTouchEndPosition() + m_dragOffset);
-            }
-        }
-        break;
-    }
-}
-
-// Only a target that would take the card lights up.
-void GameScene::dragMoved(const Vec2& point) {
-    m_mPanCurrent->setPosition(point);
-    const int target = columnAt(point, m_dragKind);
-    for (int c = 0; c < kColumns; ++c) {
-        CCard* top = m_topCards[static_cast<std::size_t>(c)];
-        if (top != nullptr && c == target && acceptsDrop(c)) {
-            top->cardMoveIn();
-        } else if (top != nullptr) {
-            top->cardMoveOut();
-        }
-    }
-    if (target < 0 && isMoveInDrop(point)) {
-        moveInDrop();
-    } else {
-        moveOutDrop();
-    }
-}
-
-void GameScene::dragEnded(const Vec2& point) {
-    m_selectedColumn = columnAt(point, m_dragKind);
-    cardMoveOutAll();
-    if (m_selectedColumn < 0) {
-        moveOutDrop();
-        if (isMoveInDrop(point)) {
-            dropCard();
-        } else if (m_hud.dropArea().containsPoint(point)) {
-            refuse("NO_DISCARDS_LEFT");
-        } else {
-            m_mPanCurrent->setPosition(m_currentPanelHome);
-        }
-        return;
-    }
-    chooseColumn(m_selectedColumn);
 }
 
 void GameScene::returnCurrentHome() {

@@ -1,4 +1,4 @@
-// Where a drop or a tap aims, taps on the board and the discard area, the play screen's keys,
+// Where a drop or a tap aims, taps on the discard area, the play screen's keys,
 // and the feedback for every refused move.
 #include "game/GameScene.h"
 
@@ -13,14 +13,9 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
-#include <cmath>
-
 using namespace engine;
 
 namespace {
-
-// A press and release that moved less than this (design units) is a tap.
-constexpr float kTapSlop = 24.f;
 
 // The card in hand on its way home after a refusal: a short flight, then a short shake.
 constexpr float kRefuseFlight = 0.12f;
@@ -179,34 +174,6 @@ bool GameScene::isCovered() const {
         }
     }
     return false;
-}
-
-// A tap on a column places the card there; a drag that started on the board is nothing.
-void GameScene::boardTouched(Ref* /*sender*/, TouchEventType type) {
-    switch (type) {
-    case TouchEventType::BEGAN:
-        m_boardTouchMoved = false;
-        break;
-    case TouchEventType::MOVED: {
-        const Vec2 moved = m_mPanGame->getTouchMovePosition() - m_mPanGame->getTouchBeganPosition();
-        m_boardTouchMoved = m_boardTouchMoved || std::hypot(moved.x, moved.y) > kTapSlop;
-        break;
-    }
-    case TouchEventType::ENDED: {
-        const Vec2 moved = m_mPanGame->getTouchEndPosition() - m_mPanGame->getTouchBeganPosition();
-        if (m_boardTouchMoved || std::hypot(moved.x, moved.y) > kTapSlop || m_dragging || isCovered()) {
-            break;
-        }
-        // Every column's whole strip takes a tap, from a finger too: nothing hides the target.
-        const int column = columnAt(m_mPanGame->getTouchEndPosition() + m_dragOffset, TouchKind::MOUSE);
-        if (column >= 0) {
-            chooseColumn(column);
-        }
-        break;
-    }
-    case TouchEventType::CANCELED:
-        break;
-    }
 }
 
 bool GameScene::onKey(const std::string& key) {
