@@ -74,13 +74,15 @@ expect "$data" KA_SCORE 20480 "the 2048 link's points"
 
 # SIGTERM (a session ending) stops the run at the next frame like a closed window: the game is
 # stored and flushed on the way out, and the next start resumes it.
+# The script sleeps in real time after its screenshot: a long `wait` in headless frames can run
+# out before a busy machine delivers the signal, and the run would end on its own.
 data="$work/data-term"
 cat > term.txt <<EOF2
 $(step_play)
 $(step_place 0 "$dx")
 $(step_place 1 "$dx")
 screenshot placed.png
-wait 600
+sleep 120
 EOF2
 "$KA2048" --headless --data-dir "$data" --seed 7 --script term.txt --log "$data.log" --frame-size "$frame" \
     >/dev/null 2>&1 &
