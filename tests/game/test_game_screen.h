@@ -9,6 +9,7 @@
 #include "KaCardGame.h"
 #include "card/CCard.h"
 #include "game/GameScene.h"
+#include "game/rules/Deal.h"
 #include "support/GameSession.h"
 #include "support/Headless.h"
 
@@ -62,6 +63,8 @@ inline std::string boardText(const Columns& columns) {
     return text;
 }
 
+inline constexpr unsigned kScreenTestSeed = 20261224;
+
 class GameScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { startScreenEnvironment(750, 1334); }
@@ -84,6 +87,9 @@ protected:
         engine::SettingsStore::destroyInstance();
         files.setWritablePath(makeTempDir());
         katest::relaunchGame(m_game);
+        // The deal's generator is process-wide and seeded from the clock: a fixed seed for every
+        // screen test, so the cards dealt after the seeded ones are the same on every run.
+        KaCardGame::dealRandom() = rules::DealRandom(kScreenTestSeed);
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
         // A player past the tutorials and unlock dialogs, so that no overlay covers the board.
