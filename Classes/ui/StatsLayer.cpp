@@ -113,6 +113,26 @@ bool StatsLayer::init() {
         root->addChild(title);
     }
 
+    addRows(root);
+    addChart(root, palette);
+
+    engine::Layout* back =
+        textbutton::make("btnBack", utils->i18N("BTN_BACK"), engine::Size(300.f, 90.f), palette.getColor(2),
+                         [this](engine::Ref* sender, engine::TouchEventType type) {
+                             if (ButtonPress::feedback(sender, type)) {
+                                 removeFromParent();
+                             }
+                         });
+    if (back != nullptr) {
+        back->setPosition(engine::Vec2(375.f, 90.f));
+        root->addChild(back);
+    }
+    return true;
+}
+
+// The table of statistics, one row each, labels from the text table.
+void StatsLayer::addRows(engine::Node* root) {
+    GameUtils* utils = GameUtils::getInstance();
     const KaCardGame* profile = KaCardGame::getInstance();
     const Statistics* stats = Statistics::getInstance();
     const int card = stats->bestCard();
@@ -138,20 +158,6 @@ bool StatsLayer::init() {
         }
         addRow(root, row++, entry.key, utils->i18N(key), entry.value);
     }
-    addChart(root, palette);
-
-    engine::Layout* back =
-        textbutton::make("btnBack", utils->i18N("BTN_BACK"), engine::Size(300.f, 90.f), palette.getColor(2),
-                         [this](engine::Ref* sender, engine::TouchEventType type) {
-                             if (ButtonPress::feedback(sender, type)) {
-                                 removeFromParent();
-                             }
-                         });
-    if (back != nullptr) {
-        back->setPosition(engine::Vec2(375.f, 90.f));
-        root->addChild(back);
-    }
-    return true;
 }
 
 void StatsLayer::addRow(engine::Node* root, int row, const std::string& key, const std::string& label,

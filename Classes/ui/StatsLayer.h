@@ -33,6 +33,7 @@ public:
     static std::string timeText(int seconds);
 
 private:
+    void addRows(engine::Node* root);
     void addRow(engine::Node* root, int row, const std::string& key, const std::string& label,
                 const std::string& value);
     void addChart(engine::Node* root, const CTheme& palette);
