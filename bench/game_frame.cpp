@@ -14,11 +14,13 @@
 #include "engine/app/Runtime.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -118,6 +120,9 @@ void animationFrames(benchmark::State& state, int current, int column, int frame
     startEngine();
     GameScene* screen = nullptr;
     int frame = frames;
+    double callsSum = 0.0;
+    double callsMost = 0.0;
+    long counted = 0;
     for (auto _ : state) {
         if (frame == frames) {
             state.PauseTiming();
@@ -129,8 +134,13 @@ void animationFrames(benchmark::State& state, int current, int column, int frame
         runtime().stepFrame(kStep);
         finishFrame();
         ++frame;
+        const auto calls = static_cast<double>(runtime().getRenderer()->getDrawCallCount());
+        callsSum += calls;
+        callsMost = std::max(callsMost, calls);
+        ++counted;
     }
-    state.counters["draw_calls"] = static_cast<double>(runtime().getRenderer()->getDrawCallCount());
+    state.counters["draw_calls"] = counted > 0 ? callsSum / static_cast<double>(counted) : 0.0;
+    state.counters["draw_calls_max"] = callsMost;
 }
 
 void idleFullBoard(benchmark::State& state) {
@@ -141,6 +151,43 @@ void idleFullBoard(benchmark::State& state) {
         finishFrame();
     }
     state.counters["draw_calls"] = static_cast<double>(runtime().getRenderer()->getDrawCallCount());
+    state.counters["quads"] = static_cast<double>(runtime().getRenderer()->getTriangleCount()) / 2.0;
+}
+
+// What the board's quads cost with no engine around them: as many card-sized quads as a full
+// board at rest draws, each its own SDL_RenderGeometry call, all from one texture (SDL joins
+// them), over the board's area; the yardstick for idleFullBoard.
+void bareOneTexture(benchmark::State& state) {
+    startEngine();
+    openFullBoard(2);
+    runtime().stepFrame(kStep);
+    const std::size_t quads = runtime().getRenderer()->getTriangleCount() / 2;
+    SDL_Renderer* sdl = runtime().getRenderer()->getSdlRenderer();
+    engine::Texture* body = engine::TextureCache::getInstance().addImage("card_body.png");
+    SDL_Texture* texture = body != nullptr ? body->getSdlTexture(sdl) : nullptr;
+    if (texture == nullptr) {
+        state.SkipWithError("card_body.png did not load");
+        return;
+    }
+    std::vector<SDL_Vertex> vertices;
+    for (std::size_t i = 0; i < quads; ++i) {
+        const float x = 30.f + static_cast<float>(i % 4) * 180.f;
+        const float y = 190.f + static_cast<float>((i / 4) % 11) * 60.f;
+        const float corners[4][4] = {{0, 0, 0, 0}, {150, 0, 1, 0}, {150, 200, 1, 1}, {0, 200, 0, 1}};
+        for (const auto& c : corners) {
+            vertices.push_back({{x + c[0], y + c[1]}, {255, 255, 255, 255}, {c[2], c[3]}});
+        }
+    }
+    static const int indices[6] = {0, 1, 2, 0, 2, 3};
+    for (auto _ : state) {
+        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+        SDL_RenderClear(sdl);
+        for (std::size_t i = 0; i < quads; ++i) {
+            SDL_RenderGeometry(sdl, texture, vertices.data() + 4 * i, 4, indices, 6);
+        }
+        finishFrame();
+    }
+    state.counters["quads"] = static_cast<double>(quads);
 }
 
 // The save every move ends with, on its own: the full board, the hand and the counters in one
@@ -176,6 +223,7 @@ void clear2048(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(idleFullBoard)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareOneTexture)->Unit(benchmark::kMicrosecond);
 BENCHMARK(storeGame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(frameWithSave)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bombExplodes)->Unit(benchmark::kMicrosecond);

@@ -113,7 +113,9 @@ void Renderer::drawTriangles(Texture* texture, const Vertex* vertices, std::size
     // page batch together whatever they are.
     Rect region(0.f, 0.f, 1.f, 1.f);
     if (Texture* page = texture->getAtlasPage()) {
-        region = texture->getAtlasUv();
+        // In page pixels: a page may still grow before the frame is drawn (a text packed while
+        // the frame is recorded), so the coordinates are scaled to it only then.
+        region = texture->getAtlasRect();
         texture = page;
     }
     if (texture != m_batchTexture.get()) {
@@ -282,6 +284,14 @@ void Renderer::submit() {
         const std::size_t next =
             &batch == &m_batches.back() ? m_frameColor.size() : (&batch + 1)->firstVertex;
         const std::size_t v = batch.firstVertex;
+        if (batch.texture->isAtlasPage()) {
+            const auto width = static_cast<float>(batch.texture->getPixelsWide());
+            const auto height = static_cast<float>(batch.texture->getPixelsHigh());
+            for (std::size_t i = 2 * v; i < 2 * next; i += 2) {
+                m_frameUV[i] /= width;
+                m_frameUV[i + 1] /= height;
+            }
+        }
         SDL_RenderGeometryRaw(m_sdl, texture, m_frameXY.data() + 2 * v, 2 * sizeof(float),
                               reinterpret_cast<const SDL_Color*>(m_frameColor.data() + v), sizeof(int),
                               m_frameUV.data() + 2 * v, 2 * sizeof(float), static_cast<int>(next - v),

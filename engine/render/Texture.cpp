@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -91,9 +92,33 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
     return m_sdlTexture;
 }
 
-void Texture::setAtlasRegion(Texture* page, const Rect& uv) {
+void Texture::setAtlasRegion(Texture* page, const Rect& pixels) {
     m_atlasPage.reset(page);
-    m_atlasUv = uv;
+    m_atlasRect = pixels;
+}
+
+void Texture::replaceSurface(SDL_Surface* surface) {
+    releaseGpuTexture();
+    if (m_surface != nullptr) {
+        SDL_FreeSurface(m_surface);
+    }
+    m_surface = surface;
+    m_width = surface->w;
+    m_height = surface->h;
+}
+
+void Texture::pixelsChanged(const Rect& area) {
+    if (m_sdlTexture == nullptr || m_surface == nullptr) {
+        return; // the whole picture goes up with its first draw
+    }
+    const SDL_Rect rect{static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
+                        static_cast<int>(area.size.width), static_cast<int>(area.size.height)};
+    const auto* pixels = static_cast<const Uint8*>(m_surface->pixels) +
+                         static_cast<std::ptrdiff_t>(rect.y) * m_surface->pitch +
+                         static_cast<std::ptrdiff_t>(rect.x) * 4;
+    if (SDL_UpdateTexture(m_sdlTexture, &rect, pixels, m_surface->pitch) != 0) {
+        releaseGpuTexture();
+    }
 }
 
 void Texture::releaseGpuTexture() {
@@ -113,8 +138,13 @@ void Texture::releaseAllGpuTextures() {
 namespace {
 
 constexpr int kPageSize = 2048;
-constexpr int kLargestPacked = 512;
+// Up to a quarter of a page high and half a page wide: bars and banners too, not backdrops.
+constexpr int kLargestPackedWidth = 1024;
+constexpr int kLargestPackedHeight = 512;
 constexpr int kPadding = 2; // repeated edge pixels on every side of a packed picture
+// A page starts this high and doubles as it fills, up to kPageSize: most screens need a
+// fraction of a page, and every pixel of it is uploaded and kept.
+constexpr int kFirstPageHeight = 256;
 
 // One atlas page filled shelf by shelf: rows of pictures, each row as tall as its tallest.
 struct AtlasPage {
@@ -167,7 +197,7 @@ void blitPadded(SDL_Surface* picture, SDL_Surface* page, int x, int y) {
     }
 }
 
-constexpr int kLargestPackedText = 256;
+constexpr int kLargestPackedText = 256; // a side
 constexpr long kTextBudget = static_cast<long>(kPageSize) * kPageSize;
 
 struct SharedText {
@@ -183,9 +213,10 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, SharedText> texts;
     long textArea = 0; // pixels of the pages given to texts so far
 
-    void pack(Texture& picture, int largest = kLargestPacked) {
+    void pack(Texture& picture, int largestWidth = kLargestPackedWidth,
+              int largestHeight = kLargestPackedHeight) {
         SDL_Surface* surface = picture.getSurface();
-        if (surface == nullptr || surface->w > largest || surface->h > largest) {
+        if (surface == nullptr || surface->w > largestWidth || surface->h > largestHeight) {
             return;
         }
         const int w = surface->w + 2 * kPadding;
@@ -195,7 +226,7 @@ struct TextureCache::Impl {
         AtlasPage* page = pages.empty() ? nullptr : &pages.back();
         if (page == nullptr || !page->place(w, h, x, y)) {
             SDL_Surface* pixels =
-                SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kPageSize, 32, SDL_PIXELFORMAT_RGBA32);
+                SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kFirstPageHeight, 32, SDL_PIXELFORMAT_RGBA32);
             if (pixels == nullptr) {
                 return; // drawn on its own
             }
@@ -206,18 +237,34 @@ struct TextureCache::Impl {
             if (!fresh.texture) {
                 return;
             }
+            fresh.texture->markAtlasPage();
             pages.push_back(std::move(fresh));
             page = &pages.back();
             page->place(w, h, x, y);
         }
         Texture& pageTexture = *page->texture;
+        if (y + h > pageTexture.getPixelsHigh()) {
+            int height = pageTexture.getPixelsHigh();
+            while (height < y + h) {
+                height *= 2;
+            }
+            SDL_Surface* grown = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, std::min(height, kPageSize), 32,
+                                                                SDL_PIXELFORMAT_RGBA32);
+            if (grown == nullptr) {
+                return; // drawn on its own; the space stays unused
+            }
+            SDL_FillRect(grown, nullptr, 0);
+            SDL_Surface* old = pageTexture.getSurface();
+            SDL_SetSurfaceBlendMode(old, SDL_BLENDMODE_NONE);
+            SDL_BlitSurface(old, nullptr, grown, nullptr);
+            pageTexture.replaceSurface(grown);
+        }
         blitPadded(surface, pageTexture.getSurface(), x, y);
-        pageTexture.pixelsChanged();
-        const auto size = static_cast<float>(kPageSize);
-        picture.setAtlasRegion(&pageTexture, Rect(static_cast<float>(x + kPadding) / size,
-                                                  static_cast<float>(y + kPadding) / size,
-                                                  static_cast<float>(surface->w) / size,
-                                                  static_cast<float>(surface->h) / size));
+        pageTexture.pixelsChanged(
+            Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)));
+        picture.setAtlasRegion(&pageTexture,
+                               Rect(static_cast<float>(x + kPadding), static_cast<float>(y + kPadding),
+                                    static_cast<float>(surface->w), static_cast<float>(surface->h)));
     }
 };
 
@@ -271,7 +318,7 @@ Texture* TextureCache::sharedText(const std::string& key, const std::function<Te
             const long area = static_cast<long>(texture.getPixelsWide() + 2 * kPadding) *
                               (texture.getPixelsHigh() + 2 * kPadding);
             if (impl.textArea + area <= kTextBudget) {
-                impl.pack(texture, kLargestPackedText);
+                impl.pack(texture, kLargestPackedText, kLargestPackedText);
                 impl.textArea += texture.getAtlasPage() != nullptr ? area : 0;
             }
         }

@@ -31,12 +31,18 @@ public:
     // Unique among every texture this process makes, never reused (unlike an address).
     std::uint64_t getSerial() const { return m_serial; }
     // A picture may also lie in a shared atlas page (TextureCache packs small pictures into
-    // pages so that the renderer draws them in one batch): the page, and where in it (0…1).
+    // pages so that the renderer draws them in one batch): the page, and where in it (pixels,
+    // top-left origin; a page may grow, so the renderer scales by its size when it draws).
     Texture* getAtlasPage() const { return m_atlasPage.get(); }
-    const Rect& getAtlasUv() const { return m_atlasUv; }
-    void setAtlasRegion(Texture* page, const Rect& uv);
-    // The pixels of the surface changed: the GPU copy is made again on the next draw.
-    void pixelsChanged() { releaseGpuTexture(); }
+    const Rect& getAtlasRect() const { return m_atlasRect; }
+    void setAtlasRegion(Texture* page, const Rect& pixels);
+    // Takes `surface` (RGBA32) as the picture's pixels instead (an atlas page growing).
+    void replaceSurface(SDL_Surface* surface);
+    // An atlas page: drawn only through the pictures in it, with texture coordinates in pixels.
+    bool isAtlasPage() const { return m_isAtlasPage; }
+    void markAtlasPage() { m_isAtlasPage = true; }
+    // The pixels of the surface changed in `area` (pixels): the GPU copy, if made, is updated.
+    void pixelsChanged(const Rect& area);
     SDL_Surface* getSurface() const { return m_surface; }
     // The GPU copy for `renderer`, made (or remade after a renderer change) on demand.
     SDL_Texture* getSdlTexture(SDL_Renderer* renderer);
@@ -54,10 +60,11 @@ private:
     std::string m_name;
     std::uint64_t m_serial = 0;
     RefPtr<Texture> m_atlasPage;
-    Rect m_atlasUv;
+    Rect m_atlasRect;
+    bool m_isAtlasPage = false;
 };
 
-// Pictures by file name, loaded once through FileUtils' search paths. Pictures up to 512 × 512
+// Pictures by file name, loaded once through FileUtils' search paths. Pictures up to 1024 × 512
 // are also packed into shared 2048 × 2048 atlas pages as they load (with their edge pixels
 // repeated around them, so filtering at their rims reads what a picture of its own would), so
 // that the cards, icons and plates of a screen draw from one texture.

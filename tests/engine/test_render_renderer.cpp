@@ -199,7 +199,7 @@ TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
 }
 
 // Small pictures from files share an atlas page and batch whatever their order; a large one
-// (over 512 pixels a side) stays on its own. Drawn from the page, a picture looks as drawn alone.
+// (over 1024 wide or 512 high) stays on its own. Drawn from the page, a picture looks as drawn alone.
 TEST_F(RendererTest, SmallPicturesShareAnAtlasPageAndBatchTogether) {
     engine::Texture* body = nullptr;
     engine::Texture* board = nullptr;
@@ -221,7 +221,7 @@ TEST_F(RendererTest, SmallPicturesShareAnAtlasPageAndBatchTogether) {
     auto& cache = engine::TextureCache::getInstance();
     body = cache.addImage("card_body.png");
     board = cache.addImage("card_board.png");
-    large = cache.addImage("title_bar.png");
+    large = cache.addImage("skin_content_board.png");
     ASSERT_TRUE(body && board && large);
     ASSERT_NE(body->getAtlasPage(), nullptr);
     EXPECT_EQ(body->getAtlasPage(), board->getAtlasPage());
