@@ -42,6 +42,11 @@ constexpr const char* kKeyTutorialMerged = "KA_TU_MERGED";
 constexpr const char* kKeyTutorialBomb = "KA_TU_BOMB";
 constexpr const char* kKeyRate = "KA_FOR_POP";
 
+constexpr const char* kKeyDailyStatus = "KA_DAILY_GAME_STATUS";
+constexpr const char* kKeyDailyScore = "KA_DAILY_GAME_SCORE";
+constexpr const char* kKeyDailyDrop = "KA_DAILY_GAME_DROP";
+constexpr const char* kKeyDailyUndo = "KA_DAILY_GAME_UNDO";
+
 constexpr int kStatusPlaying = 1;
 constexpr int kStatusEnded = 2;
 constexpr int kNotifyZOrder = 2000;
@@ -94,15 +99,30 @@ int KaCardGame::clampedRead(const char* key, int defaultValue, int low, int high
     return fallback;
 }
 
+const KaCardGame::RunningKeys& KaCardGame::keys() const {
+    static constexpr RunningKeys kNormal{kKeyStatus, kKeyScore, kKeyDrop, kKeyUndo};
+    static constexpr RunningKeys kDaily{kKeyDailyStatus, kKeyDailyScore, kKeyDailyDrop, kKeyDailyUndo};
+    return m_daily ? kDaily : kNormal;
+}
+
+void KaCardGame::readRunningCounters() {
+    m_gameStatus = m_store->getIntegerForKey(keys().status, 0);
+    m_undoNum = clampedRead(keys().undo, 0, 0, INT_MAX, 0);
+    m_dropCapacity = clampedRead(keys().drop, 0, 0, INT_MAX, 0);
+    m_score = m_store->getIntegerForKey(keys().score, 0);
+}
+
+void KaCardGame::setDaily(bool daily) {
+    m_daily = daily;
+    readRunningCounters();
+}
+
 void KaCardGame::readCounters() {
     m_cardTheme = clampedRead(kKeyTheme, 0, 0, kThemeCount - 1, 0);
-    m_gameStatus = m_store->getIntegerForKey(kKeyStatus, 0);
     m_playTimes = m_store->getIntegerForKey(kKeyPlayTimes, 0);
-    m_undoNum = clampedRead(kKeyUndo, 0, 0, INT_MAX, 0);
-    m_dropCapacity = clampedRead(kKeyDrop, 0, 0, INT_MAX, 0);
     m_topScore = m_store->getIntegerForKey(kKeyTopScore, 0);
     m_totalScore = m_store->getIntegerForKey(kKeyTotalScore, 0);
-    m_score = m_store->getIntegerForKey(kKeyScore, 0);
+    readRunningCounters();
     m_level = clampedRead(kKeyLevel, 1, 1, INT_MAX - 1, 1);
     m_exp = m_store->getIntegerForKey(kKeyExp, 0);
     m_maxExp = getLvExp(m_level);
@@ -171,6 +191,19 @@ void KaCardGame::showCardTutorialBomb() {
 }
 
 void KaCardGame::newGame() {
+    if (m_daily) {
+        // A daily game starts with no undos of its own; the experience goes on across games.
+        m_gameStatus = kStatusPlaying;
+        m_score = 0;
+        m_dropCapacity = kDropsPerGame;
+        m_undoNum = 0;
+        m_store->setValues({{kKeyDailyStatus, m_gameStatus},
+                            {kKeyDailyScore, m_score},
+                            {kKeyDailyDrop, m_dropCapacity},
+                            {kKeyDailyUndo, m_undoNum}});
+        m_store->flush();
+        return;
+    }
     {
         engine::SettingsStore::Transaction transaction(*m_store);
         m_gameStatus = kStatusPlaying;
@@ -209,6 +242,7 @@ void KaCardGame::resetProgress() {
         Statistics::getInstance()->reset();
     }
     m_store->flush();
+    m_daily = false;
     readCounters();
     readOwnedThemes();
     m_rateCounter = 0;
@@ -237,7 +271,7 @@ void KaCardGame::save(const Pending& pending) {
     for (const int points : pending.linkPoints) {
         score += points;
         totalScore += points;
-        topScore = std::max(topScore, score);
+        topScore = m_daily ? topScore : std::max(topScore, score);
         exp += points;
         if (exp >= maxExp) {
             exp -= maxExp;
@@ -246,14 +280,14 @@ void KaCardGame::save(const Pending& pending) {
         }
     }
     m_store->setValues({
-        {kKeyScore, score},
+        {keys().score, score},
         {kKeyTopScore, topScore},
         {kKeyTotalScore, totalScore},
         {kKeyExp, exp},
         {kKeyLevel, level},
         {kKey2048Count, m_ka2048Count + pending.clears2048},
-        {kKeyDrop, pending.clears2048 > 0 ? kDropsPerGame : m_dropCapacity},
-        {kKeyUndo, m_undoNum + pending.undoItems},
+        {keys().drop, pending.clears2048 > 0 ? kDropsPerGame : m_dropCapacity},
+        {keys().undo, m_undoNum + pending.undoItems},
     });
 }
 
@@ -262,6 +296,18 @@ void KaCardGame::save() {
 }
 
 void KaCardGame::endGame() {
+    if (m_daily) {
+        // The daily game's end counts as no normal game finished and keeps the experience.
+        m_gameStatus = kStatusEnded;
+        m_dropCapacity = kDropsPerGame;
+        m_store->setValues({{kKeyDailyStatus, m_gameStatus},
+                            {kKeyDailyDrop, m_dropCapacity},
+                            {kKeyTotalScore, m_totalScore},
+                            {kKeyExp, m_exp},
+                            {kKeyLevel, m_level}});
+        m_store->flush();
+        return;
+    }
     {
         engine::SettingsStore::Transaction transaction(*m_store);
         m_gameStatus = kStatusEnded;
@@ -286,7 +332,7 @@ void KaCardGame::endGame() {
 void KaCardGame::addScore(int points) {
     m_score += points;
     m_totalScore += points;
-    if (m_score > m_topScore) {
+    if (!m_daily && m_score > m_topScore) {
         m_topScore = m_score;
     }
     m_exp += points;
@@ -398,12 +444,12 @@ int KaCardGame::getTaskCompleteCount(int index) const {
 
 void KaCardGame::useUndo() {
     m_undoNum = m_undoNum > 0 ? m_undoNum - 1 : 0;
-    storeInt(kKeyUndo, m_undoNum);
+    storeInt(keys().undo, m_undoNum);
 }
 
 void KaCardGame::addUndo(int n) {
     m_undoNum += n;
-    storeInt(kKeyUndo, m_undoNum);
+    storeInt(keys().undo, m_undoNum);
     if (m_gameScene != nullptr) {
         m_gameScene->updateUndoStatus();
     }
@@ -414,7 +460,7 @@ void KaCardGame::addKa2048Count(int n) {
 }
 
 void KaCardGame::setDropCapacity(int n) {
-    storeInt(kKeyDrop, m_dropCapacity = n);
+    storeInt(keys().drop, m_dropCapacity = n);
 }
 
 void KaCardGame::setCardTheme(CardTheme theme) {
@@ -437,7 +483,7 @@ void KaCardGame::setCardTheme(CardTheme theme) {
 }
 
 void KaCardGame::notifyVideoAdSucc() {
-    storeInt(kKeyUndo, ++m_undoNum);
+    storeInt(keys().undo, ++m_undoNum);
     m_store->flush();
     NotifyDialog* dialog = NotifyDialog::create();
     if (dialog == nullptr) {

@@ -75,6 +75,12 @@ public:
         int clears2048 = 0;
     };
 
+    // The daily deal is a game of its own: while it is chosen, the running game's status, score,
+    // discards and undos are the daily game's, under keys of their own, and its points count
+    // towards the total, experience and level but never the top score. Choosing reads them.
+    void setDaily(bool daily);
+    bool isDaily() const { return m_daily; }
+
     void newGame();
     void restart();
     // Forgets the player's progress: every profile key, both saved games, the statistics and the
@@ -121,7 +127,18 @@ private:
     void unlockAndAnnounce(int theme);
     int clampedRead(const char* key, int defaultValue, int low, int high, int fallback);
 
+    // The keys of the running game's own counters: the normal game's or the daily deal's.
+    struct RunningKeys {
+        const char* status;
+        const char* score;
+        const char* drop;
+        const char* undo;
+    };
+    const RunningKeys& keys() const;
+    void readRunningCounters();
+
     bool m_adAfterRestart = false;
+    bool m_daily = false;
     engine::SettingsStore* m_store = nullptr;
     GameScene* m_gameScene = nullptr;
     MenuScene* m_menuScene = nullptr;

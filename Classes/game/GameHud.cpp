@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "game/DailyDeal.h"
 
 #include "engine/actions/Actions.h"
 #include "engine/ui/ImageView.h"
@@ -198,7 +199,8 @@ void GameHud::tick() {
 
 void GameHud::showScores() {
     m_shownScore = m_game->getScore();
-    m_shownTopScore = m_game->getTopScore();
+    // The daily deal's crown shows today's best daily score.
+    m_shownTopScore = m_game->isDaily() ? daily::bestOn(daily::today()) : m_game->getTopScore();
     m_txtScore->setString(scoreText(m_shownScore));
     m_txtTopScore->setString(scoreText(m_shownTopScore));
 }

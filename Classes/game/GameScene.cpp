@@ -6,6 +6,7 @@
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "card/CCard.h"
+#include "game/DailyDeal.h"
 #include "game/Statistics.h"
 #include "game/rules/Lookahead.h"
 #include "ui/HelpLayer.h"
@@ -27,6 +28,10 @@ namespace {
 
 GameScene* s_instance = nullptr;
 
+constexpr int kDailyZOrder = 1001;
+constexpr float kDailyFontSize = 26.f;
+constexpr float kDailyTextFallbackY = 455.f;
+constexpr float kDailyTextBelowLine = 35.f;
 constexpr int kNextPanelZOrder = 999;
 constexpr int kCurrentPanelZOrder = 1000;
 constexpr int kTutorialZOrder = 200;
@@ -109,6 +114,17 @@ bool GameScene::init() {
     findBoardWidgets(m_mPanGame);
     m_drag.computeOffset();
     makeRefusalNotice();
+    // The daily deal's name and date over the board, shown only while it is played.
+    m_txtDaily = Text::create("", "fonts/DejaVuSans-Bold.ttf", kDailyFontSize);
+    if (m_txtDaily != nullptr) {
+        m_txtDaily->setName("txtDaily");
+        // Just under the danger line, above the hand, on either layout.
+        const float lineY =
+            m_hud.dangerLine() == nullptr ? kDailyTextFallbackY : m_hud.dangerLine()->getPositionY();
+        m_txtDaily->setPosition(Vec2(375.f, lineY - kDailyTextBelowLine));
+        m_txtDaily->setVisible(false);
+        m_mPanGame->addChild(m_txtDaily, kDailyZOrder);
+    }
     // The board takes the taps that no button or card takes.
     m_mPanGame->setTouchEnabled(true);
     m_mPanGame->addTouchEventListener(
@@ -197,6 +213,11 @@ void GameScene::setUiTheme(CardTheme theme) {
     m_mPanBg->setColor(palette.getColor(0));
     m_hud.setTheme(palette);
     m_hint.setColor(palette.getColor(8));
+    if (m_txtDaily != nullptr) {
+        m_txtDaily->setTextColor(palette.getColor4B(1));
+        m_txtDaily->setString(GameUtils::getInstance()->i18N("DAILY_TITLE") + " " +
+                              daily::dateText(daily::today()));
+    }
 }
 
 void GameScene::setTheme(CardTheme theme) {

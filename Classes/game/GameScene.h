@@ -219,8 +219,9 @@ private:
     void resetColumn(int column);
 
     // Placing and merging (GameScenePlace.cpp)
-    // What the deal reads: the score and level credited so far and the process-wide source.
-    rules::DealView dealView() const;
+    // What the deal reads: the score and level credited so far and the process-wide source;
+    // in the daily deal its own source and level.
+    rules::DealView dealView();
     // What the running moves have yet to credit.
     KaCardGame::Pending uncredited() const;
     // Adds `card` (without a parent) to the board at rest in `slot` of `column`, as its top card.
@@ -255,6 +256,13 @@ private:
     // Card nodes for the model's board and hand, at rest.
     void buildBoardFromModel();
     rules::Counters profileCounters() const;
+    // The saved board's keys: the normal game's or the daily deal's.
+    const char* cardsKey() const;
+    const char* currentKey() const;
+    const char* nextKey() const;
+    // The daily deal's source as the store holds it for the running daily game; false when it
+    // holds none for today or a damaged one.
+    bool readDailyRandom();
     void showResultScreen();
 
     // Widgets (found in init; owned by the node tree)
@@ -270,6 +278,9 @@ private:
     // their undo items, a 2048 clear).
     rules::Game m_model;
     RunningMoves m_running;
+    // The daily deal's own source, seeded from the date; the normal game deals from the profile's.
+    rules::DealRandom m_dailyRandom;
+    engine::Text* m_txtDaily = nullptr;
     std::array<engine::Vec2, kColumns> m_anchors{};
     CCard* m_currentCard = nullptr;
     CCard* m_nextCard = nullptr;

@@ -6,6 +6,7 @@
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "card/CCard.h"
+#include "game/DailyDeal.h"
 #include "game/Statistics.h"
 #include "ui/GuideLayer.h"
 #include "ui/PauseLayer.h"
@@ -15,7 +16,10 @@
 #include "engine/base/Log.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/ui/Text.h"
 
+#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,6 +31,12 @@ namespace {
 constexpr const char* kKeyCards = "KA_GAME_CARDS";
 constexpr const char* kKeyCurrent = "KA_GAME_CURRENT_CARD";
 constexpr const char* kKeyNext = "KA_GAME_NEXT_CARD";
+constexpr const char* kKeyDailyCards = "KA_DAILY_GAME_CARDS";
+constexpr const char* kKeyDailyCurrent = "KA_DAILY_GAME_CURRENT_CARD";
+constexpr const char* kKeyDailyNext = "KA_DAILY_GAME_NEXT_CARD";
+// The date the running daily game was dealt for, and its source's state as decimal text.
+constexpr const char* kKeyDailyDate = "KA_DAILY_GAME_DATE";
+constexpr const char* kKeyDailyRandom = "KA_DAILY_GAME_RANDOM";
 constexpr int kStatusPlaying = 1;
 constexpr int kGuideZOrder = 200;
 constexpr int kResultZOrder = 210;
@@ -37,6 +47,30 @@ bool isPlayableKind(int kind) {
 
 } // namespace
 
+const char* GameScene::cardsKey() const {
+    return m_game->isDaily() ? kKeyDailyCards : kKeyCards;
+}
+const char* GameScene::currentKey() const {
+    return m_game->isDaily() ? kKeyDailyCurrent : kKeyCurrent;
+}
+const char* GameScene::nextKey() const {
+    return m_game->isDaily() ? kKeyDailyNext : kKeyNext;
+}
+
+bool GameScene::readDailyRandom() {
+    if (m_store->getIntegerForKey(kKeyDailyDate, 0) != daily::today()) {
+        return false;
+    }
+    const std::string text = m_store->getStringForKey(kKeyDailyRandom, "");
+    std::uint64_t state = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), state);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
+        return false;
+    }
+    m_dailyRandom = rules::DealRandom(state);
+    return true;
+}
+
 void GameScene::startGame() {
     m_lastPlacedCard.reset();
     m_gameEnded = false;
@@ -45,7 +79,13 @@ void GameScene::startGame() {
     m_mPanCurrent->stopAllActions();
     m_mPanCurrent->setPosition(m_currentPanelHome);
     updateLvStatus();
-    if (m_game->getGmaeStatus() == kStatusPlaying) {
+    if (m_txtDaily != nullptr) {
+        m_txtDaily->setVisible(m_game->isDaily());
+        m_txtDaily->setString(GameUtils::getInstance()->i18N("DAILY_TITLE") + " " +
+                              daily::dateText(daily::today()));
+    }
+    // A daily game of another day is over for good: today's deal starts.
+    if (m_game->getGmaeStatus() == kStatusPlaying && (!m_game->isDaily() || readDailyRandom())) {
         loadGame();
     } else {
         newGame();
@@ -67,7 +107,16 @@ rules::Counters GameScene::profileCounters() const {
 void GameScene::newGame() {
     SettingsStore::Transaction transaction(*m_store);
     m_game->newGame();
-    m_model.start(profileCounters(), &KaCardGame::dealRandom());
+    if (m_game->isDaily()) {
+        // Every player's first cards of the day: the date is the seed, the level a fixed one.
+        m_dailyRandom = rules::DealRandom(static_cast<std::uint64_t>(daily::today()));
+        rules::Counters counters = profileCounters();
+        counters.level = daily::kDealLevel;
+        m_model.start(counters, &m_dailyRandom);
+        m_model.counters().level = m_game->getLevel();
+    } else {
+        m_model.start(profileCounters(), &KaCardGame::dealRandom());
+    }
     m_running.clear();
     for (int c = 0; c < kColumns; ++c) {
         resetColumn(c);
@@ -83,7 +132,7 @@ void GameScene::newGame() {
 
 void GameScene::loadGame() {
     updateDropStatus();
-    if (m_store->getStringForKey(kKeyCards, "").empty()) {
+    if (m_store->getStringForKey(cardsKey(), "").empty()) {
         newGame();
         return;
     }
@@ -92,9 +141,9 @@ void GameScene::loadGame() {
     }
     std::string damage;
     const std::optional<rules::Board> board =
-        rules::readBoardText(m_store->getStringForKey(kKeyCards, ""), damage);
-    const int current = m_store->getIntegerForKey(kKeyCurrent, 1);
-    const int next = m_store->getIntegerForKey(kKeyNext, 1);
+        rules::readBoardText(m_store->getStringForKey(cardsKey(), ""), damage);
+    const int current = m_store->getIntegerForKey(currentKey(), 1);
+    const int next = m_store->getIntegerForKey(nextKey(), 1);
     if (damage.empty() && (!isPlayableKind(current) || !isPlayableKind(next))) {
         damage = "current card " + std::to_string(current) + ", next card " + std::to_string(next);
     }
@@ -140,9 +189,13 @@ void GameScene::storeGame() {
     SettingsStore::Transaction transaction(*m_store);
     m_game->save(uncredited());
     Statistics::getInstance()->store();
-    m_store->setValues({{kKeyCards, m_model.boardText()},
-                        {kKeyCurrent, m_model.current().kind},
-                        {kKeyNext, m_model.next().kind}});
+    m_store->setValues({{cardsKey(), m_model.boardText()},
+                        {currentKey(), m_model.current().kind},
+                        {nextKey(), m_model.next().kind}});
+    if (m_game->isDaily()) {
+        m_store->setValues({{kKeyDailyDate, daily::today()}});
+        m_store->setStringForKey(kKeyDailyRandom, std::to_string(m_dailyRandom.state()));
+    }
 }
 
 std::array<int, GameScene::kSlots> GameScene::savedColumnKinds(int column) const {
@@ -173,6 +226,9 @@ void GameScene::endGame() {
         Statistics* stats = Statistics::getInstance();
         stats->finishGame(m_model.counters().score);
         stats->store();
+        if (m_game->isDaily()) {
+            daily::finish(daily::today(), m_model.counters().score);
+        }
         m_game->endGame();
     }
     for (const auto& column : m_board) {

@@ -4,6 +4,7 @@
 
 #include "KaCardGame.h"
 #include "card/CCard.h"
+#include "game/DailyDeal.h"
 #include "game/Statistics.h"
 
 #include "engine/actions/Actions.h"
@@ -45,7 +46,10 @@ constexpr const char* kPopHolderName = "chainPopHolder";
 
 } // namespace
 
-rules::DealView GameScene::dealView() const {
+rules::DealView GameScene::dealView() {
+    if (m_game->isDaily()) {
+        return rules::DealView{m_game->getScore(), daily::kDealLevel, &m_dailyRandom};
+    }
     return rules::DealView{m_game->getScore(), m_game->getLevel(), &KaCardGame::dealRandom()};
 }
 

@@ -3,6 +3,7 @@
 #include "GameUtils.h"
 #include "I18N.h"
 #include "KaCardGame.h"
+#include "game/DailyDeal.h"
 #include "game/GameScene.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
@@ -25,10 +26,11 @@ MenuScene* s_registeredMenu = nullptr;
 
 constexpr int kNoticeZOrder = 1000;
 constexpr int kOverlayZOrder = 900;
-const engine::Size kExtraSize(226.f, 90.f);
+const engine::Size kExtraSize(196.f, 84.f);
 constexpr float kExtraRowY = 250.f;
-constexpr float kExtraFirstX = 258.f;
-constexpr float kExtraStep = 234.f;
+constexpr float kExtraFirstX = 167.f;
+constexpr float kExtraStep = 208.f;
+constexpr float kExtraFontSize = 26.f;
 constexpr float kNoticeWidth = 700.f;
 constexpr float kNoticeHeight = 80.f;
 constexpr float kNoticeFontSize = 22.f;
@@ -81,10 +83,18 @@ bool MenuScene::init() {
     const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
         extraTouched(sender, type);
     };
-    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra);
-    m_btnSettings = textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra);
+    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
+    m_btnDaily = textbutton::make("btnDaily", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
+    m_btnSettings =
+        textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
+    m_txtDailyInfo = engine::Text::create("", textbutton::kFont, kExtraFontSize);
+    if (m_txtDailyInfo != nullptr) {
+        m_txtDailyInfo->setName("txtDailyInfo");
+        m_txtDailyInfo->setPosition(engine::Vec2(375.f, kExtraRowY - 80.f));
+        m_pan->addChild(m_txtDailyInfo);
+    }
     float x = kExtraFirstX;
-    for (engine::Widget* button : {m_btnStats, m_btnSettings}) {
+    for (engine::Widget* button : {m_btnStats, m_btnDaily, m_btnSettings}) {
         if (button != nullptr) {
             button->setPosition(engine::Vec2(x, kExtraRowY));
             m_pan->addChild(button);
@@ -178,12 +188,7 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
 }
 
 void MenuScene::play() {
-    // A second press during the cross-fade would build a second play screen.
-    if (engine::Director::getInstance()->isInTransition()) {
-        return;
-    }
-    registerWithProfile(false);
-    engine::Director::getInstance()->replaceSceneWithFade(GameScene::createScene(), kFadeSeconds);
+    startPlay(false);
 }
 
 bool MenuScene::onReturnKey() {
@@ -208,13 +213,33 @@ void MenuScene::extraTouched(engine::Ref* sender, engine::TouchEventType type) {
         if (SettingsLayer* settings = SettingsLayer::create()) {
             addChild(settings, kOverlayZOrder);
         }
+    } else if (sender == m_btnDaily) {
+        startPlay(true);
     }
+}
+
+// The normal game (Play) or the daily deal: each resumes where it was left.
+void MenuScene::startPlay(bool daily) {
+    // A second press during the cross-fade would build a second play screen.
+    if (engine::Director::getInstance()->isInTransition()) {
+        return;
+    }
+    KaCardGame::getInstance()->setDaily(daily);
+    registerWithProfile(false);
+    engine::Director::getInstance()->replaceSceneWithFade(GameScene::createScene(), kFadeSeconds);
 }
 
 void MenuScene::refreshTexts() {
     GameUtils* utils = GameUtils::getInstance();
     textbutton::setLabel(m_btnStats, utils->i18N("BTN_STATS"));
     textbutton::setLabel(m_btnSettings, utils->i18N("BTN_SETTINGS"));
+    textbutton::setLabel(m_btnDaily, utils->i18N("BTN_DAILY"));
+    if (m_txtDailyInfo != nullptr) {
+        const int today = daily::today();
+        m_txtDailyInfo->setString(utils->i18N("DAILY_STREAK") + " " + std::to_string(daily::streakOn(today)) +
+                                  "   " + utils->i18N("DAILY_BEST") + " " +
+                                  std::to_string(daily::bestOn(today)));
+    }
     if (auto* notice = dynamic_cast<engine::Text*>(getChildByName("txtStoreNotice"))) {
         notice->removeFromParent();
         showStoreNotice();
@@ -232,9 +257,14 @@ void MenuScene::setTheme(CardTheme theme) {
         m_txtName->setTextColor(palette.getColor4B(1));
         m_txtBest->setTextColor(palette.getColor4B(1));
     }
-    for (engine::Widget* button : {m_btnStats, m_btnSettings}) {
+    int colour = 3;
+    for (engine::Widget* button : {m_btnStats, m_btnDaily, m_btnSettings}) {
         if (auto* panel = dynamic_cast<engine::Layout*>(button)) {
-            panel->setBackGroundColor(palette.getColor(button == m_btnStats ? 3 : 4));
+            panel->setBackGroundColor(palette.getColor(colour == 5 ? 2 : colour));
         }
+        ++colour;
+    }
+    if (m_txtDailyInfo != nullptr) {
+        m_txtDailyInfo->setTextColor(palette.getColor4B(1));
     }
 }

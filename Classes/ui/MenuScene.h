@@ -43,6 +43,7 @@ public:
 
 private:
     void extraTouched(engine::Ref* sender, engine::TouchEventType type);
+    void startPlay(bool daily);
 
     void registerWithProfile(bool registered);
     // The play button: the play screen through a cross-fade.
@@ -60,5 +61,8 @@ private:
     bool m_starRates = false;
     // The row below the big buttons: statistics, daily deal and settings.
     engine::Widget* m_btnStats = nullptr;
+    engine::Widget* m_btnDaily = nullptr;
     engine::Widget* m_btnSettings = nullptr;
+    // The daily deal's streak and today's best, under the row.
+    engine::Text* m_txtDailyInfo = nullptr;
 };

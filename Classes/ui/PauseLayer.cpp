@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "game/DailyDeal.h"
 #include "game/GameScene.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
@@ -40,6 +41,12 @@ constexpr float kExtraStep = 230.f;
 PauseLayer* s_registeredLayer = nullptr;
 
 } // namespace
+
+// The daily deal shows today's best daily score where the normal game shows its top score.
+int PauseLayer::shownBest() {
+    KaCardGame* profile = KaCardGame::getInstance();
+    return profile->isDaily() ? daily::bestOn(daily::today()) : profile->getTopScore();
+}
 
 PauseLayer* PauseLayer::create() {
     return createDialog<PauseLayer>();
@@ -84,7 +91,7 @@ bool PauseLayer::init() {
     m_imgNewHight = m_finder.find<engine::ImageView>(pan, "imgNewHight");
     m_txtTopScore = m_finder.find<engine::Text>(pan, "txtTopScore");
     m_txtScore = m_finder.find<engine::Text>(pan, "txtScore");
-    m_txtTopScore->setString(scoreText(profile->getTopScore()));
+    m_txtTopScore->setString(scoreText(shownBest()));
     m_txtScore->setString(scoreText(profile->getScore()));
 
     m_panLvProgress = m_finder.find<engine::Widget>(pan, "panLvProgress");
@@ -123,7 +130,8 @@ void PauseLayer::gameOver() {
     m_gameOver = true;
     KaCardGame* profile = KaCardGame::getInstance();
     // The top score follows the score as it grows, so a game that set it ends on it.
-    m_newBest = profile->getScore() > 0 && profile->getScore() >= profile->getTopScore();
+    m_newBest = profile->getScore() > 0 && profile->getScore() >= shownBest();
+    m_txtTopScore->setString(scoreText(shownBest()));
     if (m_newBest) {
         celebrateNewBest();
     }

@@ -54,6 +54,7 @@ public:
     static std::string scoreText(int value);
 
 private:
+    static int shownBest();
     void registerWithProfile(bool registered);
     void extraTouched(engine::Ref* sender, engine::TouchEventType type);
     void celebrateNewBest();

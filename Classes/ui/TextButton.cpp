@@ -6,12 +6,11 @@
 namespace textbutton {
 
 namespace {
-constexpr float kLabelSize = 30.f;
 constexpr const char* kLabelName = "txtLabel";
 } // namespace
 
 engine::Layout* make(const std::string& name, const std::string& text, const engine::Size& size,
-                     engine::Color3B colour, const engine::Widget::TouchCallback& onTouch) {
+                     engine::Color3B colour, const engine::Widget::TouchCallback& onTouch, float fontSize) {
     engine::Layout* button = engine::Layout::create();
     if (button == nullptr) {
         return nullptr;
@@ -23,7 +22,7 @@ engine::Layout* make(const std::string& name, const std::string& text, const eng
     button->setBackGroundColor(colour);
     button->setTouchEnabled(true);
     button->addTouchEventListener(onTouch);
-    if (engine::Text* caption = engine::Text::create(text, kFont, kLabelSize)) {
+    if (engine::Text* caption = engine::Text::create(text, kFont, fontSize)) {
         caption->setName(kLabelName);
         caption->setTextAreaSize(size);
         caption->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);

@@ -18,7 +18,8 @@ namespace textbutton {
 constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
 
 engine::Layout* make(const std::string& name, const std::string& label, const engine::Size& size,
-                     engine::Color3B colour, const engine::Widget::TouchCallback& onTouch);
+                     engine::Color3B colour, const engine::Widget::TouchCallback& onTouch,
+                     float fontSize = 30.f);
 // The label of a button made by make() (null for any other node).
 engine::Text* label(engine::Node* button);
 void setLabel(engine::Node* button, const std::string& text);

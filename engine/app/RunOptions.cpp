@@ -51,6 +51,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     app.add_option("--record", options.recordFile, "Write this session's touches as a script")
         ->type_name("FILE");
     auto* seedOption = app.add_option("--seed", seed, "Seed the deal instead of the clock")->type_name("N");
+    std::string today;
+    auto* todayOption = app.add_option("--today", today, "Take this UTC date as today (the daily deal)")
+                            ->type_name("YYYY-MM-DD");
     app.add_option("--language", options.language, "Device language override (en, pt, es, zh, ...)")
         ->type_name("CODE");
     app.add_option("--server", options.serverUrl, "The game server's base address")->type_name("URL");
@@ -82,7 +85,44 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     if (!seedOption->empty()) {
         options.seed = seed;
     }
+    if (!todayOption->empty()) {
+        const std::optional<int> date = parseIsoDate(today);
+        if (!date) {
+            std::cerr << "--today: expected a date as YYYY-MM-DD, e.g. 2026-03-01, got \"" << today
+                      << "\"\nRun with --help for more information.\n";
+            return 2;
+        }
+        options.today = *date;
+    }
     return std::nullopt;
+}
+
+std::optional<int> parseIsoDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') {
+        return std::nullopt;
+    }
+    int parts[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int i = 0; i < 3; ++i) {
+        for (std::size_t k = 0; k < lengths[i]; ++k) {
+            const char c = text[starts[i] + k];
+            if (c < '0' || c > '9') {
+                return std::nullopt;
+            }
+            parts[i] = parts[i] * 10 + (c - '0');
+        }
+    }
+    const int year = parts[0];
+    const int month = parts[1];
+    const int day = parts[2];
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (year < 1970 || month < 1 || month > 12 || day < 1 ||
+        day > kDays[month - 1] + (month == 2 && leap ? 1 : 0)) {
+        return std::nullopt;
+    }
+    return year * 10000 + month * 100 + day;
 }
 
 RunOptions& currentRunOptions() {

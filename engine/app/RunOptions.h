@@ -18,6 +18,8 @@ struct RunOptions {
     std::string scriptFile;
     std::string recordFile;
     std::optional<unsigned> seed;
+    // --today: the UTC date the game takes as today, as YYYYMMDD (checked to be a real date).
+    std::optional<int> today;
     std::string language;
     std::string serverUrl;
     std::string logFile;
@@ -33,6 +35,8 @@ struct RunOptions {
 // `version` is the program's release ("0.1"), shown by --version and in --help.
 std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options,
                                     const std::string& version = "");
+// "YYYY-MM-DD" of a real calendar date from 1970 on as YYYYMMDD; nothing otherwise.
+std::optional<int> parseIsoDate(const std::string& text);
 // The options of the running process (tests may set them).
 RunOptions& currentRunOptions();
 

@@ -15,10 +15,14 @@
 #include "ui/MenuScene.h"
 #include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
+#include "ui/SettingsLayer.h"
 #include "ui/SkinDescDialog.h"
 #include "ui/SkinLayer.h"
+#include "ui/StatsLayer.h"
 #include "ui/UnlockCardDialog.h"
 #include "ui/UnlockThemeDialog.h"
+
+#include "engine/app/RunOptions.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -107,6 +111,32 @@ const std::vector<Screen>& screens() {
          [](katest::UiTest& t) {
              addMenu(t);
              GameUtils::getInstance()->exitGame();
+         }},
+        {"stats",
+         [](katest::UiTest& t) {
+             katest::UiTest::storeInts({{"KA_TOP_SCORE", 18420},
+                                        {"KA_2048COUNT", 3},
+                                        {"KA_STAT_GAMES", 41},
+                                        {"KA_STAT_BEST_CHAIN", 6},
+                                        {"KA_STAT_BEST_CARD", 11},
+                                        {"KA_STAT_BOMBS", 57},
+                                        {"KA_STAT_WILDS", 49},
+                                        {"KA_STAT_SECONDS", 31337}});
+             std::string scores;
+             for (int i = 0; i < 30; ++i) {
+                 scores += std::to_string(2000 + (i * 7919) % 9000 + i * 300) + ",";
+             }
+             engine::SettingsStore::getInstance()->setStringForKey("KA_STAT_LAST_SCORES", scores);
+             addMenu(t)->addChild(StatsLayer::create(), 900);
+         }},
+        {"settings", [](katest::UiTest& t) { addMenu(t)->addChild(SettingsLayer::create(), 900); }},
+        {"daily",
+         [](katest::UiTest& t) {
+             engine::currentRunOptions().today = 20261224;
+             katest::UiTest::storeInts(
+                 {{"KA_TOP_SCORE", 4560}, {"KA_TU_BACK", 1}, {"KA_TU_MERGED", 1}, {"KA_TU_BOMB", 1}});
+             KaCardGame::getInstance()->setDaily(true);
+             t.openPlayScreen();
          }},
     };
     return list;
@@ -206,6 +236,9 @@ TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
         files.addSearchPath(overlay, true);
         for (const Screen& screen : screens()) {
             SCOPED_TRACE(screen.name);
+            if (std::string(screen.name) == "daily") {
+                continue; // the bare play screen: its scene file is not among the damaged ones
+            }
             startPlayer();
             screen.build(*this);
             katest::stepFrames(3);
