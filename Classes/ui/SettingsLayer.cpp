@@ -80,13 +80,7 @@ bool SettingsLayer::init() {
     addChild(m_root);
     GameUtils::getInstance()->turnToCenter(m_root);
 
-    if (engine::Layout* backdrop = engine::Layout::create()) {
-        backdrop->setName("panSettingsBg");
-        backdrop->setContentSize(engine::Size(kDesignWidth + 800.f, kDesignHeight + 600.f));
-        backdrop->setPosition(engine::Vec2(-400.f, -300.f));
-        backdrop->setBackGroundColorEnabled(true);
-        backdrop->setBackGroundColor(palette.getColor(0));
-        backdrop->setTouchEnabled(true);
+    if (engine::Layout* backdrop = textbutton::makeBackdrop("panSettingsBg", palette.getColor(0))) {
         m_root->addChild(backdrop);
     }
     m_txtTitle = engine::Text::create("", textbutton::kFont, 60.f);

@@ -98,14 +98,7 @@ bool StatsLayer::init() {
     addChild(root);
     utils->turnToCenter(root);
 
-    // The backdrop takes every touch, so nothing under the screen reacts.
-    if (engine::Layout* backdrop = engine::Layout::create()) {
-        backdrop->setName("panStatsBg");
-        backdrop->setContentSize(engine::Size(kDesignWidth + 800.f, kDesignHeight + 600.f));
-        backdrop->setPosition(engine::Vec2(-400.f, -300.f));
-        backdrop->setBackGroundColorEnabled(true);
-        backdrop->setBackGroundColor(palette.getColor(0));
-        backdrop->setTouchEnabled(true);
+    if (engine::Layout* backdrop = textbutton::makeBackdrop("panStatsBg", palette.getColor(0))) {
         root->addChild(backdrop);
     }
     if (engine::Text* title = makeText("txtTitle", utils->i18N("STATS_TITLE"), 60.f, palette.getColor(1),

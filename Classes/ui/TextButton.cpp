@@ -34,6 +34,20 @@ engine::Layout* make(const std::string& name, const std::string& text, const eng
     return button;
 }
 
+engine::Layout* makeBackdrop(const std::string& name, engine::Color3B colour) {
+    engine::Layout* backdrop = engine::Layout::create();
+    if (backdrop == nullptr) {
+        return nullptr;
+    }
+    backdrop->setName(name);
+    backdrop->setContentSize(engine::Size(750.f + 800.f, 1334.f + 600.f));
+    backdrop->setPosition(engine::Vec2(-400.f, -300.f));
+    backdrop->setBackGroundColorEnabled(true);
+    backdrop->setBackGroundColor(colour);
+    backdrop->setTouchEnabled(true);
+    return backdrop;
+}
+
 engine::Text* label(engine::Node* button) {
     return button != nullptr ? dynamic_cast<engine::Text*>(button->getChildByName(kLabelName)) : nullptr;
 }

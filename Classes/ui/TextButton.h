@@ -20,6 +20,9 @@ constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
 engine::Layout* make(const std::string& name, const std::string& label, const engine::Size& size,
                      engine::Color3B colour, const engine::Widget::TouchCallback& onTouch,
                      float fontSize = 30.f);
+// A full-screen panel of `colour` (wide enough for either layout and any letterbox) that takes
+// every touch, so nothing under a screen built in code reacts.
+engine::Layout* makeBackdrop(const std::string& name, engine::Color3B colour);
 // The label of a button made by make() (null for any other node).
 engine::Text* label(engine::Node* button);
 void setLabel(engine::Node* button, const std::string& text);

@@ -24,6 +24,22 @@ bool parseFrameSize(const std::string& text, int& width, int& height) {
            height > 0 && width <= largest && height <= largest;
 }
 
+// --today YYYY-MM-DD: a date that does not exist is a usage error.
+void addTodayOption(CLI::App& app, RunOptions& options) {
+    app.add_option_function<std::string>(
+           "--today",
+           [&options](const std::string& text) {
+               const std::optional<int> date = parseIsoDate(text);
+               if (!date) {
+                   throw CLI::ValidationError(
+                       "--today", "expected a date as YYYY-MM-DD, e.g. 2026-03-01, got \"" + text + "\"");
+               }
+               options.today = *date;
+           },
+           "Take this UTC date as today (the daily deal)")
+        ->type_name("YYYY-MM-DD");
+}
+
 } // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, const std::string& version) {
@@ -51,9 +67,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     app.add_option("--record", options.recordFile, "Write this session's touches as a script")
         ->type_name("FILE");
     auto* seedOption = app.add_option("--seed", seed, "Seed the deal instead of the clock")->type_name("N");
-    std::string today;
-    auto* todayOption = app.add_option("--today", today, "Take this UTC date as today (the daily deal)")
-                            ->type_name("YYYY-MM-DD");
+    addTodayOption(app, options);
     app.add_option("--language", options.language, "Device language override (en, pt, es, zh, ...)")
         ->type_name("CODE");
     app.add_option("--server", options.serverUrl, "The game server's base address")->type_name("URL");
@@ -84,15 +98,6 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     }
     if (!seedOption->empty()) {
         options.seed = seed;
-    }
-    if (!todayOption->empty()) {
-        const std::optional<int> date = parseIsoDate(today);
-        if (!date) {
-            std::cerr << "--today: expected a date as YYYY-MM-DD, e.g. 2026-03-01, got \"" << today
-                      << "\"\nRun with --help for more information.\n";
-            return 2;
-        }
-        options.today = *date;
     }
     return std::nullopt;
 }
