@@ -18,6 +18,7 @@
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
 
 #include <array>
 #include <string>
