@@ -44,6 +44,7 @@ void MenuPanel::addLabels(const char* playKey, const char* skinKey, const char* 
     constexpr float kLabelSize = 26.f;
     const char* keys[] = {playKey, skinKey, restartKey};
     for (int i = 0; i < 3; ++i) {
+        m_labelKeys[static_cast<std::size_t>(i)] = keys[i];
         engine::Widget* button = m_buttons[i];
         if (button == nullptr || button->getChildByName("txtLabel") != nullptr) {
             continue;
@@ -57,6 +58,17 @@ void MenuPanel::addLabels(const char* playKey, const char* skinKey, const char* 
         label->setTextColor(engine::Color4B::WHITE);
         label->setPosition(button->getContentSize().width / 2.f, kLabelY);
         button->addChild(label);
+    }
+}
+
+void MenuPanel::relabel() {
+    for (std::size_t i = 0; i < m_labelKeys.size(); ++i) {
+        engine::Widget* button = m_buttons[i];
+        auto* label =
+            button != nullptr ? dynamic_cast<engine::Text*>(button->getChildByName("txtLabel")) : nullptr;
+        if (label != nullptr && !m_labelKeys[i].empty()) {
+            label->setString(GameUtils::getInstance()->i18N(m_labelKeys[i]));
+        }
     }
 }
 

@@ -5,6 +5,9 @@
 
 #include "engine/ui/Widget.h"
 
+#include <array>
+#include <string>
+
 namespace engine {
 class ImageView;
 class Layout;
@@ -32,6 +35,8 @@ public:
     // A short label under each button's icon (the icon moves up to make room), "txtLabel" in
     // each button, from the language keys given.
     void addLabels(const char* playKey, const char* skinKey, const char* restartKey);
+    // The labels of addLabels again, in the current language.
+    void relabel();
 
     // Colours the shared widgets: backdrop 0, sound switch 1, the backings 2, 3 and 4.
     void setTheme(const CTheme& palette);
@@ -41,6 +46,7 @@ public:
     void updateSoundStatus();
 
 private:
+    std::array<std::string, 3> m_labelKeys;
     engine::Layout* m_mPanBg = nullptr;
     engine::ImageView* m_mImgPlayBg = nullptr;
     engine::ImageView* m_mImgSkinBg = nullptr;

@@ -122,14 +122,17 @@ void MenuScene::showIdentity(engine::Node* pan) {
     m_txtName->setName("txtGameName");
     m_txtName->setPosition(at + engine::Vec2(0.f, kNameAboveLogo));
     pan->addChild(m_txtName);
-    std::string best = GameUtils::getInstance()->i18N("MENU_BEST");
-    const std::string score = PauseLayer::scoreText(KaCardGame::getInstance()->getTopScore());
-    const std::size_t mark = best.find('#');
-    best = mark == std::string::npos ? best + " " + score : best.replace(mark, 1, score);
-    m_txtBest = engine::Text::create(best, "fonts/DejaVuSans-Bold.ttf", 40.f);
+    m_txtBest = engine::Text::create(bestText(), "fonts/DejaVuSans-Bold.ttf", 40.f);
     m_txtBest->setName("txtBestScore");
     m_txtBest->setPosition(at - engine::Vec2(0.f, kBestBelowLogo));
     pan->addChild(m_txtBest);
+}
+
+std::string MenuScene::bestText() {
+    std::string best = GameUtils::getInstance()->i18N("MENU_BEST");
+    const std::string score = PauseLayer::scoreText(KaCardGame::getInstance()->getTopScore());
+    const std::size_t mark = best.find('#');
+    return mark == std::string::npos ? best + " " + score : best.replace(mark, 1, score);
 }
 
 void MenuScene::showStoreNotice() {
@@ -234,6 +237,10 @@ void MenuScene::refreshTexts() {
     textbutton::setLabel(m_btnStats, utils->i18N("BTN_STATS"));
     textbutton::setLabel(m_btnSettings, utils->i18N("BTN_SETTINGS"));
     textbutton::setLabel(m_btnDaily, utils->i18N("BTN_DAILY"));
+    m_panel.relabel();
+    if (m_txtBest != nullptr) {
+        m_txtBest->setString(bestText());
+    }
     if (m_txtDailyInfo != nullptr) {
         const int today = daily::today();
         m_txtDailyInfo->setString(utils->i18N("DAILY_STREAK") + " " + std::to_string(daily::streakOn(today)) +

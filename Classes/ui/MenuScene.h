@@ -44,6 +44,8 @@ public:
 private:
     void extraTouched(engine::Ref* sender, engine::TouchEventType type);
     void startPlay(bool daily);
+    // "Best 1234" in the current language.
+    static std::string bestText();
 
     void registerWithProfile(bool registered);
     // The play button: the play screen through a cross-fade.

@@ -144,6 +144,7 @@ void PauseLayer::refreshTexts() {
     textbutton::setLabel(m_btnStats, utils->i18N("BTN_STATS"));
     textbutton::setLabel(m_btnSettings, utils->i18N("BTN_SETTINGS"));
     textbutton::setLabel(m_btnMenu, utils->i18N("BTN_MENU"));
+    m_panel.relabel();
     if (!m_gameOver) {
         m_txtTitle->setString(utils->i18N("PAUSED_TITLE"));
         m_txtDesc->setString(utils->i18N("COME BABY"));

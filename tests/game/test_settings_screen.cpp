@@ -114,6 +114,11 @@ TEST_F(SettingsScreenTest, SettingsButtonsCycleStoreAndApplyAtOnce) {
               I18N::getInstance()->getStringByKey("PAUSED_TITLE"));
     EXPECT_EQ(I18N::getInstance()->getFileName(), "por.xml");
     EXPECT_EQ(textOf("txtDrop"), "DESCARTAR");
+    const auto restartLabel =
+        dynamic_cast<engine::Text*>(findBelow(findBelow(pause, "mBtnRestart"), "txtLabel"));
+    ASSERT_NE(restartLabel, nullptr);
+    EXPECT_EQ(restartLabel->getString(), I18N::getInstance()->getStringByKey("MENU_RESTART"));
+    EXPECT_NE(restartLabel->getString(), "Restart");
     // ... and the next start reads the choice.
     closeScreen();
     katest::relaunchGame(m_game);
