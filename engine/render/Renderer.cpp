@@ -225,7 +225,9 @@ std::uint64_t Renderer::frameHash() const {
             mix(word);
         }
         std::uint64_t tail = 0;
-        std::memcpy(&tail, p + i, bytes - i);
+        if (bytes > i) { // an empty list may come with a null pointer, which memcpy must not get
+            std::memcpy(&tail, p + i, bytes - i);
+        }
         mix(tail ^ bytes);
     };
     mix((static_cast<std::uint64_t>(m_clearColor.r) << 16) |
