@@ -26,10 +26,11 @@ MenuScene* s_registeredMenu = nullptr;
 
 constexpr int kNoticeZOrder = 1000;
 constexpr int kOverlayZOrder = 900;
-const engine::Size kExtraSize(196.f, 84.f);
-constexpr float kExtraRowY = 250.f;
-constexpr float kExtraFirstX = 167.f;
-constexpr float kExtraStep = 208.f;
+const engine::Size kExtraSize(200.f, 96.f);
+// The row keeps the gap that parts Play from the Decks row, under the Decks row on either layout.
+constexpr float kButtonGap = 36.f;
+constexpr float kExtraFirstX = 165.f;
+constexpr float kExtraStep = 210.f;
 constexpr float kExtraFontSize = 26.f;
 constexpr float kNoticeWidth = 700.f;
 constexpr float kNoticeHeight = 80.f;
@@ -87,16 +88,20 @@ bool MenuScene::init() {
     m_btnDaily = textbutton::make("btnDaily", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
     m_btnSettings =
         textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
+    const engine::Node* decks = m_pan->getChildByName("mBtnSkin");
+    const float rowY = decks != nullptr ? decks->getPositionY() - decks->getContentSize().height / 2.f -
+                                              kButtonGap - kExtraSize.height / 2.f
+                                        : 250.f;
     m_txtDailyInfo = engine::Text::create("", textbutton::kFont, kExtraFontSize);
     if (m_txtDailyInfo != nullptr) {
         m_txtDailyInfo->setName("txtDailyInfo");
-        m_txtDailyInfo->setPosition(engine::Vec2(375.f, kExtraRowY - 80.f));
+        m_txtDailyInfo->setPosition(engine::Vec2(375.f, rowY - kExtraSize.height / 2.f - kButtonGap));
         m_pan->addChild(m_txtDailyInfo);
     }
     float x = kExtraFirstX;
     for (engine::Widget* button : {m_btnStats, m_btnDaily, m_btnSettings}) {
         if (button != nullptr) {
-            button->setPosition(engine::Vec2(x, kExtraRowY));
+            button->setPosition(engine::Vec2(x, rowY));
             m_pan->addChild(button);
         }
         x += kExtraStep;
@@ -266,9 +271,7 @@ void MenuScene::setTheme(CardTheme theme) {
     }
     int colour = 3;
     for (engine::Widget* button : {m_btnStats, m_btnDaily, m_btnSettings}) {
-        if (auto* panel = dynamic_cast<engine::Layout*>(button)) {
-            panel->setBackGroundColor(palette.getColor(colour == 5 ? 2 : colour));
-        }
+        textbutton::setColour(button, palette.getColor(colour == 5 ? 2 : colour));
         ++colour;
     }
     if (m_txtDailyInfo != nullptr) {

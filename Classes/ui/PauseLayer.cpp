@@ -32,10 +32,12 @@ constexpr int kCelebrationPulses = 3;
 constexpr float kPulseSeconds = 0.2f;
 
 constexpr int kOverlayZOrder = 900;
-const engine::Size kExtraSize(210.f, 90.f);
-constexpr float kExtraRowY = 120.f;
-constexpr float kExtraFirstX = 145.f;
-constexpr float kExtraStep = 230.f;
+// The row of the menu's size and spacing, under the Decks row on either layout.
+const engine::Size kExtraSize(200.f, 96.f);
+constexpr float kButtonGap = 36.f;
+constexpr float kExtraFirstX = 165.f;
+constexpr float kExtraStep = 210.f;
+constexpr float kExtraFontSize = 26.f;
 
 // The layer that is registered with the profile, so a destroyed layer never stays registered.
 PauseLayer* s_registeredLayer = nullptr;
@@ -102,13 +104,18 @@ bool PauseLayer::init() {
     const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
         extraTouched(sender, type);
     };
-    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra);
-    m_btnSettings = textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra);
-    m_btnMenu = textbutton::make("btnMenu", "", kExtraSize, engine::Color3B(), onExtra);
+    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
+    m_btnSettings =
+        textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
+    m_btnMenu = textbutton::make("btnMenu", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
+    const engine::Node* decks = pan->getChildByName("mBtnSkin");
+    const float rowY = decks != nullptr ? decks->getPositionY() - decks->getContentSize().height / 2.f -
+                                              kButtonGap - kExtraSize.height / 2.f
+                                        : 120.f;
     float x = kExtraFirstX;
     for (engine::Widget* button : {m_btnStats, m_btnSettings, m_btnMenu}) {
         if (button != nullptr) {
-            button->setPosition(engine::Vec2(x, kExtraRowY));
+            button->setPosition(engine::Vec2(x, rowY));
             pan->addChild(button);
         }
         x += kExtraStep;
@@ -281,9 +288,7 @@ void PauseLayer::setTheme(CardTheme theme) {
     m_txtScore->setTextColor(palette.getColor4B(1));
     int colour = 2;
     for (engine::Widget* button : {m_btnStats, m_btnSettings, m_btnMenu}) {
-        if (auto* panel = dynamic_cast<engine::Layout*>(button)) {
-            panel->setBackGroundColor(palette.getColor(colour));
-        }
+        textbutton::setColour(button, palette.getColor(colour));
         ++colour;
     }
 }

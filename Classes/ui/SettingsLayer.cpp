@@ -12,6 +12,7 @@
 #include "ui/TextButton.h"
 
 #include "engine/scene/Director.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
@@ -23,6 +24,10 @@ const engine::Size kRowSize(600.f, 96.f);
 constexpr float kRowsTop = 1010.f;
 constexpr float kRowStep = 130.f;
 constexpr int kConfirmZOrder = 10;
+// On the tall layout the title keeps its distance from the top and Back from the bottom; the rows
+// move up with the title and spread a little.
+constexpr float kRowsLift = 0.85f;
+constexpr float kRowSpread = 0.6f;
 // The reset and its confirmation, in every deck.
 const engine::Color3B kWarningColour(206, 62, 50);
 
@@ -87,12 +92,14 @@ bool SettingsLayer::init() {
     if (m_txtTitle != nullptr) {
         m_txtTitle->setName("txtTitle");
         m_txtTitle->setTextColor(palette.getColor4B(1));
-        m_txtTitle->setPosition(engine::Vec2(375.f, 1178.f));
+        m_txtTitle->setPosition(engine::Vec2(375.f, 1178.f + textbutton::extraHeight()));
         m_root->addChild(m_txtTitle);
     }
     const auto onTouch = [this](engine::Ref* sender, engine::TouchEventType type) {
         buttonTouched(sender, type);
     };
+    const float top = kRowsTop + kRowsLift * textbutton::extraHeight();
+    const float step = kRowStep + kRowSpread * textbutton::extraHeight() / 4.f;
     int row = 0;
     for (auto [name, button, colour] :
          {std::tuple{"btnSound", &m_btnSound, 2}, std::tuple{"btnSpeed", &m_btnSpeed, 3},
@@ -101,7 +108,7 @@ bool SettingsLayer::init() {
         *button = textbutton::make(name, "", kRowSize, colour < 0 ? kWarningColour : palette.getColor(colour),
                                    onTouch);
         if (*button != nullptr) {
-            (*button)->setPosition(engine::Vec2(375.f, kRowsTop - kRowStep * static_cast<float>(row)));
+            (*button)->setPosition(engine::Vec2(375.f, top - step * static_cast<float>(row)));
             m_root->addChild(*button);
         }
         ++row;
@@ -210,8 +217,15 @@ void SettingsLayer::askReset() {
         board->setContentSize(engine::Size(640.f, 560.f));
         board->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         board->setPosition(centre);
-        board->setBackGroundColorEnabled(true);
-        board->setBackGroundColor(palette.getColor(0));
+        // The rounded board of the game's dialogs.
+        if (engine::ImageView* face = engine::ImageView::create("dialog_board_9s.png")) {
+            face->setCapInsets(engine::Rect(40.f, 40.f, 40.f, 40.f));
+            face->ignoreContentAdaptWithSize(false);
+            face->setContentSize(board->getContentSize());
+            face->setColor(palette.getColor(0));
+            face->setPosition(engine::Vec2(320.f, 280.f));
+            board->addChild(face);
+        }
         m_confirm->addChild(board);
     }
     if (engine::Text* text = engine::Text::create("", textbutton::kFont, 30.f)) {

@@ -6,11 +6,14 @@
 #include "ui/ButtonPress.h"
 #include "ui/TextButton.h"
 
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 namespace {
 
@@ -26,6 +29,14 @@ constexpr float kChartBottom = 190.f;
 constexpr float kChartWidth = 600.f;
 constexpr float kChartHeight = 230.f;
 constexpr float kBarGap = 4.f;
+// The light boards behind the rows and the chart reach this far past what they hold.
+constexpr float kPanelMargin = 14.f;
+constexpr std::uint8_t kRowsPanelOpacity = 18;
+constexpr std::uint8_t kChartPanelOpacity = 40;
+// On the tall layout the extra height opens the gaps under the title and over the chart evenly;
+// the title keeps its distance from the top and Back its distance from the bottom.
+constexpr float kRowsLift = 0.7f;
+constexpr float kChartLift = 0.4f;
 constexpr float kLeastBar = 3.f;
 
 engine::Text* makeText(const std::string& name, const std::string& text, float size, engine::Color3B colour,
@@ -102,7 +113,8 @@ bool StatsLayer::init() {
         root->addChild(backdrop);
     }
     if (engine::Text* title = makeText("txtTitle", utils->i18N("STATS_TITLE"), 60.f, palette.getColor(1),
-                                       engine::TextHAlignment::CENTER, engine::Vec2(375.f, 1178.f))) {
+                                       engine::TextHAlignment::CENTER,
+                                       engine::Vec2(375.f, 1178.f + textbutton::extraHeight()))) {
         root->addChild(title);
     }
 
@@ -128,6 +140,7 @@ void StatsLayer::addRows(engine::Node* root) {
     GameUtils* utils = GameUtils::getInstance();
     const KaCardGame* profile = KaCardGame::getInstance();
     const Statistics* stats = Statistics::getInstance();
+    const CTheme& palette = CTheme::get(profile->getCardTheme());
     const int card = stats->bestCard();
     const struct {
         const char* key;
@@ -143,6 +156,13 @@ void StatsLayer::addRows(engine::Node* root) {
         {"Wilds", number(stats->wilds())},
         {"Time", timeText(stats->seconds())},
     };
+    const float top = kRowsTop + kRowsLift * textbutton::extraHeight();
+    const float span = kRowStep * static_cast<float>(std::size(rows) - 1);
+    if (engine::ImageView* panel = textbutton::makePanel(
+            engine::Size(kValueX - kLabelX + 4.f * kPanelMargin, span + kRowStep + kPanelMargin),
+            palette.getColor(1), kRowsPanelOpacity, engine::Vec2(375.f, top - span / 2.f))) {
+        root->addChild(panel);
+    }
     int row = 0;
     for (const auto& entry : rows) {
         std::string key = "STATS_";
@@ -156,7 +176,7 @@ void StatsLayer::addRows(engine::Node* root) {
 void StatsLayer::addRow(engine::Node* root, int row, const std::string& key, const std::string& label,
                         const std::string& value) {
     const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
-    const float y = kRowsTop - kRowStep * static_cast<float>(row);
+    const float y = kRowsTop + kRowsLift * textbutton::extraHeight() - kRowStep * static_cast<float>(row);
     if (engine::Text* text = makeText("txtStat" + key, label, kRowFontSize, palette.getColor(1),
                                       engine::TextHAlignment::LEFT, engine::Vec2(kLabelX, y))) {
         root->addChild(text);
@@ -169,10 +189,18 @@ void StatsLayer::addRow(engine::Node* root, int row, const std::string& key, con
 
 void StatsLayer::addChart(engine::Node* root, const CTheme& palette) {
     GameUtils* utils = GameUtils::getInstance();
-    if (engine::Text* caption = makeText("txtChart", utils->i18N("STATS_CHART"), kRowFontSize,
-                                         palette.getColor(1), engine::TextHAlignment::LEFT,
-                                         engine::Vec2(kLabelX, kChartBottom + kChartHeight + 40.f))) {
+    const float bottom = kChartBottom + kChartLift * textbutton::extraHeight();
+    if (engine::Text* caption =
+            makeText("txtChart", utils->i18N("STATS_CHART"), kRowFontSize, palette.getColor(1),
+                     engine::TextHAlignment::LEFT, engine::Vec2(kLabelX, bottom + kChartHeight + 44.f))) {
         root->addChild(caption);
+    }
+    // The board is a light shade of the bars' colour, so the bars read on it in every deck.
+    if (engine::ImageView* board = textbutton::makePanel(
+            engine::Size(kChartWidth + 2.f * kPanelMargin, kChartHeight + 2.f * kPanelMargin),
+            palette.getColor(2), kChartPanelOpacity,
+            engine::Vec2(kChartLeft + kChartWidth / 2.f, bottom + kChartHeight / 2.f))) {
+        root->addChild(board);
     }
     engine::Layout* chart = engine::Layout::create();
     if (chart == nullptr) {
@@ -180,9 +208,7 @@ void StatsLayer::addChart(engine::Node* root, const CTheme& palette) {
     }
     chart->setName("panChart");
     chart->setContentSize(engine::Size(kChartWidth, kChartHeight));
-    chart->setPosition(engine::Vec2(kChartLeft, kChartBottom));
-    chart->setBackGroundColorEnabled(true);
-    chart->setBackGroundColor(palette.getColor(5));
+    chart->setPosition(engine::Vec2(kChartLeft, bottom));
     root->addChild(chart);
 
     const std::vector<int>& scores = Statistics::getInstance()->lastScores();

@@ -1,12 +1,32 @@
 #include "ui/TextButton.h"
 
+#include "engine/scene/Director.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+
+#include <algorithm>
 
 namespace textbutton {
 
 namespace {
 constexpr const char* kLabelName = "txtLabel";
+constexpr const char* kPictureName = "imgButtonBg";
+constexpr float kDesignHeight = 1334.f;
+// The picture's lower edge, the darker lip under the face; the label centres on the face.
+constexpr float kLipHeight = 10.f;
+// Both 9-slice pictures keep their rounded corners in the outer 40 px.
+const engine::Rect kCorners(40.f, 40.f, 40.f, 40.f);
+
+engine::ImageView* makeSliced(const char* file, const engine::Size& size) {
+    engine::ImageView* picture = engine::ImageView::create(file);
+    if (picture != nullptr) {
+        picture->setCapInsets(kCorners);
+        picture->ignoreContentAdaptWithSize(false);
+        picture->setContentSize(size);
+    }
+    return picture;
+}
 } // namespace
 
 engine::Layout* make(const std::string& name, const std::string& text, const engine::Size& size,
@@ -18,9 +38,13 @@ engine::Layout* make(const std::string& name, const std::string& text, const eng
     button->setName(name);
     button->setContentSize(size);
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    button->setBackGroundColorEnabled(true);
-    button->setBackGroundColor(colour);
     button->setTouchEnabled(true);
+    if (engine::ImageView* picture = makeSliced("btn_soft_9s.png", size)) {
+        picture->setName(kPictureName);
+        picture->setColor(colour);
+        picture->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
+        button->addChild(picture, -1);
+    }
     button->addTouchEventListener(onTouch);
     if (engine::Text* caption = engine::Text::create(text, kFont, fontSize)) {
         caption->setName(kLabelName);
@@ -28,10 +52,34 @@ engine::Layout* make(const std::string& name, const std::string& text, const eng
         caption->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
         caption->setTextVerticalAlignment(engine::TextVAlignment::CENTER);
         caption->setTextColor(engine::Color4B(255, 255, 255, 255));
-        caption->setPosition(engine::Vec2(size.width / 2.f, size.height / 2.f));
+        caption->setPosition(engine::Vec2(size.width / 2.f, (size.height + kLipHeight) / 2.f));
         button->addChild(caption);
     }
     return button;
+}
+
+void setColour(engine::Node* button, engine::Color3B colour) {
+    if (button != nullptr) {
+        if (engine::Node* picture = button->getChildByName(kPictureName)) {
+            picture->setColor(colour);
+        }
+    }
+}
+
+engine::ImageView* makePanel(const engine::Size& size, engine::Color3B colour, std::uint8_t opacity,
+                             const engine::Vec2& centre) {
+    engine::ImageView* panel = makeSliced("panel_fill_9s.png", size);
+    if (panel != nullptr) {
+        panel->setName("imgPanelBg");
+        panel->setColor(colour);
+        panel->setOpacity(opacity);
+        panel->setPosition(centre);
+    }
+    return panel;
+}
+
+float extraHeight() {
+    return std::max(0.f, engine::Director::getInstance()->getVisibleSize().height - kDesignHeight);
 }
 
 engine::Layout* makeBackdrop(const std::string& name, engine::Color3B colour) {
