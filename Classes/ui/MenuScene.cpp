@@ -1,5 +1,7 @@
 #include "ui/MenuScene.h"
 
+#include "ui/ButtonRow.h"
+
 #include "GameUtils.h"
 #include "I18N.h"
 #include "KaCardGame.h"
@@ -8,7 +10,6 @@
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/PauseLayer.h"
-#include "ui/SettingsLayer.h"
 #include "ui/SkinLayer.h"
 #include "ui/StatsLayer.h"
 #include "ui/TextButton.h"
@@ -26,12 +27,6 @@ MenuScene* s_registeredMenu = nullptr;
 
 constexpr int kNoticeZOrder = 1000;
 constexpr int kOverlayZOrder = 900;
-const engine::Size kExtraSize(200.f, 96.f);
-// The row keeps the gap that parts Play from the Decks row, under the Decks row on either layout.
-constexpr float kButtonGap = 36.f;
-constexpr float kExtraFirstX = 165.f;
-constexpr float kExtraStep = 210.f;
-constexpr float kExtraFontSize = 26.f;
 constexpr float kNoticeWidth = 700.f;
 constexpr float kNoticeHeight = 80.f;
 constexpr float kNoticeFontSize = 22.f;
@@ -84,28 +79,17 @@ bool MenuScene::init() {
     const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
         extraTouched(sender, type);
     };
-    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
-    m_btnDaily = textbutton::make("btnDaily", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
-    m_btnSettings =
-        textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
-    const engine::Node* decks = m_pan->getChildByName("mBtnSkin");
-    const float rowY = decks != nullptr ? decks->getPositionY() - decks->getContentSize().height / 2.f -
-                                              kButtonGap - kExtraSize.height / 2.f
-                                        : 250.f;
-    m_txtDailyInfo = engine::Text::create("", textbutton::kFont, kExtraFontSize);
+    const float rowY = buttonrow::rowY(m_pan, 250.f);
+    m_txtDailyInfo = engine::Text::create("", textbutton::kFont, buttonrow::kFontSize);
     if (m_txtDailyInfo != nullptr) {
         m_txtDailyInfo->setName("txtDailyInfo");
-        m_txtDailyInfo->setPosition(engine::Vec2(375.f, rowY - kExtraSize.height / 2.f - kButtonGap));
+        m_txtDailyInfo->setPosition(engine::Vec2(375.f, buttonrow::belowRow(rowY)));
         m_pan->addChild(m_txtDailyInfo);
     }
-    float x = kExtraFirstX;
-    for (engine::Widget* button : {m_btnStats, m_btnDaily, m_btnSettings}) {
-        if (button != nullptr) {
-            button->setPosition(engine::Vec2(x, rowY));
-            m_pan->addChild(button);
-        }
-        x += kExtraStep;
-    }
+    const buttonrow::Row row = buttonrow::make(m_pan, {"btnStats", "btnDaily", "btnSettings"}, rowY, onExtra);
+    m_btnStats = row[0];
+    m_btnDaily = row[1];
+    m_btnSettings = row[2];
     refreshTexts();
 
     setTheme(KaCardGame::getInstance()->getCardTheme());
@@ -213,15 +197,10 @@ void MenuScene::extraTouched(engine::Ref* sender, engine::TouchEventType type) {
     if (!ButtonPress::feedback(sender, type)) {
         return;
     }
-    if (sender == m_btnStats) {
-        if (StatsLayer* stats = StatsLayer::create()) {
-            addChild(stats, kOverlayZOrder);
-        }
-    } else if (sender == m_btnSettings) {
-        if (SettingsLayer* settings = SettingsLayer::create()) {
-            addChild(settings, kOverlayZOrder);
-        }
-    } else if (sender == m_btnDaily) {
+    if (buttonrow::openScreen(this, sender, m_btnStats, m_btnSettings)) {
+        return;
+    }
+    if (sender == m_btnDaily) {
         startPlay(true);
     }
 }

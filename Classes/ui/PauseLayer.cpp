@@ -1,5 +1,7 @@
 #include "ui/PauseLayer.h"
 
+#include "ui/ButtonRow.h"
+
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "game/DailyDeal.h"
@@ -7,9 +9,7 @@
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/MenuScene.h"
-#include "ui/SettingsLayer.h"
 #include "ui/SkinLayer.h"
-#include "ui/StatsLayer.h"
 #include "ui/TextButton.h"
 
 #include "XSoundEngine.h"
@@ -30,14 +30,6 @@ constexpr int kThousandsFrom = 1000;
 // The new-best celebration: the ribbon and the top score pulse this many times.
 constexpr int kCelebrationPulses = 3;
 constexpr float kPulseSeconds = 0.2f;
-
-constexpr int kOverlayZOrder = 900;
-// The row of the menu's size and spacing, under the Decks row on either layout.
-const engine::Size kExtraSize(200.f, 96.f);
-constexpr float kButtonGap = 36.f;
-constexpr float kExtraFirstX = 165.f;
-constexpr float kExtraStep = 210.f;
-constexpr float kExtraFontSize = 26.f;
 
 // The layer that is registered with the profile, so a destroyed layer never stays registered.
 PauseLayer* s_registeredLayer = nullptr;
@@ -104,22 +96,11 @@ bool PauseLayer::init() {
     const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
         extraTouched(sender, type);
     };
-    m_btnStats = textbutton::make("btnStats", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
-    m_btnSettings =
-        textbutton::make("btnSettings", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
-    m_btnMenu = textbutton::make("btnMenu", "", kExtraSize, engine::Color3B(), onExtra, kExtraFontSize);
-    const engine::Node* decks = pan->getChildByName("mBtnSkin");
-    const float rowY = decks != nullptr ? decks->getPositionY() - decks->getContentSize().height / 2.f -
-                                              kButtonGap - kExtraSize.height / 2.f
-                                        : 120.f;
-    float x = kExtraFirstX;
-    for (engine::Widget* button : {m_btnStats, m_btnSettings, m_btnMenu}) {
-        if (button != nullptr) {
-            button->setPosition(engine::Vec2(x, rowY));
-            pan->addChild(button);
-        }
-        x += kExtraStep;
-    }
+    const buttonrow::Row row =
+        buttonrow::make(pan, {"btnStats", "btnSettings", "btnMenu"}, buttonrow::rowY(pan, 120.f), onExtra);
+    m_btnStats = row[0];
+    m_btnSettings = row[1];
+    m_btnMenu = row[2];
     refreshTexts();
 
     registerWithProfile(true);
@@ -244,15 +225,10 @@ void PauseLayer::extraTouched(engine::Ref* sender, engine::TouchEventType type) 
     if (!ButtonPress::feedback(sender, type)) {
         return;
     }
-    if (sender == m_btnStats) {
-        if (StatsLayer* stats = StatsLayer::create()) {
-            addChild(stats, kOverlayZOrder);
-        }
-    } else if (sender == m_btnSettings) {
-        if (SettingsLayer* settings = SettingsLayer::create()) {
-            addChild(settings, kOverlayZOrder);
-        }
-    } else if (sender == m_btnMenu) {
+    if (buttonrow::openScreen(this, sender, m_btnStats, m_btnSettings)) {
+        return;
+    }
+    if (sender == m_btnMenu) {
         // The running game is stored as at any pause; Play on the menu resumes it.
         if (engine::Director::getInstance()->isInTransition()) {
             return;
