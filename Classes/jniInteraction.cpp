@@ -1,4 +1,5 @@
 #include "jniInteraction.h"
+#include "jniRequestCount.h"
 
 #include "GameUtils.h"
 
@@ -6,7 +7,6 @@
 #include "engine/jni/StaticMethod.h"
 
 #include <cstdint>
-#include <map>
 
 using engine::jni::JavaString;
 using engine::jni::StaticMethod;
@@ -19,13 +19,8 @@ constexpr const char* kAppActivity = "org/ka2048/game/AppActivity";
 constexpr const char* kAds = "org/ka2048/game/Ads";
 constexpr const char* kGameCenter = "org/ka2048/game/GameCenterHelp";
 
-std::map<std::string, int, std::less<>>& requestCounts() {
-    static std::map<std::string, int, std::less<>> counts;
-    return counts;
-}
-
 StaticMethod lookUp(const char* classPath, const char* method, const char* signature) {
-    ++requestCounts()[method];
+    jnirequests::count(method);
     return StaticMethod(classPath, method, signature);
 }
 
@@ -58,8 +53,6 @@ void callWithText(const char* classPath, const char* method, const std::string& 
 }
 
 } // namespace
-
-bool jniInteraction::s_telecom = false;
 
 void jniInteraction::showMsg(const std::string& text) {
     callWithText(kAppActivity, "showMsgStatic", text);
@@ -152,28 +145,6 @@ void jniInteraction::showLeaderboards() {
 // int-returning JNI call is undefined.
 void jniInteraction::showLeaderboard(const std::string& board) {
     callWithText(kGameCenter, "showLeaderboard", board);
-}
-
-void jniInteraction::exitGame() {
-    GameUtils::getInstance()->exitGame();
-}
-
-bool jniInteraction::gameSound() {
-    return true;
-}
-
-void jniInteraction::setTelecom() {
-    s_telecom = true;
-}
-
-int jniInteraction::getRequestCount(const std::string& method) {
-    const auto& counts = requestCounts();
-    const auto it = counts.find(method);
-    return it == counts.end() ? 0 : it->second;
-}
-
-void jniInteraction::resetRequestCounts() {
-    requestCounts().clear();
 }
 
 // The native methods of org.ka2048.game.AppActivity. The Java side calls them on the engine's

@@ -3,27 +3,11 @@
 // happens and the answers say "absent" (no video to offer, nobody signed in). Requests are
 // still counted, as on the desktop.
 #include "jniInteraction.h"
-
-#include "GameUtils.h"
+#include "jniRequestCount.h"
 
 #include "engine/base/Log.h"
 
-#include <map>
-
-namespace {
-
-std::map<std::string, int, std::less<>>& requestCounts() {
-    static std::map<std::string, int, std::less<>> counts;
-    return counts;
-}
-
-void count(const char* method) {
-    ++requestCounts()[method];
-}
-
-} // namespace
-
-bool jniInteraction::s_telecom = false;
+using jnirequests::count;
 
 void jniInteraction::showMsg(const std::string& text) {
     count("showMsgStatic");
@@ -104,26 +88,4 @@ void jniInteraction::showLeaderboards() {
 }
 void jniInteraction::showLeaderboard(const std::string& /*board*/) {
     count("showLeaderboard");
-}
-
-void jniInteraction::exitGame() {
-    GameUtils::getInstance()->exitGame();
-}
-
-bool jniInteraction::gameSound() {
-    return true;
-}
-
-void jniInteraction::setTelecom() {
-    s_telecom = true;
-}
-
-int jniInteraction::getRequestCount(const std::string& method) {
-    const auto& counts = requestCounts();
-    const auto it = counts.find(method);
-    return it == counts.end() ? 0 : it->second;
-}
-
-void jniInteraction::resetRequestCounts() {
-    requestCounts().clear();
 }
