@@ -40,6 +40,12 @@ if [ "$(id -u)" = 0 ]; then
     as=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     touch readonly.log notice.png && chmod 666 readonly.log notice.png
     chmod 777 "$work"
+    # The build may lie below a folder only root can enter (a clone in mktemp -d): the
+    # unprivileged run gets a copy of the binary with its resources beside it.
+    mkdir "$work/unprivileged"
+    cp -r "$KA2048" "$(dirname "$KA2048")/res" "$work/unprivileged/"
+    chmod -R a+rX "$work/unprivileged"
+    KA2048="$work/unprivileged/$(basename "$KA2048")"
 fi
 run "$work/readonly" "$work/readonly.log" "${as[@]}"
 chmod 755 "$work/readonly"
