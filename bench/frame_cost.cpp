@@ -38,7 +38,8 @@ void startEngine() {
 }
 
 engine::Vec2 spritePosition(int i) {
-    return {40.f + static_cast<float>(i % 10) * 70.f, 150.f + static_cast<float>(i / 10) * 110.f};
+    const int column = i % 10, row = i / 10;
+    return {40.f + static_cast<float>(column) * 70.f, 150.f + static_cast<float>(row) * 110.f};
 }
 
 void runScene(engine::Scene* scene) {
@@ -96,17 +97,17 @@ struct BareQuad {
     SDL_Vertex vertices[4];
 };
 
-BareQuad bareQuad(SDL_Texture* texture, float cx, float cy, float w, float h, float degrees,
-                  SDL_Color color) {
+// A quad of `size` turned by `degrees` about `centre`.
+BareQuad bareQuad(SDL_Texture* texture, SDL_FPoint centre, SDL_FPoint size, float degrees, SDL_Color color) {
     BareQuad quad{texture, {}};
     const float radians = degrees * 3.14159265f / 180.f;
     const float cs = std::cos(radians), sn = std::sin(radians);
     const float corners[4][4] = {
         {-0.5f, -0.5f, 0, 0}, {0.5f, -0.5f, 1, 0}, {0.5f, 0.5f, 1, 1}, {-0.5f, 0.5f, 0, 1}};
     for (int k = 0; k < 4; ++k) {
-        const float x = corners[k][0] * w, y = corners[k][1] * h;
+        const float x = corners[k][0] * size.x, y = corners[k][1] * size.y;
         quad.vertices[k] = {
-            {cx + x * cs - y * sn, cy + x * sn + y * cs}, color, {corners[k][2], corners[k][3]}};
+            {centre.x + x * cs - y * sn, centre.y + x * sn + y * cs}, color, {corners[k][2], corners[k][3]}};
     }
     return quad;
 }
@@ -120,20 +121,22 @@ void bareSdl(benchmark::State& state) {
     for (int i = 0; i < kSprites; ++i) {
         const engine::Vec2 p = spritePosition(i);
         const float scale = 0.4f + static_cast<float>(i % 5) * 0.05f;
-        quads.push_back(bareQuad(
-            card->getSdlTexture(sdl), p.x, 1334.f - p.y, static_cast<float>(card->getPixelsWide()) * scale,
-            static_cast<float>(card->getPixelsHigh()) * scale, static_cast<float>(i * 7 % 360),
-            SDL_Color{static_cast<Uint8>(155 + i), 200, static_cast<Uint8>(255 - i), 255}));
+        quads.push_back(
+            bareQuad(card->getSdlTexture(sdl), {p.x, 1334.f - p.y},
+                     {static_cast<float>(card->getPixelsWide()) * scale,
+                      static_cast<float>(card->getPixelsHigh()) * scale},
+                     static_cast<float>(i * 7 % 360),
+                     SDL_Color{static_cast<Uint8>(155 + i), 200, static_cast<Uint8>(255 - i), 255}));
     }
     std::vector<engine::RefPtr<engine::Texture>> labels;
     for (int i = 0; i < kLabels; ++i) {
         engine::Texture* text = engine::font::renderText("Score " + std::to_string(1000 * i),
                                                          "fonts/DejaVuSans-Bold.ttf", 36, 0, 0);
         labels.emplace_back(text);
-        quads.push_back(bareQuad(text->getSdlTexture(sdl), 375.f, 34.f + static_cast<float>(i) * 40.f,
-                                 static_cast<float>(text->getPixelsWide()),
-                                 static_cast<float>(text->getPixelsHigh()), 0.f,
-                                 SDL_Color{255, 255, 255, 255}));
+        quads.push_back(
+            bareQuad(text->getSdlTexture(sdl), {375.f, 34.f + static_cast<float>(i) * 40.f},
+                     {static_cast<float>(text->getPixelsWide()), static_cast<float>(text->getPixelsHigh())},
+                     0.f, SDL_Color{255, 255, 255, 255}));
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     for (auto _ : state) {

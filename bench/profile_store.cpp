@@ -40,32 +40,32 @@ private:
     std::string m_dir;
 };
 
-void BM_AddScore(benchmark::State& state) {
+void addScore(benchmark::State& state) {
     FreshProfile profile;
     KaCardGame* game = profile.game();
     for (auto _ : state) {
         game->addScore(20);
     }
 }
-BENCHMARK(BM_AddScore);
+BENCHMARK(addScore);
 
-void BM_NewGame(benchmark::State& state) {
+void newGame(benchmark::State& state) {
     FreshProfile profile;
     KaCardGame* game = profile.game();
     for (auto _ : state) {
         game->newGame();
     }
 }
-BENCHMARK(BM_NewGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(newGame)->Unit(benchmark::kMicrosecond);
 
-void BM_EndGame(benchmark::State& state) {
+void endGame(benchmark::State& state) {
     FreshProfile profile;
     KaCardGame* game = profile.game();
     for (auto _ : state) {
         game->endGame();
     }
 }
-BENCHMARK(BM_EndGame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(endGame)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -11,7 +11,7 @@
 namespace {
 
 // Greedy games back to back: every placement the model plays, chains and clears included.
-void BM_ModelPlacements(benchmark::State& state) {
+void modelPlacements(benchmark::State& state) {
     std::uint64_t seed = 1;
     rules::Game game(seed);
     game.start(rules::Counters{0, 5, 0, 0, 2, 0});
@@ -28,10 +28,10 @@ void BM_ModelPlacements(benchmark::State& state) {
     }
     state.SetItemsProcessed(placements);
 }
-BENCHMARK(BM_ModelPlacements);
+BENCHMARK(modelPlacements);
 
 // Whole games of one policy, one after the other on one core (argument: policy, depth).
-void BM_Games(benchmark::State& state) {
+void wholeGames(benchmark::State& state) {
     sim::Options options;
     options.policy = static_cast<sim::Policy>(state.range(0));
     options.depth = static_cast<int>(state.range(1));
@@ -43,7 +43,7 @@ void BM_Games(benchmark::State& state) {
     state.SetItemsProcessed(index);
     state.SetLabel(sim::policyName(options.policy));
 }
-BENCHMARK(BM_Games)
+BENCHMARK(wholeGames)
     ->Args({static_cast<int>(sim::Policy::Random), 0})
     ->Args({static_cast<int>(sim::Policy::Greedy), 0})
     ->Args({static_cast<int>(sim::Policy::Lookahead), 2})
@@ -61,7 +61,7 @@ rules::Game midGame() {
     return game;
 }
 
-void BM_HintLatency(benchmark::State& state) {
+void hintLatency(benchmark::State& state) {
     const rules::Game game = midGame();
     if (game.isOver()) {
         state.SkipWithError("the seeded game ended before the middle");
@@ -71,7 +71,7 @@ void BM_HintLatency(benchmark::State& state) {
         benchmark::DoNotOptimize(rules::rankMoves(game, static_cast<int>(state.range(0))));
     }
 }
-BENCHMARK(BM_HintLatency)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(hintLatency)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

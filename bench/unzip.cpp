@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <minizip/zip.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,7 @@ std::string makePicture(const std::string& path, std::mt19937& random) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kSide, kSide, 32, SDL_PIXELFORMAT_RGBA32);
     auto* pixels = static_cast<std::uint8_t*>(surface->pixels);
     for (int y = 0; y < kSide; ++y) {
-        std::uint8_t* row = pixels + y * surface->pitch;
+        std::uint8_t* row = pixels + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < kSide * 4; ++x) {
             row[x] = static_cast<std::uint8_t>((x / 4 + y) / 4 + static_cast<int>(random() % 64));
         }
@@ -85,7 +86,7 @@ const Fixture& fixture() {
 // A fresh, empty target folder for each pass, so both tools create every file.
 std::string freshTarget(benchmark::State& state) {
     state.PauseTiming();
-    const std::string target = fixture().root + "out/";
+    std::string target = fixture().root + "out/";
     std::filesystem::remove_all(target);
     std::filesystem::create_directory(target);
     state.ResumeTiming();
@@ -98,7 +99,7 @@ void reportSize(benchmark::State& state) {
         static_cast<double>(std::filesystem::file_size(fixture().archive)) / (1024.0 * 1024.0);
 }
 
-void BM_RnZipArchive(benchmark::State& state) {
+void rnZipArchive(benchmark::State& state) {
     for (auto _ : state) {
         const std::string target = freshTarget(state);
         RnZipArchive archive;
@@ -112,7 +113,7 @@ void BM_RnZipArchive(benchmark::State& state) {
     reportSize(state);
 }
 
-void BM_UnzipCommand(benchmark::State& state) {
+void unzipCommand(benchmark::State& state) {
     for (auto _ : state) {
         const std::string target = freshTarget(state);
         const std::string command = "unzip -q -o '" + fixture().archive + "' -d '" + target + "'";
@@ -124,8 +125,8 @@ void BM_UnzipCommand(benchmark::State& state) {
     reportSize(state);
 }
 
-BENCHMARK(BM_RnZipArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UnzipCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(rnZipArchive)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(unzipCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,5 @@
 // ka2048-sim: plays whole games on the rules alone and sums them up, or ranks the moves of one
-// saved board (--hint). Exit codes: 0 done, 2 a bad option.
+// saved board (--hint). Exit codes: 0 done, 1 a failure (out of memory, no thread), 2 a bad option.
 #include "Simulator.h"
 
 #include "game/rules/Lookahead.h"
@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -72,42 +73,44 @@ int usageError(const std::string& message) {
     return 2;
 }
 
-int runHint(const std::string& text, int current, int next, int score, int level, int discards, int depth) {
+// What --hint ranks: a saved board, the kinds in hand and next, and the running counters.
+struct HintRequest {
+    std::string board;
+    int current = 0;
+    int next = 0;
+    rules::Counters counters;
+    int depth = 3;
+};
+
+int runHint(const HintRequest& request) {
     std::string damage;
-    const std::optional<rules::Board> board = rules::readBoardText(text, damage);
+    const std::optional<rules::Board> board = rules::readBoardText(request.board, damage);
     if (!board) {
         return usageError("--hint: the board is damaged: " + damage);
     }
-    for (const int kind : {current, next}) {
+    for (const int kind : {request.current, request.next}) {
         if (!rules::isPlayableKind(kind)) {
             return usageError("--current and --next take a card kind (1 … 11, 15 wild, 16 bomb), not " +
                               std::to_string(kind));
         }
     }
-    rules::Counters counters;
-    counters.score = score;
-    counters.level = level;
-    counters.discards = discards;
     rules::Game game;
-    game.resume(*board, current, next, counters);
+    game.resume(*board, request.current, request.next, request.counters);
     const Clock::time_point start = Clock::now();
-    const std::vector<rules::RankedMove> ranked = rules::rankMoves(game, depth);
+    const std::vector<rules::RankedMove> ranked = rules::rankMoves(game, request.depth);
     const double milliseconds = secondsSince(start) * 1000.0;
     for (const rules::RankedMove& move : ranked) {
         const std::string name = move.move == rules::kDiscardMove ? "discard" : std::to_string(move.move);
         std::printf("%s %.2f\n", name.c_str(), move.expected);
     }
-    std::printf("# %.3f ms at depth %d%s\n", milliseconds, depth,
+    std::printf("# %.3f ms at depth %d%s\n", milliseconds, request.depth,
                 ranked.empty() ? ": no move, the game is over" : "");
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    CLI::App app{"Plays whole games of Ka2048 on the rules alone and sums them up."};
+// Everything the command line sets.
+struct CommandLine {
     sim::Options options;
-    options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::optional<std::uint64_t> seed;
     std::string policy = "greedy";
     bool json = false;
@@ -116,74 +119,47 @@ int main(int argc, char** argv) {
     std::optional<int> next;
     int score = 0;
     int discards = rules::kDiscardsPerGame;
+};
 
+void addOptions(CLI::App& app, CommandLine& line) {
+    sim::Options& options = line.options;
     app.add_option("--games", options.games, "games to play (default 1000)")->check(CLI::Range(1, 100000000));
-    app.add_option("--seed", seed,
+    app.add_option("--seed", line.seed,
                    "seed of game 0; game i plays with a seed made from it and i (default: the clock)");
-    app.add_option("--policy", policy, "random, greedy or lookahead (default greedy)")
+    app.add_option("--policy", line.policy, "random, greedy or lookahead (default greedy)")
         ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
     app.add_option("--depth", options.depth, "lookahead depth, 1 … 6 (default 3)")->check(CLI::Range(1, 6));
     app.add_option("--level", options.level, "the player's level (default 5: every special card dealt)")
         ->check(CLI::Range(1, 1000));
     app.add_option("--jobs", options.jobs, "threads (default: every core)")->check(CLI::Range(1, 1024));
-    app.add_flag("--json", json, "one JSON object instead of the table");
+    app.add_flag("--json", line.json, "one JSON object instead of the table");
     app.add_flag("--trace", options.trace, "one line per move");
-    app.add_option("--hint", hint, "rank the moves of this saved board (44 comma-separated kinds)");
-    app.add_option("--current", current, "--hint: the kind in hand");
-    app.add_option("--next", next, "--hint: the next kind");
-    app.add_option("--score", score, "--hint: the running score (default 0)")->check(CLI::NonNegativeNumber);
-    app.add_option("--discards", discards, "--hint: discards left (default 2)")->check(CLI::Range(0, 1000));
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp&) {
-        std::cout << app.help();
-        return 0;
-    } catch (const CLI::ParseError& error) {
-        return usageError(error.what());
-    }
+    app.add_option("--hint", line.hint, "rank the moves of this saved board (44 comma-separated kinds)");
+    app.add_option("--current", line.current, "--hint: the kind in hand");
+    app.add_option("--next", line.next, "--hint: the next kind");
+    app.add_option("--score", line.score, "--hint: the running score (default 0)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--discards", line.discards, "--hint: discards left (default 2)")
+        ->check(CLI::Range(0, 1000));
+}
 
-    if (hint) {
-        if (!current || !next) {
-            return usageError("--hint needs --current and --next");
-        }
-        return runHint(*hint, *current, *next, score, options.level, discards, options.depth);
-    }
-    if (current || next || app.count("--score") > 0 || app.count("--discards") > 0) {
-        return usageError("--current, --next, --score and --discards go with --hint");
-    }
-    options.policy = policy == "random"
-                         ? sim::Policy::Random
-                         : (policy == "lookahead" ? sim::Policy::Lookahead : sim::Policy::Greedy);
-    options.seed =
-        seed ? *seed
-             : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+void printJson(const sim::Summary& summary, const sim::Options& options) {
+    nlohmann::ordered_json out;
+    out["games"] = summary.games;
+    out["seed"] = options.seed;
+    out["policy"] = sim::policyName(options.policy);
+    out["mean"] = summary.mean;
+    out["median"] = summary.median;
+    out["p90"] = summary.p90;
+    out["max"] = summary.max;
+    out["reached_2048"] = summary.reached2048;
+    out["max_chain"] = summary.maxChain;
+    out["mean_cards"] = summary.meanCards;
+    out["games_per_s"] = summary.gamesPerSecond;
+    std::cout << out.dump() << "\n";
+}
 
-    std::atomic<int> done{0};
-    const Clock::time_point start = Clock::now();
-    std::vector<sim::GameResult> results;
-    {
-        const Progress progress(done, options.games);
-        results = sim::playAll(
-            options, [](const std::string& lines) { std::fputs(lines.c_str(), stdout); }, &done);
-    }
-    const sim::Summary summary = sim::summarize(results, secondsSince(start));
-
-    if (json) {
-        nlohmann::ordered_json out;
-        out["games"] = summary.games;
-        out["seed"] = options.seed;
-        out["policy"] = sim::policyName(options.policy);
-        out["mean"] = summary.mean;
-        out["median"] = summary.median;
-        out["p90"] = summary.p90;
-        out["max"] = summary.max;
-        out["reached_2048"] = summary.reached2048;
-        out["max_chain"] = summary.maxChain;
-        out["mean_cards"] = summary.meanCards;
-        out["games_per_s"] = summary.gamesPerSecond;
-        std::cout << out.dump() << "\n";
-        return 0;
-    }
+void printTable(const sim::Summary& summary, const sim::Options& options) {
     std::printf("seed %llu, policy %s", static_cast<unsigned long long>(options.seed),
                 sim::policyName(options.policy));
     if (options.policy == sim::Policy::Lookahead) {
@@ -195,5 +171,73 @@ int main(int argc, char** argv) {
     std::printf("%8d %10.1f %10.1f %8d %8d %7.1f%% %6d %8.1f %10.0f\n", summary.games, summary.mean,
                 summary.median, summary.p90, summary.max, summary.reached2048 * 100.0, summary.maxChain,
                 summary.meanCards, summary.gamesPerSecond);
+}
+
+// Plays the games the command line asks for and prints their summary.
+void runGames(CommandLine& line) {
+    sim::Options& options = line.options;
+    options.policy = line.policy == "random"
+                         ? sim::Policy::Random
+                         : (line.policy == "lookahead" ? sim::Policy::Lookahead : sim::Policy::Greedy);
+    options.seed =
+        line.seed ? *line.seed
+                  : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+
+    std::atomic<int> done{0};
+    const Clock::time_point start = Clock::now();
+    std::vector<sim::GameResult> results;
+    {
+        const Progress progress(done, options.games);
+        results = sim::playAll(
+            options, [](const std::string& lines) { std::fputs(lines.c_str(), stdout); }, &done);
+    }
+    const sim::Summary summary = sim::summarize(results, secondsSince(start));
+    if (line.json) {
+        printJson(summary, options);
+    } else {
+        printTable(summary, options);
+    }
+}
+
+int run(int argc, char** argv) {
+    CLI::App app{"Plays whole games of Ka2048 on the rules alone and sums them up."};
+    CommandLine line;
+    line.options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    addOptions(app, line);
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << app.help();
+        return 0;
+    } catch (const CLI::ParseError& error) {
+        return usageError(error.what());
+    }
+
+    if (line.hint) {
+        if (!line.current || !line.next) {
+            return usageError("--hint needs --current and --next");
+        }
+        HintRequest request{*line.hint, *line.current, *line.next, {}, line.options.depth};
+        request.counters.score = line.score;
+        request.counters.level = line.options.level;
+        request.counters.discards = line.discards;
+        return runHint(request);
+    }
+    if (line.current || line.next || app.count("--score") > 0 || app.count("--discards") > 0) {
+        return usageError("--current, --next, --score and --discards go with --hint");
+    }
+    runGames(line);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    // Out of memory or a thread that cannot start: said, not a crash.
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "ka2048-sim: " << error.what() << "\n";
+        return 1;
+    }
 }
