@@ -14,6 +14,7 @@ namespace {
 std::optional<int> parse(std::vector<std::string> args, RunOptions& options) {
     args.insert(args.begin(), "ka2048");
     std::vector<char*> argv;
+    argv.reserve(args.size());
     for (std::string& arg : args) {
         argv.push_back(arg.data());
     }

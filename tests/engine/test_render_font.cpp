@@ -9,6 +9,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+
 using engine::Size;
 namespace font = engine::font;
 
@@ -27,7 +29,8 @@ std::pair<int, int> inkColumns(const engine::Texture& texture, int rows) {
     int first = surface->w;
     int last = -1;
     for (int y = 0; y < rows && y < surface->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+        const auto* row =
+            static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
         for (int x = 0; x < surface->w; ++x) {
             if (row[x * 4 + 3] > 128) {
                 first = std::min(first, x);
@@ -77,7 +80,7 @@ TEST_F(FontTest, AlignsWrappedLines) {
     const int width = left->getPixelsWide();
     EXPECT_LT(inkColumns(*left, rows).first, width / 10);
     const auto [centreFirst, centreLast] = inkColumns(*centre, rows);
-    EXPECT_NEAR((centreFirst + centreLast) / 2, width / 2, width / 10);
+    EXPECT_NEAR((centreFirst + centreLast) / 2.0, width / 2.0, width / 10.0);
     EXPECT_GT(inkColumns(*right, rows).second, width * 9 / 10);
 }
 
@@ -86,10 +89,13 @@ TEST_F(FontTest, RendersWhiteCoverageAndRefusesWhatCannotBeDrawn) {
     ASSERT_NE(texture, nullptr);
     SDL_Surface* surface = texture->getSurface();
     bool opaqueWhite = false;
-    for (int i = 0; i < surface->w * surface->h && !opaqueWhite; ++i) {
-        const Uint8* p = static_cast<const Uint8*>(surface->pixels) + (i / surface->w) * surface->pitch +
-                         (i % surface->w) * 4;
-        opaqueWhite = p[3] == 255 && p[0] == 255 && p[1] == 255 && p[2] == 255;
+    for (int y = 0; y < surface->h && !opaqueWhite; ++y) {
+        const auto* row =
+            static_cast<const Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        for (int x = 0; x < surface->w && !opaqueWhite; ++x) {
+            const Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 4;
+            opaqueWhite = p[3] == 255 && p[0] == 255 && p[1] == 255 && p[2] == 255;
+        }
     }
     EXPECT_TRUE(opaqueWhite);
     EXPECT_EQ(font::renderText("", kFont, 60, 0, 0), nullptr);

@@ -14,6 +14,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -64,8 +65,9 @@ public:
         if (m_surface == nullptr || x < 0 || y < 0 || x >= m_surface->w || y >= m_surface->h) {
             return {-1, -1, -1, -1};
         }
-        const auto* row = static_cast<const Uint8*>(m_surface->pixels) + y * m_surface->pitch;
-        const Uint8* p = row + x * 4;
+        const auto* row =
+            static_cast<const Uint8*>(m_surface->pixels) + static_cast<std::ptrdiff_t>(y) * m_surface->pitch;
+        const Uint8* p = row + static_cast<std::ptrdiff_t>(x) * 4;
         return {p[0], p[1], p[2], p[3]};
     }
     bool isRed(int x, int y) const {

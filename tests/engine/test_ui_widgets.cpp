@@ -13,6 +13,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,9 +26,14 @@ struct Rgb {
     int r, g, b;
 };
 
-// A picture file of w × h: `border` pixels of `edge` colour around a `fill` centre.
-std::string writePicture(const std::string& dir, const char* name, int w, int h, int border, Uint32 edge,
-                         Uint32 fill) {
+// A picture of w × h: `border` pixels of `edge` colour around a `fill` centre.
+struct FramedPicture {
+    int w, h, border;
+    Uint32 edge, fill;
+};
+
+std::string writePicture(const std::string& dir, const char* name, const FramedPicture& picture) {
+    const auto [w, h, border, edge, fill] = picture;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     const auto rgba = [surface](Uint32 rgb) {
         return SDL_MapRGBA(surface->format, static_cast<Uint8>(rgb >> 16), static_cast<Uint8>(rgb >> 8),
@@ -36,7 +42,7 @@ std::string writePicture(const std::string& dir, const char* name, int w, int h,
     SDL_FillRect(surface, nullptr, rgba(edge));
     const SDL_Rect inner{border, border, w - 2 * border, h - 2 * border};
     SDL_FillRect(surface, &inner, rgba(fill));
-    const std::string path = dir + "/" + name;
+    std::string path = dir + "/" + name;
     IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     return path;
@@ -64,14 +70,16 @@ protected:
         SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
         SDL_FreeSurface(loaded);
         m_frame.assign(static_cast<const Uint8*>(rgba->pixels),
-                       static_cast<const Uint8*>(rgba->pixels) + rgba->pitch * rgba->h);
+                       static_cast<const Uint8*>(rgba->pixels) +
+                           static_cast<std::ptrdiff_t>(rgba->pitch) * rgba->h);
         m_pitch = rgba->pitch;
         m_height = rgba->h;
         SDL_FreeSurface(rgba);
     }
     // The pixel at a design point (y up).
     Rgb at(int x, int y) const {
-        const std::size_t i = static_cast<std::size_t>((m_height - 1 - y) * m_pitch + x * 4);
+        const std::size_t i = static_cast<std::size_t>(m_height - 1 - y) * static_cast<std::size_t>(m_pitch) +
+                              static_cast<std::size_t>(x) * 4;
         return {m_frame[i], m_frame[i + 1], m_frame[i + 2]};
     }
     Layout* panel(Node* parent, const Rect& rect, Color3B color) {
@@ -121,7 +129,7 @@ TEST_F(UiWidgetsTest, TextTakesTheSizeOfItsTextOrItsArea) {
 }
 
 TEST_F(UiWidgetsTest, PictureSizingFollowsThePictureUnlessStretched) {
-    const std::string file = writePicture(m_dir, "pic.png", 40, 20, 2, 0xFF0000, 0x0000FF);
+    const std::string file = writePicture(m_dir, "pic.png", {40, 20, 2, 0xFF0000, 0x0000FF});
     ImageView* image = ImageView::create(file);
     EXPECT_EQ(image->getContentSize(), Size(40, 20));
     EXPECT_EQ(image->getAnchorPoint(), Vec2(0.5f, 0.5f));
@@ -169,7 +177,7 @@ TEST_F(UiWidgetsTest, PanelFillCascadesOpacityAndClipsItsChildren) {
 }
 
 TEST_F(UiWidgetsTest, NineSliceKeepsTheBorderThinWhereStretchingWidensIt) {
-    const std::string file = writePicture(m_dir, "border.png", 30, 30, 10, 0xFF0000, 0x0000FF);
+    const std::string file = writePicture(m_dir, "border.png", {30, 30, 10, 0xFF0000, 0x0000FF});
     const auto place = [this, &file](float y, bool nineSlice) {
         ImageView* image = ImageView::create(file);
         if (nineSlice) {
@@ -194,7 +202,7 @@ TEST_F(UiWidgetsTest, NineSliceKeepsTheBorderThinWhereStretchingWidensIt) {
 }
 
 TEST_F(UiWidgetsTest, LoadingBarShowsItsPercentFromItsSide) {
-    const std::string file = writePicture(m_dir, "bar.png", 200, 20, 0, 0xFFFFFF, 0xFFFFFF);
+    const std::string file = writePicture(m_dir, "bar.png", {200, 20, 0, 0xFFFFFF, 0xFFFFFF});
     for (const auto& [y, direction] :
          {std::pair{100.f, LoadingBar::Direction::LEFT}, std::pair{300.f, LoadingBar::Direction::RIGHT}}) {
         LoadingBar* bar = LoadingBar::create(file, 25.f);

@@ -17,6 +17,7 @@
 // The test classes load the game with System.loadLibrary("ka2048"), as the app does on the
 // phone. Here the game is linked into the test executable itself; exporting this entry makes
 // the VM take the executable for that library and bind the native methods by their JNI names.
+// NOLINTNEXTLINE(readability-identifier-naming): the name the VM looks up for the library
 extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_ka2048(JavaVM* /*vm*/, void* /*reserved*/) {
     return JNI_VERSION_1_8;
 }

@@ -32,6 +32,7 @@ struct BridgeCase {
     const char* javaCall; // as AppActivity records it
 };
 
+// NOLINTNEXTLINE(readability-identifier-naming): the name GoogleTest looks up to print a case
 void PrintTo(const BridgeCase& c, std::ostream* os) {
     *os << c.name;
 }

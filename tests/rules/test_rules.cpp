@@ -362,6 +362,7 @@ TEST(RulesDeal, OneSeedDealsTheSameEverywhere) {
     EXPECT_EQ(random.next(), 0xE220A8397B1DCDAFULL); // SplitMix64's published first output
     EXPECT_EQ(random.next(), 0x6E789E6AA1B965F4ULL);
     std::vector<int> draws;
+    draws.reserve(8);
     rules::DealRandom again(7);
     for (int i = 0; i < 8; ++i) {
         draws.push_back(again.below(1000));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -41,8 +42,10 @@ PictureDifference comparePictures(const std::string& a, const std::string& b, in
         result.width = first->w;
         result.height = first->h;
         for (int y = 0; y < first->h; ++y) {
-            const auto* p = static_cast<const Uint8*>(first->pixels) + y * first->pitch;
-            const auto* q = static_cast<const Uint8*>(second->pixels) + y * second->pitch;
+            const auto* p =
+                static_cast<const Uint8*>(first->pixels) + static_cast<std::ptrdiff_t>(y) * first->pitch;
+            const auto* q =
+                static_cast<const Uint8*>(second->pixels) + static_cast<std::ptrdiff_t>(y) * second->pitch;
             if (std::memcmp(p, q, static_cast<std::size_t>(first->w) * 4) == 0) {
                 continue;
             }
