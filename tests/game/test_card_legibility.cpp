@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -40,7 +41,8 @@ struct Frame {
     int height = 0;
 
     Color3B at(int x, int y) const { // frame pixels, y down
-        const std::size_t i = static_cast<std::size_t>(y * pitch + x * 4);
+        const std::size_t i =
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch) + static_cast<std::size_t>(x) * 4;
         return {rgba[i], rgba[i + 1], rgba[i + 2]};
     }
 };
@@ -59,7 +61,8 @@ Frame capture(const std::string& path) {
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     frame.rgba.assign(static_cast<const std::uint8_t*>(rgba->pixels),
-                      static_cast<const std::uint8_t*>(rgba->pixels) + rgba->pitch * rgba->h);
+                      static_cast<const std::uint8_t*>(rgba->pixels) +
+                          static_cast<std::ptrdiff_t>(rgba->pitch) * rgba->h);
     frame.pitch = rgba->pitch;
     frame.height = rgba->h;
     SDL_FreeSurface(rgba);
@@ -83,17 +86,20 @@ double ringContrast(const Frame& drawn, const Frame& swapped, const engine::Rect
     const int full = channelDistance(fill, swapColour);
     const int w = x1 - x0 + 1;
     const int h = y1 - y0 + 1;
-    std::vector<char> glyph(static_cast<std::size_t>(w * h), 0);
+    const auto cell = [w](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x);
+    };
+    std::vector<char> glyph(cell(0, h), 0);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const int moved = channelDistance(drawn.at(x0 + x, y0 + y), swapped.at(x0 + x, y0 + y));
-            glyph[static_cast<std::size_t>(y * w + x)] = moved * 2 >= full ? 1 : 0;
+            glyph[cell(x, y)] = moved * 2 >= full ? 1 : 0;
         }
     }
     std::vector<double> ratios;
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            if (glyph[static_cast<std::size_t>(y * w + x)]) {
+            if (glyph[cell(x, y)]) {
                 continue;
             }
             bool nearGlyph = false;
@@ -101,8 +107,7 @@ double ringContrast(const Frame& drawn, const Frame& swapped, const engine::Rect
                 for (int dx = -2; dx <= 2 && !nearGlyph; ++dx) {
                     const int nx = x + dx;
                     const int ny = y + dy;
-                    nearGlyph = nx >= 0 && ny >= 0 && nx < w && ny < h &&
-                                glyph[static_cast<std::size_t>(ny * w + nx)];
+                    nearGlyph = nx >= 0 && ny >= 0 && nx < w && ny < h && glyph[cell(nx, ny)];
                 }
             }
             if (nearGlyph) {
@@ -141,9 +146,10 @@ TEST_F(CardLegibilityTest, EveryNumberReachesThreeToOneAgainstWhatLiesAroundIt) 
                     katest::addCard(m_scene, theme, static_cast<CardNum>(kNumberedKinds[i]), undo == 1);
                 ASSERT_NE(card, nullptr);
                 const std::size_t cell = static_cast<std::size_t>(undo) * kNumberedKinds.size() + i;
-                const float x = 20.f + kCellW / 2.f + static_cast<float>(cell % kColumns) * kCellW;
-                const float y = static_cast<float>(kFrameH) - kCellH / 2.f - 4.f -
-                                static_cast<float>(cell / kColumns) * kCellH;
+                const std::size_t column = cell % kColumns, row = cell / kColumns;
+                const float x = 20.f + kCellW / 2.f + static_cast<float>(column) * kCellW;
+                const float y =
+                    static_cast<float>(kFrameH) - kCellH / 2.f - 4.f - static_cast<float>(row) * kCellH;
                 card->placeCard(engine::Vec2(x, y));
                 cards.push_back(card);
             }

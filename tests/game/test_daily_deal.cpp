@@ -35,8 +35,8 @@ protected:
     std::string firstDeal() {
         startScreenEnvironment(750, 1334);
         openDaily();
-        const std::string deal = std::to_string(currentKind()) + "," + std::to_string(nextKind()) + "," +
-                                 store().getStringForKey("KA_DAILY_GAME_RANDOM", "");
+        std::string deal = std::to_string(currentKind()) + "," + std::to_string(nextKind()) + "," +
+                           store().getStringForKey("KA_DAILY_GAME_RANDOM", "");
         closeScreen();
         game().setDaily(false);
         return deal;

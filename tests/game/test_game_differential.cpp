@@ -83,9 +83,9 @@ protected:
         }
     }
 
-    // A new game, or with `columns` a resumed one with a 64 in hand and a 32 next.
-    void playBoth(std::uint64_t seed, const Columns& columns = {}) {
-        SCOPED_TRACE("seed " + std::to_string(seed));
+    // Opens the screen on a new game, or with `columns` a resumed one with a 64 in hand and a 32
+    // next, and starts `model` on the same cards and counters.
+    void openBoth(std::uint64_t seed, const Columns& columns, rules::Game& model) {
         startScreenEnvironment(750, 1334);
         seedInts({{"KA_UNDO", 4}});
         if (!columns.empty()) {
@@ -95,7 +95,6 @@ protected:
         KaCardGame::dealRandom() = rules::DealRandom(seed);
         openScreen();
         ASSERT_NE(m_screen, nullptr);
-        rules::Game model(seed);
         const rules::Counters counters{game().getScore(),   game().getLevel(),        game().getExp(),
                                        game().getUndoNum(), game().getDropCapacity(), 0};
         if (columns.empty()) {
@@ -106,28 +105,56 @@ protected:
             ASSERT_TRUE(board.has_value()) << damage;
             model.resume(*board, k64, k32, counters);
         }
+    }
+
+    // One move on the model and the same gesture on the screen: -1 discards, -2 undoes, else
+    // the column to place on.
+    void playMove(rules::Game& model, int move, const std::string& where) {
+        if (move == -1) {
+            ASSERT_TRUE(model.discard());
+            dragToDiscard();
+        } else if (move == -2) {
+            ASSERT_TRUE(model.undo());
+            tapUndo();
+        } else {
+            rules::Events events;
+            ASSERT_TRUE(model.place(move, events)) << where;
+            for (const rules::Event& event : events) {
+                ++m_seen[static_cast<std::size_t>(event.type)];
+                if (event.type == rules::EventType::Placed && rules::isSpecial(event.kind)) {
+                    ++m_specials;
+                }
+            }
+            dragToColumn(move);
+        }
+    }
+
+    // Pausing stores the game the model holds.
+    void expectStoredAsModel(const rules::Game& model) {
+        tap(find("panBtnPause"));
+        stepFrames(2);
+        EXPECT_EQ(store().getStringForKey("KA_GAME_CARDS", ""), model.boardText());
+        EXPECT_EQ(store().getIntegerForKey("KA_GAME_CURRENT_CARD", 0), model.current().kind);
+        EXPECT_EQ(store().getIntegerForKey("KA_GAME_NEXT_CARD", 0), model.next().kind);
+    }
+
+    // A new game, or with `columns` a resumed one, played move by move on the model and the screen.
+    void playBoth(std::uint64_t seed, const Columns& columns = {}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        rules::Game model(seed);
+        openBoth(seed, columns, model);
+        if (HasFatalFailure()) {
+            return;
+        }
         expectSame(model, "at the start: ");
 
         int step = 0;
         for (; step < 400 && !model.isOver() && !HasFailure(); ++step) {
             const int move = chooseMove(model, step);
             const std::string where = "step " + std::to_string(step) + " move " + std::to_string(move) + ": ";
-            if (move == -1) {
-                ASSERT_TRUE(model.discard());
-                dragToDiscard();
-            } else if (move == -2) {
-                ASSERT_TRUE(model.undo());
-                tapUndo();
-            } else {
-                rules::Events events;
-                ASSERT_TRUE(model.place(move, events)) << where;
-                for (const rules::Event& event : events) {
-                    ++m_seen[static_cast<std::size_t>(event.type)];
-                    if (event.type == rules::EventType::Placed && rules::isSpecial(event.kind)) {
-                        ++m_specials;
-                    }
-                }
-                dragToColumn(move);
+            playMove(model, move, where);
+            if (HasFatalFailure()) {
+                return;
             }
             settle();
             expectSame(model, where);
@@ -139,11 +166,7 @@ protected:
             EXPECT_GT(m_specials, 0);
         }
         if (!model.isOver()) {
-            tap(find("panBtnPause"));
-            stepFrames(2);
-            EXPECT_EQ(store().getStringForKey("KA_GAME_CARDS", ""), model.boardText());
-            EXPECT_EQ(store().getIntegerForKey("KA_GAME_CURRENT_CARD", 0), model.current().kind);
-            EXPECT_EQ(store().getIntegerForKey("KA_GAME_NEXT_CARD", 0), model.next().kind);
+            expectStoredAsModel(model);
         }
         closeScreen();
     }

@@ -37,6 +37,7 @@ protected:
     }
     std::vector<std::vector<int>> board() const {
         std::vector<std::vector<int>> columns;
+        columns.reserve(GameScene::kColumns);
         for (int c = 0; c < GameScene::kColumns; ++c) {
             columns.push_back(columnKinds(c));
         }

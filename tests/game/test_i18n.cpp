@@ -114,6 +114,7 @@ TEST(DeviceLanguage, OverrideThenTheFirstNonEmptyLocaleVariable) {
     const char* saved[3] = {std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG")};
     const std::string copies[3] = {saved[0] ? saved[0] : "", saved[1] ? saved[1] : "",
                                    saved[2] ? saved[2] : ""};
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): a copy, the override changes below
     const std::string savedOverride = engine::getDeviceLanguageOverride();
     engine::setDeviceLanguageOverride("");
     setenv("LC_ALL", "", 1);

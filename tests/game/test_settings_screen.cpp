@@ -61,7 +61,7 @@ TEST_F(SettingsScreenTest, AnimationSpeedRunsThePlayScreensActionsFaster) {
         startScreenEnvironment(750, 1334);
         seedInts({{"KA_SET_SPEED", percent}});
         const int faster = framesUntilLinkCredited();
-        EXPECT_NEAR(faster, normal * 100 / percent, 1);
+        EXPECT_NEAR(faster, normal * 100.0 / percent, 1.0);
     }
     // A speed outside the three reads 1x.
     startScreenEnvironment(750, 1334);

@@ -72,6 +72,33 @@ template <class T> T* addOverGame(katest::UiTest& t, int z) {
     return dialog;
 }
 
+// The statistics over the menu, with a profile that fills every row and the chart.
+void openStats(katest::UiTest& t) {
+    katest::UiTest::storeInts({{"KA_TOP_SCORE", 18420},
+                               {"KA_2048COUNT", 3},
+                               {"KA_STAT_GAMES", 41},
+                               {"KA_STAT_BEST_CHAIN", 6},
+                               {"KA_STAT_BEST_CARD", 11},
+                               {"KA_STAT_BOMBS", 57},
+                               {"KA_STAT_WILDS", 49},
+                               {"KA_STAT_SECONDS", 31337}});
+    std::string scores;
+    for (int i = 0; i < 30; ++i) {
+        scores += std::to_string(2000 + (i * 7919) % 9000 + i * 300) + ",";
+    }
+    engine::SettingsStore::getInstance()->setStringForKey("KA_STAT_LAST_SCORES", scores);
+    addMenu(t)->addChild(StatsLayer::create(), 900);
+}
+
+// Today's daily game on the play screen.
+void openDaily(katest::UiTest& t) {
+    engine::currentRunOptions().today = 20261224;
+    katest::UiTest::storeInts(
+        {{"KA_TOP_SCORE", 4560}, {"KA_TU_BACK", 1}, {"KA_TU_MERGED", 1}, {"KA_TU_BOMB", 1}});
+    KaCardGame::getInstance()->setDaily(true);
+    t.openPlayScreen();
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
         {"menu", [](katest::UiTest& t) { addMenu(t); }},
@@ -112,32 +139,9 @@ const std::vector<Screen>& screens() {
              addMenu(t);
              GameUtils::getInstance()->exitGame();
          }},
-        {"stats",
-         [](katest::UiTest& t) {
-             katest::UiTest::storeInts({{"KA_TOP_SCORE", 18420},
-                                        {"KA_2048COUNT", 3},
-                                        {"KA_STAT_GAMES", 41},
-                                        {"KA_STAT_BEST_CHAIN", 6},
-                                        {"KA_STAT_BEST_CARD", 11},
-                                        {"KA_STAT_BOMBS", 57},
-                                        {"KA_STAT_WILDS", 49},
-                                        {"KA_STAT_SECONDS", 31337}});
-             std::string scores;
-             for (int i = 0; i < 30; ++i) {
-                 scores += std::to_string(2000 + (i * 7919) % 9000 + i * 300) + ",";
-             }
-             engine::SettingsStore::getInstance()->setStringForKey("KA_STAT_LAST_SCORES", scores);
-             addMenu(t)->addChild(StatsLayer::create(), 900);
-         }},
+        {"stats", openStats},
         {"settings", [](katest::UiTest& t) { addMenu(t)->addChild(SettingsLayer::create(), 900); }},
-        {"daily",
-         [](katest::UiTest& t) {
-             engine::currentRunOptions().today = 20261224;
-             katest::UiTest::storeInts(
-                 {{"KA_TOP_SCORE", 4560}, {"KA_TU_BACK", 1}, {"KA_TU_MERGED", 1}, {"KA_TU_BOMB", 1}});
-             KaCardGame::getInstance()->setDaily(true);
-             t.openPlayScreen();
-         }},
+        {"daily", openDaily},
     };
     return list;
 }
@@ -210,8 +214,10 @@ protected:
 
 TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
     const Damage damages[] = {
-        {"not a scene", [](std::string) { return std::string("{\"name\": \"broken\", \"children\": [ {"); }},
-        {"root only", [](std::string) { return std::string("{\"name\": \"empty\", \"type\": \"node\"}"); }},
+        {"not a scene",
+         [](const std::string&) { return std::string("{\"name\": \"broken\", \"children\": [ {"); }},
+        {"root only",
+         [](const std::string&) { return std::string("{\"name\": \"empty\", \"type\": \"node\"}"); }},
         {"wrong kinds",
          [](std::string text) {
              // Texts become images and everything else texts.
