@@ -3,6 +3,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/ContextSlot.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Ref.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/Texture.h"
@@ -19,13 +20,14 @@ Engine* g_current = nullptr;
 
 // Members are installed in this order and put back in the reverse one.
 struct Engine::Impl {
+    InstalledPart<std::unique_ptr<ReleasePool>> pool;
     InstalledPart<std::unique_ptr<FileUtils>> files;
     InstalledPart<std::unique_ptr<TextureCache>> textures;
     InstalledPart<std::unique_ptr<SettingsStore>> settings;
     InstalledPart<std::unique_ptr<AudioEngine>> audio;
     InstalledPart<std::unique_ptr<HttpClient>> http;
     InstalledPart<std::unique_ptr<Director>> director;
-    std::unique_ptr<TouchDispatcher> touches = std::make_unique<TouchDispatcher>();
+    std::unique_ptr<TouchDispatcher> touches; // made after the Director, whose scene it serves
 };
 
 Engine::Engine() : m_impl(std::make_unique<Impl>()), m_outer(g_current) {
@@ -35,6 +37,7 @@ Engine::Engine() : m_impl(std::make_unique<Impl>()), m_outer(g_current) {
     FileUtils::getInstance();
     TextureCache::getInstance();
     Director::getInstance();
+    m_impl->touches = std::make_unique<TouchDispatcher>();
 }
 
 Engine::~Engine() {
@@ -46,6 +49,10 @@ Engine::~Engine() {
     SettingsStore::destroyInstance();
     m_impl->textures.get().reset();
     m_impl->files.get().reset();
+    // Last, so that what the parts handed to it on their way out goes too (while it is still
+    // installed: a release that autoreleases again finds it).
+    ReleasePool::getInstance().drainAll();
+    m_impl->pool.get().reset();
     m_impl.reset();
     g_current = m_outer;
 }

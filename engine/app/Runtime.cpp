@@ -198,6 +198,11 @@ struct Runtime::Impl {
         }
         return *engine;
     }
+    // The context touches and frames go to: a test's own while it lives, else the program's.
+    Engine& current() {
+        Engine* innermost = Engine::current();
+        return innermost != nullptr ? *innermost : context();
+    }
     RunOptions options;
     bool sdlStarted = false;
     std::unique_ptr<SdlView> view;
@@ -574,7 +579,7 @@ void Runtime::touchDown(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->down(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->context().touches().touchBegan(designPoint, kind);
+    m_impl->current().touches().touchBegan(designPoint, kind);
 }
 
 void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
@@ -582,7 +587,7 @@ void Runtime::touchMove(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->move(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->context().touches().touchMoved(designPoint);
+    m_impl->current().touches().touchMoved(designPoint);
 }
 
 void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
@@ -590,7 +595,7 @@ void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
     if (m_impl->recorder) {
         m_impl->recorder->up(designPoint, director->getTotalTime(), kind);
     }
-    m_impl->context().touches().touchEnded(designPoint);
+    m_impl->current().touches().touchEnded(designPoint);
 }
 
 void Runtime::enterBackground() {

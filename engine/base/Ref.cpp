@@ -1,5 +1,7 @@
 #include "engine/base/Ref.h"
 
+#include "engine/base/ContextSlot.h"
+
 #include <vector>
 
 namespace engine {
@@ -23,13 +25,19 @@ struct ReleasePool::Impl {
     std::vector<Ref*> objects;
 };
 
+ReleasePool::ReleasePool() : m_impl(std::make_unique<Impl>()) {}
+
+ReleasePool::~ReleasePool() {
+    drain();
+}
+
 ReleasePool& ReleasePool::getInstance() {
-    // Never destroyed: objects may still be autoreleased while statics are torn down.
-    static ReleasePool* pool = [] {
-        auto* p = new ReleasePool();
-        p->m_impl = new Impl();
-        return p;
-    }();
+    // Without a context: the process default holder, never destroyed, since objects may still be
+    // autoreleased while statics are torn down.
+    std::unique_ptr<ReleasePool>& pool = ContextSlot<std::unique_ptr<ReleasePool>>::holder();
+    if (!pool) {
+        pool.reset(new ReleasePool());
+    }
     return *pool;
 }
 
@@ -43,6 +51,13 @@ void ReleasePool::drain() {
     batch.swap(m_impl->objects);
     for (Ref* object : batch) {
         object->release();
+    }
+}
+
+void ReleasePool::drainAll() {
+    // Destruction may autorelease more objects (a widget's last owner); a few rounds empty it.
+    for (int round = 0; round < 16 && !m_impl->objects.empty(); ++round) {
+        drain();
     }
 }
 

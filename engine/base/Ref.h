@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace engine {
@@ -84,18 +86,30 @@ template <class T> RefPtr<T> adoptRef(T* p) {
 
 // The end-of-frame release pool. Director drains it after every frame; tests that step the
 // engine by hand call `drain()` where a frame would end.
+//
+// Each engine context has one (a part like the Director, see engine::Engine); getInstance()
+// hands out the current context's, and the process's own, never destroyed, while no context
+// lives. autorelease() goes to the pool current at the call; a Director drains the pool that was
+// current when it was made. Dropping a context drains its pool empty before it goes.
 class ReleasePool {
 public:
     static ReleasePool& getInstance();
+    ReleasePool(const ReleasePool&) = delete;
+    ReleasePool& operator=(const ReleasePool&) = delete;
+    // Releases what is still in it.
+    ~ReleasePool();
+
     void add(Ref* object);
     // Releases every object added so far (objects added while draining wait for the next drain).
     void drain();
+    // Drains until the pool stays empty (a release may autorelease more), at most a few rounds.
+    void drainAll();
     std::size_t size() const;
 
 private:
-    ReleasePool() = default;
+    ReleasePool();
     struct Impl;
-    Impl* m_impl = nullptr;
+    std::unique_ptr<Impl> m_impl;
 };
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/View.h"
 #include "engine/scene/ActionManager.h"
+#include "engine/scene/DirectorLink.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Scheduler.h"
 #include "engine/scene/TransitionFade.h"
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace engine {
-
-namespace {
-
-// Destruction may autorelease more objects (a widget's last owner); a few rounds empty the pool.
-void drainCompletely() {
-    for (int round = 0; round < 16 && ReleasePool::getInstance().size() > 0; ++round) {
-        ReleasePool::getInstance().drain();
-    }
-}
-
-} // namespace
 
 struct Director::Impl {
     Size designSize{750.f, 1334.f}; // as requested; FIXED_HEIGHT widens it to the frame's aspect
@@ -55,16 +45,21 @@ void Director::destroyInstance() {
         return;
     }
     director->tearDown();
-    drainCompletely();
+    director->m_pool.drainAll();
     // The holder is empty before the Director goes, so what its destruction frees sees none.
     director.reset();
 }
 
 Director::Director()
     : m_impl(std::make_unique<Impl>()), m_scheduler(std::make_unique<Scheduler>()),
-      m_actionManager(std::make_unique<ActionManager>()) {}
+      m_actionManager(std::make_unique<ActionManager>()),
+      m_link(adoptRef(new DirectorLink(this, m_scheduler.get(), m_actionManager.get()))),
+      m_pool(ReleasePool::getInstance()) {}
 
-Director::~Director() = default;
+Director::~Director() {
+    // Nodes still held elsewhere (and those freed below with the scene) find no scheduler now.
+    m_link->clear();
+}
 
 void Director::tearDown() {
     if (Scene* scene = m_impl->running.get()) {
@@ -249,7 +244,7 @@ void Director::idle(double seconds) {
     }
     m_scheduler->update(seconds);
     m_totalTime += seconds;
-    ReleasePool::getInstance().drain();
+    m_pool.drain();
 }
 
 void Director::runQueuedFunctions() {
@@ -280,7 +275,7 @@ void Director::mainLoop(double dt, Renderer* renderer) {
     applySceneSwitch();
     m_totalTime += dt;
     ++m_totalFrames;
-    ReleasePool::getInstance().drain();
+    m_pool.drain();
 }
 
 void Director::drawScene(Renderer& renderer) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 class ActionManager;
+class DirectorLink;
 class Renderer;
 class Scene;
 class Scheduler;
@@ -24,6 +25,7 @@ enum class ResolutionPolicy {
 // Owns the running scene, the scheduler and the action manager, and
 // turns one frame into: main-thread queue → scheduler (updates) → actions → draw → pending
 // scene switch → release pool. Time enters only as the dt handed to mainLoop().
+// Nodes made while it is current keep a link to it (DirectorLink), emptied when it goes.
 class Director {
 public:
     // The current engine context's Director, made on first use.
@@ -75,6 +77,8 @@ public:
 
     Scheduler* getScheduler() const { return m_scheduler.get(); }
     ActionManager* getActionManager() const { return m_actionManager.get(); }
+    // This Director's link (see DirectorLink): what a node made under it keeps.
+    DirectorLink* getLink() const { return m_link.get(); }
 
     // Runs fn on the main thread at the start of the next frame; callable from any thread.
     void performFunctionInMainThread(std::function<void()> fn);
@@ -112,6 +116,10 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::unique_ptr<Scheduler> m_scheduler;
     std::unique_ptr<ActionManager> m_actionManager;
+    RefPtr<DirectorLink> m_link; // emptied first when the Director goes
+    // The release pool of the context it was made in (it outlives the Director), drained after
+    // each frame even while another context is current.
+    ReleasePool& m_pool;
     View* m_view = nullptr;
     double m_animationInterval = 1.0 / 60.0;
     double m_totalTime = 0.0;

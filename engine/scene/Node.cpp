@@ -22,13 +22,6 @@ std::uint8_t multiply(std::uint8_t own, std::uint8_t parent) {
     return static_cast<std::uint8_t>(own * parent / 255);
 }
 
-Scheduler& scheduler() {
-    return *Director::getInstance()->getScheduler();
-}
-ActionManager& actionManager() {
-    return *Director::getInstance()->getActionManager();
-}
-
 } // namespace
 
 Node* Node::create() {
@@ -45,7 +38,7 @@ bool Node::init() {
     return true;
 }
 
-Node::Node() = default;
+Node::Node() : m_link(Director::getInstance()->getLink()) {}
 
 Node::~Node() {
     for (Node* child : m_children) {
@@ -53,9 +46,11 @@ Node::~Node() {
         child->release();
     }
     // The scheduler and action manager only point at their targets; forget this one.
-    if (Director* director = Director::peekInstance()) {
-        director->getScheduler()->unscheduleAllForTarget(this);
-        director->getActionManager()->removeAllActionsFromTarget(this);
+    if (Scheduler* scheduler = m_link->scheduler()) {
+        scheduler->unscheduleAllForTarget(this);
+    }
+    if (ActionManager* actions = m_link->actionManager()) {
+        actions->removeAllActionsFromTarget(this);
     }
 }
 
@@ -246,8 +241,10 @@ void Node::detachChild(Node* child, bool cleanup) {
 
 void Node::onEnter() {
     m_running = true;
-    scheduler().resumeTarget(this);
-    actionManager().resumeTarget(this);
+    if (Scheduler* scheduler = m_link->scheduler()) {
+        scheduler->resumeTarget(this);
+        m_link->actionManager()->resumeTarget(this);
+    }
     const std::vector<Node*> children = m_children;
     for (Node* child : children) {
         if (child->m_parent == this && !child->m_running) {
@@ -267,8 +264,10 @@ void Node::onEnterTransitionDidFinish() {
 
 void Node::onExit() {
     m_running = false;
-    scheduler().pauseTarget(this);
-    actionManager().pauseTarget(this);
+    if (Scheduler* scheduler = m_link->scheduler()) {
+        scheduler->pauseTarget(this);
+        m_link->actionManager()->pauseTarget(this);
+    }
     const std::vector<Node*> children = m_children;
     for (Node* child : children) {
         if (child->m_parent == this && child->m_running) {
@@ -289,28 +288,35 @@ void Node::cleanup() {
 }
 
 Action* Node::runAction(Action* action) {
-    if (action) {
-        actionManager().addAction(action, this, !m_running);
+    ActionManager* actions = m_link->actionManager();
+    if (action && actions) {
+        actions->addAction(action, this, !m_running);
     }
     return action;
 }
 
 void Node::stopAllActions() {
-    actionManager().removeAllActionsFromTarget(this);
+    if (ActionManager* actions = m_link->actionManager()) {
+        actions->removeAllActionsFromTarget(this);
+    }
 }
 
 void Node::stopAction(Action* action) {
-    if (action && action->getOriginalTarget() == this) {
-        actionManager().removeAction(action);
+    ActionManager* actions = m_link->actionManager();
+    if (action && actions && action->getOriginalTarget() == this) {
+        actions->removeAction(action);
     }
 }
 
 void Node::stopActionByTag(int tag) {
-    actionManager().removeActionByTag(tag, this);
+    if (ActionManager* actions = m_link->actionManager()) {
+        actions->removeActionByTag(tag, this);
+    }
 }
 
 Action* Node::getActionByTag(int tag) const {
-    return actionManager().getActionByTag(tag, this);
+    const ActionManager* actions = m_link->actionManager();
+    return actions ? actions->getActionByTag(tag, this) : nullptr;
 }
 
 float Node::getEffectiveActionSpeed() const {
@@ -322,27 +328,38 @@ float Node::getEffectiveActionSpeed() const {
 }
 
 std::size_t Node::getNumberOfRunningActions() const {
-    return actionManager().getNumberOfRunningActionsInTarget(this);
+    const ActionManager* actions = m_link->actionManager();
+    return actions ? actions->getNumberOfRunningActionsInTarget(this) : 0;
 }
 
 void Node::scheduleUpdate() {
-    scheduler().scheduleUpdate(this);
+    Scheduler* scheduler = m_link->scheduler();
+    if (!scheduler) {
+        return;
+    }
+    scheduler->scheduleUpdate(this);
     if (!m_running) {
-        scheduler().pauseTarget(this);
+        scheduler->pauseTarget(this);
     }
 }
 
 void Node::unscheduleUpdate() {
-    scheduler().unscheduleUpdate(this);
+    if (Scheduler* scheduler = m_link->scheduler()) {
+        scheduler->unscheduleUpdate(this);
+    }
 }
 
 void Node::update(double /*dt*/) {}
 
 void Node::schedule(const std::function<void(double)>& fn, float interval, int repeat, float delay,
                     const std::string& key) {
-    scheduler().schedule(fn, this, interval, repeat, delay, key);
+    Scheduler* scheduler = m_link->scheduler();
+    if (!scheduler) {
+        return;
+    }
+    scheduler->schedule(fn, this, interval, repeat, delay, key);
     if (!m_running) {
-        scheduler().pauseTarget(this);
+        scheduler->pauseTarget(this);
     }
 }
 
@@ -355,11 +372,15 @@ void Node::scheduleOnce(const std::function<void(double)>& fn, float delay, cons
 }
 
 void Node::unschedule(const std::string& key) {
-    scheduler().unschedule(key, this);
+    if (Scheduler* scheduler = m_link->scheduler()) {
+        scheduler->unschedule(key, this);
+    }
 }
 
 void Node::unscheduleAllCallbacks() {
-    scheduler().unscheduleAllForTarget(this);
+    if (Scheduler* scheduler = m_link->scheduler()) {
+        scheduler->unscheduleAllForTarget(this);
+    }
 }
 
 void Node::visit(Renderer& renderer, const DrawState& parentState) {

@@ -3,6 +3,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/DirectorLink.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +30,11 @@ struct DrawState {
 // itself, or its parent, from inside its own handler or an action callback.
 // Children are drawn and hit-tested in z-order, then insertion order; the tree may be changed
 // while it is walked: changes made during a walk take effect for the next walk.
+//
+// Context: a node keeps a link to the Director that was current when it was made (one counted
+// pointer, see DirectorLink) and schedules and runs its actions there, whichever context is
+// current when it is stepped or destroyed. Once that Director is gone the node stays usable as
+// a tree node but schedules and runs nothing.
 class Node : public Ref {
 public:
     static Node* create();
@@ -114,7 +120,7 @@ public:
     // Stops actions and scheduled callbacks of this node and its subtree.
     virtual void cleanup();
 
-    // Actions (run by the Director's ActionManager; see engine/actions)
+    // Actions (run by the action manager of the node's Director; see engine/actions)
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);
@@ -127,7 +133,7 @@ public:
     // The product of the speeds of this node and its ancestors: what its actions run at.
     float getEffectiveActionSpeed() const;
 
-    // Scheduling (the Director's Scheduler). update(dt) is called every frame once
+    // Scheduling (the scheduler of the node's Director). update(dt) is called every frame once
     // scheduleUpdate() was called, while the node is running.
     void scheduleUpdate();
     void unscheduleUpdate();
@@ -187,6 +193,7 @@ private:
     bool m_running = false;
     float m_actionSpeed = 1.f;
     void* m_userData = nullptr;
+    RefPtr<DirectorLink> m_link; // the Director the node was made under
 };
 
 } // namespace engine

@@ -32,8 +32,18 @@ void collectHits(Node* node, const Vec2& point, std::vector<RefPtr<Widget>>& hit
     }
 }
 
-bool inRunningTree(const Node* node) {
-    const Scene* scene = Director::getInstance()->getRunningScene();
+} // namespace
+
+TouchDispatcher::TouchDispatcher() : m_director(Director::getInstance()->getLink()) {}
+TouchDispatcher::~TouchDispatcher() = default;
+
+Scene* TouchDispatcher::runningScene() const {
+    const Director* director = m_director->director();
+    return director ? director->getRunningScene() : nullptr;
+}
+
+bool TouchDispatcher::inRunningTree(const Node* node) const {
+    const Scene* scene = runningScene();
     if (!scene || !node->isRunning()) {
         return false;
     }
@@ -43,11 +53,6 @@ bool inRunningTree(const Node* node) {
     return node == scene;
 }
 
-} // namespace
-
-TouchDispatcher::TouchDispatcher() = default;
-TouchDispatcher::~TouchDispatcher() = default;
-
 void TouchDispatcher::touchBegan(const Vec2& designPoint, TouchKind kind) {
     if (m_touching) {
         touchCancelled(); // a press without a release: the old touch is over
@@ -55,7 +60,7 @@ void TouchDispatcher::touchBegan(const Vec2& designPoint, TouchKind kind) {
     m_touching = true;
     m_kind = kind;
     m_began = m_last = designPoint;
-    Scene* scene = Director::getInstance()->getRunningScene();
+    Scene* scene = runningScene();
     m_active.reset(scene ? findTarget(scene, designPoint) : nullptr);
 }
 

@@ -2,17 +2,22 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
+#include "engine/scene/DirectorLink.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
 
 class Node;
+class Scene;
 class ScrollView;
 
 // Routes the single pointer to widgets of the running scene. On a press, the topmost
 // touch-enabled visible widget whose hitTest accepts the point (drawing order reversed:
 // higher z first, later arrivals first, children above parents) gets BEGAN; it keeps the
 // touch until release. Points are in design units (y up).
+//
+// It serves the running scene of the Director that was current when it was made (an engine
+// context makes its own after its Director); once that Director is gone, touches reach nothing.
 class TouchDispatcher {
 public:
     TouchDispatcher();
@@ -34,11 +39,15 @@ private:
     // Offers BEGAN to the widgets under the point, topmost first; the one that accepts.
     Widget* findTarget(Node* root, const Vec2& point);
     void cancelActive(const Vec2& point);
+    Scene* runningScene() const;
+    // True while `node` is part of the running tree of this dispatcher's Director.
+    bool inRunningTree(const Node* node) const;
     // The nearest scroll view above the active widget that takes this move over, if any.
     ScrollView* interceptingScrollView(const Vec2& point) const;
 
     // Owned while the touch lasts, so a handler may remove the widget from the tree.
     RefPtr<Widget> m_active;
+    RefPtr<DirectorLink> m_director;
     Vec2 m_began;
     Vec2 m_last;
     bool m_touching = false;

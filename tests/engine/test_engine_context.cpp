@@ -1,8 +1,13 @@
-// The engine context: what getInstance() hands out while a context lives, nesting, and a second
-// context in the same process.
+// The engine context: what getInstance() hands out while a context lives, nesting, a second
+// context in the same process, and nodes and release pools that keep to their own context.
+#include "test_core_fixture.h"
+
+#include "engine/actions/Actions.h"
 #include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/ActionManager.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -13,6 +18,8 @@
 #include <memory>
 
 using namespace engine;
+using coretest::kFrame;
+using coretest::ProbeNode;
 
 namespace {
 
@@ -79,4 +86,79 @@ TEST(EngineContext, ASecondContextAfterTheFirstIsDroppedStartsFromNothing) {
     EXPECT_EQ(second.director().getRunningScene(), nullptr);
     EXPECT_EQ(second.director().getTotalFrames(), 0u);
     EXPECT_FALSE(second.touches().isTouching());
+}
+
+// A node made in one context schedules and runs its actions there while a nested context is
+// current, and may outlive its context: held past the drop, it is safe to use and to free.
+TEST(EngineContext, ANodeKeepsToItsOwnContextAndMayOutliveIt) {
+    auto outer = std::make_unique<Engine>();
+    Scene* scene = Scene::create();
+    outer->director().runWithScene(scene);
+    RefPtr<Node> node(Node::create());
+    scene->addChild(node.get());
+    int ticks = 0;
+    RefPtr<Node> spare; // made in the inner context, kept past its drop
+    {
+        Engine inner;
+        node->schedule([&ticks](double) { ++ticks; }, 0.f, "tick");
+        node->runAction(MoveBy::create(2.f / 60.f, Vec2(10.f, 0.f)));
+        EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+        EXPECT_EQ(inner.director().getActionManager()->getNumberOfRunningActions(), 0u);
+        inner.director().mainLoop(kFrame, nullptr);
+        EXPECT_EQ(ticks, 0) << "the inner context's frame leaves the outer node alone";
+        EXPECT_FLOAT_EQ(node->getPositionX(), 0.f);
+        outer->director().mainLoop(kFrame, nullptr);
+        outer->director().mainLoop(kFrame, nullptr);
+        EXPECT_EQ(ticks, 2);
+        EXPECT_FLOAT_EQ(node->getPositionX(), 10.f);
+        EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        spare.reset(Node::create());
+        inner.director().runWithScene(Scene::create());
+        inner.director().getRunningScene()->addChild(spare.get());
+        spare->schedule([&ticks](double) { ticks += 100; }, 0.f, "spare");
+        spare->runAction(MoveBy::create(1.0, Vec2(1.f, 0.f)));
+    }
+    outer->director().mainLoop(kFrame, nullptr);
+    EXPECT_EQ(ticks, 3) << "the inner node's callback went with the inner context";
+    spare->runAction(MoveBy::create(1.0, Vec2(1.f, 0.f)));
+    EXPECT_EQ(spare->getNumberOfRunningActions(), 0u);
+    spare.reset();
+
+    node->runAction(MoveBy::create(1.0, Vec2(5.f, 0.f)));
+    outer.reset(); // the scene goes; the node is still held here
+    EXPECT_EQ(node->getParent(), nullptr);
+    EXPECT_FALSE(node->isRunning());
+    node->runAction(MoveBy::create(1.0, Vec2(5.f, 0.f)));
+    node->schedule([&ticks](double) { ++ticks; }, 0.f, "late");
+    node->scheduleUpdate();
+    node->stopAllActions();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getActionByTag(1), nullptr);
+    node.reset(); // freed with no Director of its own left
+    ReleasePool::getInstance().drainAll();
+    EXPECT_EQ(ticks, 3);
+}
+
+// Each context has its own release pool: a frame of one never frees what another handed to its
+// pool, and dropping a context frees what only its pool held.
+TEST(EngineContext, EachContextDrainsItsOwnReleasePool) {
+    Engine outer;
+    EXPECT_EQ(&ReleasePool::getInstance(), &ReleasePool::getInstance());
+    ReleasePool& outerPool = ReleasePool::getInstance();
+    const int aliveBefore = ProbeNode::s_alive;
+    ProbeNode::create(); // the outer pool's only
+    {
+        Engine inner;
+        EXPECT_NE(&ReleasePool::getInstance(), &outerPool);
+        ProbeNode::create(); // the inner pool's only
+        EXPECT_EQ(ProbeNode::s_alive, aliveBefore + 2);
+        inner.director().mainLoop(kFrame, nullptr);
+        EXPECT_EQ(ProbeNode::s_alive, aliveBefore + 1) << "the inner frame frees the inner node only";
+        ProbeNode::create();
+        outer.director().mainLoop(kFrame, nullptr);
+        EXPECT_EQ(ProbeNode::s_alive, aliveBefore + 1)
+            << "an outer frame frees what the outer pool held, never the inner pool's";
+    }
+    EXPECT_EQ(ProbeNode::s_alive, aliveBefore) << "dropping the inner context drains its pool";
+    EXPECT_EQ(&ReleasePool::getInstance(), &outerPool);
 }
