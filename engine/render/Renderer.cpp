@@ -213,7 +213,7 @@ void Renderer::flush() {
 
 std::uint64_t Renderer::frameHash() const {
     // FNV-1a over 64-bit words: every byte that reaches SDL (the picture by its serial, not
-    // its address, which a new picture may reuse).
+    // its address, which a new picture may reuse, and the version of its pixels).
     std::uint64_t hash = 0xcbf29ce484222325ull;
     auto mix = [&hash](std::uint64_t word) { hash = (hash ^ word) * 0x100000001b3ull; };
     auto mixBytes = [&mix](const void* data, std::size_t bytes) {
@@ -236,6 +236,8 @@ std::uint64_t Renderer::frameHash() const {
     mix((static_cast<std::uint64_t>(m_frameWidth) << 32) | static_cast<std::uint32_t>(m_frameHeight));
     for (const Batch& batch : m_batches) {
         mix(batch.texture->getSerial());
+        // An atlas page changes under the same coordinates when a text takes a dropped one's place.
+        mix(batch.texture->getPixelsVersion());
         mix((static_cast<std::uint64_t>(batch.blend) << 1) | (batch.clipped ? 1u : 0u));
         if (batch.clipped) {
             mixBytes(&batch.clip, sizeof(batch.clip));

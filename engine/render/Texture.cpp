@@ -78,10 +78,17 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
         return m_sdlTexture;
     }
     releaseGpuTexture();
-    if (renderer == nullptr || m_surface == nullptr) {
+    if (renderer == nullptr) {
         return nullptr;
     }
-    m_sdlTexture = SDL_CreateTextureFromSurface(renderer, m_surface);
+    SDL_Surface* pixels = m_surface != nullptr ? m_surface : copyPixels();
+    if (pixels == nullptr) {
+        return nullptr;
+    }
+    m_sdlTexture = SDL_CreateTextureFromSurface(renderer, pixels);
+    if (pixels != m_surface) {
+        SDL_FreeSurface(pixels);
+    }
     if (m_sdlTexture == nullptr) {
         logWarning("Texture: cannot upload %s: %s", m_name.c_str(), SDL_GetError());
         return nullptr;
@@ -92,9 +99,40 @@ SDL_Texture* Texture::getSdlTexture(SDL_Renderer* renderer) {
     return m_sdlTexture;
 }
 
+SDL_Surface* Texture::copyPixels() const {
+    if (m_surface != nullptr) {
+        SDL_Surface* copy = SDL_DuplicateSurface(m_surface);
+        if (copy == nullptr) {
+            logWarning("Texture: cannot copy %s: %s", m_name.c_str(), SDL_GetError());
+        }
+        return copy;
+    }
+    SDL_Surface* page = m_atlasPage ? m_atlasPage->m_surface : nullptr;
+    if (page == nullptr) {
+        return nullptr;
+    }
+    SDL_Surface* copy = SDL_CreateRGBSurfaceWithFormat(0, m_width, m_height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (copy == nullptr) {
+        logWarning("Texture: cannot copy %s: %s", m_name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    SDL_Rect from{static_cast<int>(m_atlasRect.origin.x), static_cast<int>(m_atlasRect.origin.y), m_width,
+                  m_height};
+    SDL_SetSurfaceBlendMode(page, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(page, &from, copy, nullptr);
+    return copy;
+}
+
 void Texture::setAtlasRegion(Texture* page, const Rect& pixels) {
     m_atlasPage.reset(page);
     m_atlasRect = pixels;
+    if (page != nullptr) {
+        releaseGpuTexture();
+        if (m_surface != nullptr) {
+            SDL_FreeSurface(m_surface);
+            m_surface = nullptr;
+        }
+    }
 }
 
 void Texture::replaceSurface(SDL_Surface* surface) {
@@ -105,9 +143,11 @@ void Texture::replaceSurface(SDL_Surface* surface) {
     m_surface = surface;
     m_width = surface->w;
     m_height = surface->h;
+    ++m_pixelsVersion;
 }
 
 void Texture::pixelsChanged(const Rect& area) {
+    ++m_pixelsVersion;
     if (m_sdlTexture == nullptr || m_surface == nullptr) {
         return; // the whole picture goes up with its first draw
     }
@@ -145,29 +185,132 @@ constexpr int kPadding = 2; // repeated edge pixels on every side of a packed pi
 // A page starts this high and doubles as it fills, up to kPageSize: most screens need a
 // fraction of a page, and every pixel of it is uploaded and kept.
 constexpr int kFirstPageHeight = 256;
+constexpr int kLargestPackedText = 256; // a side
+constexpr long kTextBudget = static_cast<long>(kPageSize) * kPageSize;
+// Rows of texts are made a multiple of this high, so that texts of nearly one height (one
+// font size, with or without descenders) share a row.
+constexpr int kTextRowStep = 8;
 
-// One atlas page filled shelf by shelf: rows of pictures, each row as tall as its tallest.
+// A run of free pixels along a row of texts.
+struct Span {
+    int x = 0;
+    int width = 0;
+};
+
+// A row of an atlas page, as tall as its tallest cell. Pictures fill their rows left to right
+// and stay until the cache is emptied; texts come and go, so a row of texts keeps its free
+// runs and gives each new text the first one wide enough.
+struct Shelf {
+    int y = 0;
+    int height = 0;
+    bool forTexts = false;
+    int nextX = 0;          // a row of pictures: where the next one goes
+    std::vector<Span> free; // a row of texts: its free runs, left to right, none touching
+};
+
+// One atlas page filled row by row from the top.
 struct AtlasPage {
     RefPtr<Texture> texture;
-    int shelfY = 0;      // top of the open shelf
-    int shelfHeight = 0; // its height so far
-    int shelfX = 0;      // where the next picture goes on it
+    std::vector<Shelf> shelves; // top to bottom, without gaps
+    int pictureShelf = -1;      // the row pictures are added to
 
-    // The top-left corner for a w × h cell, or false when the page is full.
-    bool place(int w, int h, int& x, int& y) {
-        if (shelfX + w > kPageSize) {
-            shelfY += shelfHeight;
-            shelfX = 0;
-            shelfHeight = 0;
-        }
-        if (shelfY + h > kPageSize || w > kPageSize) {
+    int bottom() const { return shelves.empty() ? 0 : shelves.back().y + shelves.back().height; }
+
+    // The top-left corner for a w × h picture cell, or false when the page is full.
+    bool placePicture(int w, int h, int& x, int& y) {
+        if (w > kPageSize) {
             return false;
         }
-        x = shelfX;
-        y = shelfY;
-        shelfX += w;
-        shelfHeight = std::max(shelfHeight, h);
+        if (pictureShelf >= 0) {
+            Shelf& shelf = shelves[static_cast<std::size_t>(pictureShelf)];
+            // The bottom row may grow taller; one with texts below it may not.
+            const bool last = static_cast<std::size_t>(pictureShelf) + 1 == shelves.size();
+            if (shelf.nextX + w <= kPageSize && (h <= shelf.height || (last && shelf.y + h <= kPageSize))) {
+                x = shelf.nextX;
+                y = shelf.y;
+                shelf.nextX += w;
+                shelf.height = std::max(shelf.height, h);
+                return true;
+            }
+        }
+        const int top = bottom();
+        if (top + h > kPageSize) {
+            return false;
+        }
+        shelves.push_back(Shelf{top, h, false, w, {}});
+        pictureShelf = static_cast<int>(shelves.size()) - 1;
+        x = 0;
+        y = top;
         return true;
+    }
+
+    // The top-left corner for a w × h text cell: in the first row of texts about as high (or
+    // an empty one at least as high) with a free run wide enough, else in a new row at the
+    // bottom; false when the page is full.
+    bool placeText(int w, int h, int& x, int& y) {
+        if (w > kPageSize) {
+            return false;
+        }
+        const int rowHeight = (h + kTextRowStep - 1) / kTextRowStep * kTextRowStep;
+        for (Shelf& shelf : shelves) {
+            const bool empty = shelf.free.size() == 1 && shelf.free[0].width == kPageSize;
+            if (!shelf.forTexts || shelf.height < h || (shelf.height > rowHeight + kTextRowStep && !empty)) {
+                continue;
+            }
+            for (std::size_t i = 0; i < shelf.free.size(); ++i) {
+                Span& span = shelf.free[i];
+                if (span.width >= w) {
+                    x = span.x;
+                    y = shelf.y;
+                    span.x += w;
+                    span.width -= w;
+                    if (span.width == 0) {
+                        shelf.free.erase(shelf.free.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
+                    return true;
+                }
+            }
+        }
+        const int top = bottom();
+        const int height = std::min(rowHeight, kPageSize - top);
+        if (height < h) {
+            return false;
+        }
+        Shelf row;
+        row.y = top;
+        row.height = height;
+        row.forTexts = true;
+        if (w < kPageSize) {
+            row.free.push_back(Span{w, kPageSize - w});
+        }
+        shelves.push_back(std::move(row));
+        x = 0;
+        y = top;
+        return true;
+    }
+
+    // Gives the text cell at (x, y), w wide, back to its row.
+    void freeText(int x, int y, int w) {
+        for (Shelf& shelf : shelves) {
+            if (!shelf.forTexts || shelf.y != y) {
+                continue;
+            }
+            auto& free = shelf.free;
+            auto at = std::lower_bound(free.begin(), free.end(), x,
+                                       [](const Span& span, int left) { return span.x < left; });
+            at = free.insert(at, Span{x, w});
+            if (auto next = at + 1; next != free.end() && at->x + at->width == next->x) {
+                at->width += next->width;
+                free.erase(next);
+            }
+            if (at != free.begin()) {
+                if (auto previous = at - 1; previous->x + previous->width == at->x) {
+                    previous->width += at->width;
+                    free.erase(at);
+                }
+            }
+            return;
+        }
     }
 };
 
@@ -197,9 +340,6 @@ void blitPadded(SDL_Surface* picture, SDL_Surface* page, int x, int y) {
     }
 }
 
-constexpr int kLargestPackedText = 256; // a side
-constexpr long kTextBudget = static_cast<long>(kPageSize) * kPageSize;
-
 struct SharedText {
     RefPtr<Texture> texture;
     int uses = 0;
@@ -211,12 +351,67 @@ struct TextureCache::Impl {
     std::unordered_map<std::string, RefPtr<Texture>> byPath; // keyed by the resolved full path
     std::vector<AtlasPage> pages;
     std::unordered_map<std::string, SharedText> texts;
-    long textArea = 0; // pixels of the pages given to texts so far
+    long textArea = 0; // pixels of the pages that live texts take
 
-    void pack(Texture& picture, int largestWidth = kLargestPackedWidth,
-              int largestHeight = kLargestPackedHeight) {
+    AtlasPage* addPage() {
+        SDL_Surface* pixels =
+            SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kFirstPageHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        if (pixels == nullptr) {
+            return nullptr;
+        }
+        SDL_FillRect(pixels, nullptr, 0);
+        AtlasPage fresh;
+        fresh.texture.reset(
+            Texture::createWithSurface(pixels, "<atlas " + std::to_string(pages.size()) + ">"));
+        if (!fresh.texture) {
+            return nullptr;
+        }
+        fresh.texture->markAtlasPage();
+        pages.push_back(std::move(fresh));
+        return &pages.back();
+    }
+
+    // Makes the page at least `height` pixels high (doubling); false when it cannot grow.
+    static bool reach(AtlasPage& page, int height) {
+        Texture& pageTexture = *page.texture;
+        if (height <= pageTexture.getPixelsHigh()) {
+            return true;
+        }
+        int grownHeight = pageTexture.getPixelsHigh();
+        while (grownHeight < height) {
+            grownHeight *= 2;
+        }
+        SDL_Surface* grown = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, std::min(grownHeight, kPageSize),
+                                                            32, SDL_PIXELFORMAT_RGBA32);
+        if (grown == nullptr) {
+            return false;
+        }
+        SDL_FillRect(grown, nullptr, 0);
+        SDL_Surface* old = pageTexture.getSurface();
+        SDL_SetSurfaceBlendMode(old, SDL_BLENDMODE_NONE);
+        SDL_BlitSurface(old, nullptr, grown, nullptr);
+        pageTexture.replaceSurface(grown);
+        return true;
+    }
+
+    // Copies the picture into its cell at (x, y) of `page`, which holds its only copy from now.
+    static void put(Texture& picture, AtlasPage& page, int x, int y) {
         SDL_Surface* surface = picture.getSurface();
-        if (surface == nullptr || surface->w > largestWidth || surface->h > largestHeight) {
+        const int w = surface->w;
+        const int h = surface->h;
+        Texture& pageTexture = *page.texture;
+        blitPadded(surface, pageTexture.getSurface(), x, y);
+        pageTexture.pixelsChanged(Rect(static_cast<float>(x), static_cast<float>(y),
+                                       static_cast<float>(w + 2 * kPadding),
+                                       static_cast<float>(h + 2 * kPadding)));
+        picture.setAtlasRegion(&pageTexture,
+                               Rect(static_cast<float>(x + kPadding), static_cast<float>(y + kPadding),
+                                    static_cast<float>(w), static_cast<float>(h)));
+    }
+
+    void packPicture(Texture& picture) {
+        SDL_Surface* surface = picture.getSurface();
+        if (surface == nullptr || surface->w > kLargestPackedWidth || surface->h > kLargestPackedHeight) {
             return;
         }
         const int w = surface->w + 2 * kPadding;
@@ -224,47 +419,65 @@ struct TextureCache::Impl {
         int x = 0;
         int y = 0;
         AtlasPage* page = pages.empty() ? nullptr : &pages.back();
-        if (page == nullptr || !page->place(w, h, x, y)) {
-            SDL_Surface* pixels =
-                SDL_CreateRGBSurfaceWithFormat(0, kPageSize, kFirstPageHeight, 32, SDL_PIXELFORMAT_RGBA32);
-            if (pixels == nullptr) {
+        if (page == nullptr || !page->placePicture(w, h, x, y)) {
+            page = addPage();
+            if (page == nullptr || !page->placePicture(w, h, x, y)) {
                 return; // drawn on its own
             }
-            SDL_FillRect(pixels, nullptr, 0);
-            AtlasPage fresh;
-            fresh.texture.reset(
-                Texture::createWithSurface(pixels, "<atlas " + std::to_string(pages.size()) + ">"));
-            if (!fresh.texture) {
+        }
+        if (reach(*page, y + h)) {
+            put(picture, *page, x, y);
+        } // else drawn on its own; the space stays unused
+    }
+
+    // Packs a text into the newest page (it stays a picture of its own when it is too large,
+    // the texts' budget is spent or there is no page yet).
+    void packText(Texture& text) {
+        SDL_Surface* surface = text.getSurface();
+        if (surface == nullptr || pages.empty() || surface->w > kLargestPackedText ||
+            surface->h > kLargestPackedText) {
+            return;
+        }
+        const int w = surface->w + 2 * kPadding;
+        const int h = surface->h + 2 * kPadding;
+        const long area = static_cast<long>(w) * h;
+        if (textArea + area > kTextBudget) {
+            return;
+        }
+        int x = 0;
+        int y = 0;
+        AtlasPage* page = &pages.back();
+        if (!page->placeText(w, h, x, y)) {
+            page = addPage();
+            if (page == nullptr || !page->placeText(w, h, x, y)) {
                 return;
             }
-            fresh.texture->markAtlasPage();
-            pages.push_back(std::move(fresh));
-            page = &pages.back();
-            page->place(w, h, x, y);
         }
-        Texture& pageTexture = *page->texture;
-        if (y + h > pageTexture.getPixelsHigh()) {
-            int height = pageTexture.getPixelsHigh();
-            while (height < y + h) {
-                height *= 2;
-            }
-            SDL_Surface* grown = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, std::min(height, kPageSize), 32,
-                                                                SDL_PIXELFORMAT_RGBA32);
-            if (grown == nullptr) {
-                return; // drawn on its own; the space stays unused
-            }
-            SDL_FillRect(grown, nullptr, 0);
-            SDL_Surface* old = pageTexture.getSurface();
-            SDL_SetSurfaceBlendMode(old, SDL_BLENDMODE_NONE);
-            SDL_BlitSurface(old, nullptr, grown, nullptr);
-            pageTexture.replaceSurface(grown);
+        if (!reach(*page, y + h)) {
+            page->freeText(x, y, w);
+            return;
         }
-        blitPadded(surface, pageTexture.getSurface(), x, y);
-        pageTexture.pixelsChanged(
-            Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(w), static_cast<float>(h)));
-        picture.setAtlasRegion(&pageTexture,
-                               Rect(static_cast<float>(x + kPadding), static_cast<float>(y + kPadding),
-                                    static_cast<float>(surface->w), static_cast<float>(surface->h)));
+        put(text, *page, x, y);
+        textArea += area;
+    }
+
+    // Gives a packed text's cell back to its page (the text is being dropped).
+    void releaseText(const Texture& text) {
+        const Texture* pageTexture = text.getAtlasPage();
+        if (pageTexture == nullptr) {
+            return;
+        }
+        for (AtlasPage& page : pages) {
+            if (page.texture.get() == pageTexture) {
+                const Rect& rect = text.getAtlasRect();
+                const int w = static_cast<int>(rect.size.width) + 2 * kPadding;
+                const int h = static_cast<int>(rect.size.height) + 2 * kPadding;
+                page.freeText(static_cast<int>(rect.origin.x) - kPadding,
+                              static_cast<int>(rect.origin.y) - kPadding, w);
+                textArea -= static_cast<long>(w) * h;
+                return;
+            }
+        }
     }
 };
 
@@ -297,7 +510,7 @@ Texture* TextureCache::addImage(const std::string& file) {
     Texture* texture = Texture::createWithSurface(surface, file);
     if (texture != nullptr) {
         m_impl->byPath[path] = texture;
-        m_impl->pack(*texture);
+        m_impl->packPicture(*texture);
     }
     return texture;
 }
@@ -314,18 +527,19 @@ Texture* TextureCache::sharedText(const std::string& key, const std::function<Te
     if (auto found = impl.texts.find(key); found != impl.texts.end()) {
         SharedText& text = found->second;
         Texture& texture = *text.texture;
-        if (++text.uses == 2 && texture.getAtlasPage() == nullptr && !impl.pages.empty()) {
-            const long area = static_cast<long>(texture.getPixelsWide() + 2 * kPadding) *
-                              (texture.getPixelsHigh() + 2 * kPadding);
-            if (impl.textArea + area <= kTextBudget) {
-                impl.pack(texture, kLargestPackedText, kLargestPackedText);
-                impl.textArea += texture.getAtlasPage() != nullptr ? area : 0;
-            }
+        if (++text.uses == 2 && texture.getAtlasPage() == nullptr) {
+            impl.packText(texture);
         }
         return &texture;
     }
-    std::erase_if(impl.texts,
-                  [](const auto& entry) { return entry.second.texture->getReferenceCount() == 1; });
+    std::erase_if(impl.texts, [&impl](const auto& entry) {
+        const Texture& texture = *entry.second.texture;
+        if (texture.getReferenceCount() != 1) {
+            return false;
+        }
+        impl.releaseText(texture); // nobody draws it any more: its cell may take another text
+        return true;
+    });
     Texture* texture = make();
     if (texture != nullptr) {
         impl.texts[key] = SharedText{RefPtr<Texture>(texture), 1};
@@ -335,6 +549,10 @@ Texture* TextureCache::sharedText(const std::string& key, const std::function<Te
 
 std::size_t TextureCache::getSharedTextCount() const {
     return m_impl->texts.size();
+}
+
+long TextureCache::getAtlasTextArea() const {
+    return m_impl->textArea;
 }
 
 std::size_t TextureCache::getAtlasPageCount() const {

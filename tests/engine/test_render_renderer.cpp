@@ -5,6 +5,7 @@
 #include "engine/app/Runtime.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
@@ -14,14 +15,19 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 
 using engine::Color4B;
 using engine::Director;
 using engine::Rect;
 using engine::Renderer;
+using engine::Size;
+using engine::Vec2;
 
 namespace {
 
@@ -84,7 +90,32 @@ private:
 };
 
 const Color4B kRed(255, 0, 0, 255);
+const Color4B kWhite(255, 255, 255, 255);
 const Rect kWholePicture(0, 0, 1, 1);
+constexpr const char* kFont = "fonts/DejaVuSans.ttf";
+
+// A shared text as a label gets it, asked for twice so that it is packed into the atlas.
+engine::Texture* packedText(const std::string& text, float size = 40) {
+    engine::font::sharedText(text, kFont, size, 0, 1);
+    return engine::font::sharedText(text, kFont, size, 0, 1);
+}
+
+// The largest difference of one channel between two RGBA32 surfaces of one size (256 when
+// the sizes differ).
+int largestDifference(SDL_Surface* a, SDL_Surface* b) {
+    if (a == nullptr || b == nullptr || a->w != b->w || a->h != b->h) {
+        return 256;
+    }
+    int largest = 0;
+    for (int y = 0; y < a->h; ++y) {
+        const auto* rowA = static_cast<const Uint8*>(a->pixels) + static_cast<std::ptrdiff_t>(y) * a->pitch;
+        const auto* rowB = static_cast<const Uint8*>(b->pixels) + static_cast<std::ptrdiff_t>(y) * b->pitch;
+        for (int i = 0; i < a->w * 4; ++i) {
+            largest = std::max(largest, std::abs(rowA[i] - rowB[i]));
+        }
+    }
+    return largest;
+}
 
 void fill(Renderer& renderer, const Rect& rect, const Color4B& color) {
     renderer.drawQuad(nullptr, engine::AffineTransform::IDENTITY, rect, kWholePicture, color);
@@ -166,6 +197,7 @@ TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
     });
     picture.reset(engine::TextureCache::getInstance().addImage("card_body.png"));
     ASSERT_TRUE(picture);
+    Rect textCell;
     renderer().setSkipUnchangedFrames(true);
     auto drawn = [] {
         const std::uint64_t before = renderer().getFramesDrawn();
@@ -181,9 +213,23 @@ TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
         {"added light", [&] { blend = engine::BlendMode::ADDITIVE; }},
         {"clipped", [&] { clip = true; }},
         {"a new picture of the same pixels",
+         [&] { picture.reset(engine::Texture::createWithSurface(picture->copyPixels(), "copy")); }},
+        {"a packed text",
          [&] {
-             picture.reset(
-                 engine::Texture::createWithSurface(SDL_DuplicateSurface(picture->getSurface()), "copy"));
+             engine::ReleasePool::getInstance().drain();
+             engine::font::sharedText("flush", kFont, 40, 0, 1); // drops every text nobody holds
+             picture.reset(packedText("16"));
+             ASSERT_NE(picture->getAtlasPage(), nullptr);
+             textCell = picture->getAtlasRect();
+         }},
+        {"another text of its size where it was dropped",
+         [&] {
+             picture.reset();
+             engine::ReleasePool::getInstance().drain();
+             picture.reset(packedText("64"));
+             ASSERT_NE(picture->getAtlasPage(), nullptr);
+             EXPECT_EQ(picture->getAtlasRect(), textCell)
+                 << "the same page, place and size: only its pixels differ";
          }},
         {"the target lost", [] { renderer().forgetLastFrame(); }},
     };
@@ -228,11 +274,105 @@ TEST_F(RendererTest, SmallPicturesShareAnAtlasPageAndBatchTogether) {
     ASSERT_NE(body->getAtlasPage(), nullptr);
     EXPECT_EQ(body->getAtlasPage(), board->getAtlasPage());
     EXPECT_EQ(large->getAtlasPage(), nullptr);
+    // A packed picture's only copy is its page region; one on its own keeps its pixels.
+    EXPECT_EQ(body->getSurface(), nullptr);
+    EXPECT_NE(large->getSurface(), nullptr);
+    SDL_Surface* loaded =
+        IMG_Load(engine::FileUtils::getInstance().fullPathForFilename("card_body.png").c_str());
+    SDL_Surface* decoded = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_Surface* fromPage = body->copyPixels();
+    EXPECT_EQ(largestDifference(fromPage, decoded), 0);
+    SDL_FreeSurface(fromPage);
+    SDL_FreeSurface(decoded);
+    SDL_FreeSurface(loaded);
     katest::drawFrame();
     EXPECT_EQ(renderer().getDrawCallCount(), 1u) << "eight quads of two pictures, alternating";
     withLarge = true;
     katest::drawFrame();
     EXPECT_EQ(renderer().getDrawCallCount(), 3u);
+}
+
+// A rolling score over a long session: thousands of texts, each used twice (so packed) and
+// then dropped for the next. Their places in the atlas are taken again: the pages, their size
+// and the texts' area stay as they were, every new text is still packed (so it batches), and
+// a text held all along keeps its pixels on the page and on the screen, through the updates
+// of the page's GPU copy around it and through a re-upload of the whole page.
+TEST_F(RendererTest, DroppedTextsGiveTheirAtlasPlaceToNewOnes) {
+    engine::RefPtr<engine::Texture> held;
+    engine::RefPtr<engine::Texture> score;
+    engine::RefPtr<engine::Texture> heldAlone; // the same texts, each a picture of its own
+    engine::RefPtr<engine::Texture> scoreAlone;
+    show(750, 1334, [&](Renderer& r) {
+        const std::pair<engine::Texture*, engine::Texture*> pairs[] = {{held.get(), heldAlone.get()},
+                                                                       {score.get(), scoreAlone.get()}};
+        float y = 100.f;
+        for (const auto& [packed, alone] : pairs) {
+            if (packed != nullptr && alone != nullptr) {
+                const Size size = packed->getContentSize();
+                r.drawQuad(packed, engine::AffineTransform::IDENTITY, Rect(Vec2(50, y), size), kWholePicture,
+                           kWhite);
+                r.drawQuad(alone, engine::AffineTransform::IDENTITY, Rect(Vec2(400, y), size), kWholePicture,
+                           kWhite);
+            }
+            y += 100.f;
+        }
+    });
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    ASSERT_NE(cache.addImage("card_body.png"), nullptr) << "a page to pack the texts into";
+    held.reset(packedText("Best 2048"));
+    ASSERT_NE(held->getAtlasPage(), nullptr);
+    EXPECT_EQ(held->getSurface(), nullptr) << "the page holds the only copy";
+    heldAlone.reset(engine::font::renderText("Best 2048", kFont, 40, 0, 1));
+    katest::drawFrame(); // the page now has a GPU copy, which the texts below update in place
+
+    auto cellArea = [](const engine::Texture& text) {
+        return static_cast<long>(text.getPixelsWide() + 4) * (text.getPixelsHigh() + 4);
+    };
+    std::size_t pages = 0;
+    int pageHeight = 0;
+    constexpr int kTexts = 3000;
+    for (int i = 0; i < kTexts; ++i) {
+        score.reset();
+        engine::ReleasePool::getInstance().drain();
+        score.reset(packedText(std::to_string(i * 37))); // 1 to 6 digits: cells of many widths
+        if (score->getAtlasPage() == nullptr) {
+            ADD_FAILURE() << "text " << i << " was not packed";
+            break;
+        }
+        ASSERT_EQ(cache.getAtlasTextArea(), cellArea(*held) + cellArea(*score)) << "text " << i;
+        if (i == 100) {
+            pages = cache.getAtlasPageCount();
+            pageHeight = score->getAtlasPage()->getPixelsHigh();
+        }
+    }
+    EXPECT_EQ(cache.getAtlasPageCount(), pages);
+    EXPECT_EQ(score->getAtlasPage()->getPixelsHigh(), pageHeight);
+    EXPECT_EQ(score->getAtlasPage(), held->getAtlasPage());
+
+    SDL_Surface* heldPixels = held->copyPixels();
+    EXPECT_EQ(largestDifference(heldPixels, heldAlone->getSurface()), 0);
+    SDL_FreeSurface(heldPixels);
+    scoreAlone.reset(engine::font::renderText(std::to_string((kTexts - 1) * 37), kFont, 40, 0, 1));
+    for (const bool reuploaded : {false, true}) {
+        SCOPED_TRACE(reuploaded ? "after a re-upload" : "updated in place");
+        if (reuploaded) {
+            engine::Texture::releaseAllGpuTextures(); // as when the renderer is made anew
+        }
+        const Picture shown;
+        int largest = 0;
+        int ink = 0;
+        for (int y = 1334 - 260; y < 1334 - 100; ++y) {
+            for (int x = 50; x < 350; ++x) {
+                const Rgba packed = shown.at(x, y);
+                const Rgba alone = shown.at(x + 350, y);
+                largest = std::max({largest, std::abs(packed.r - alone.r), std::abs(packed.g - alone.g),
+                                    std::abs(packed.b - alone.b)});
+                ink += packed.r > 128 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(ink, 200) << "the packed texts are drawn";
+        EXPECT_LE(largest, 2);
+    }
 }
 
 TEST_F(RendererTest, ClipsNestAndEndWithPop) {
