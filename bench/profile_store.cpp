@@ -4,31 +4,32 @@
 #include "GameContext.h"
 #include "KaCardGame.h"
 
+#include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
-#include "engine/io/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
 
-// A fresh profile in a new data directory, removed when the benchmark ends.
+// A fresh profile in a new data directory (engine and game contexts of its own), removed when the
+// benchmark ends.
 class FreshProfile {
 public:
     FreshProfile() {
         char pattern[] = "/tmp/ka2048-bench-XXXXXX";
         m_dir = mkdtemp(pattern);
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
-        engine::SettingsStore::destroyInstance();
+        m_engine->files().setWritablePath(m_dir);
         m_game = std::make_unique<GameContext>();
     }
     ~FreshProfile() {
         m_game.reset();
-        engine::SettingsStore::destroyInstance();
+        m_engine.reset();
         std::filesystem::remove_all(m_dir);
     }
     FreshProfile(const FreshProfile&) = delete;
@@ -36,8 +37,9 @@ public:
     KaCardGame* game() const { return KaCardGame::getInstance(); }
 
 private:
-    std::unique_ptr<GameContext> m_game;
     std::string m_dir;
+    std::optional<engine::Engine> m_engine{std::in_place};
+    std::unique_ptr<GameContext> m_game;
 };
 
 void addScore(benchmark::State& state) {

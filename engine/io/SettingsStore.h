@@ -41,7 +41,8 @@ public:
 
     // The store of the writable directory, opened on first use.
     static SettingsStore* getInstance();
-    // Closes the current engine context's store (a new data dir); the next getInstance() reopens.
+    // Closes (flushes) the current engine context's store; the next getInstance() reopens it.
+    // Dropping the context does this; the Runtime's shutdown closes the program's early.
     static void destroyInstance();
 
     // Opens (or creates) a store at an explicit path; null (logged, the reason in `why`) when

@@ -30,7 +30,8 @@ public:
     // The current context's client if it has one, without making one.
     static HttpClient* peekInstance();
     // Stops the worker (a transfer in flight is aborted) and drops the requests not yet
-    // answered: their callbacks never run. Call before Director::destroyInstance.
+    // answered: their callbacks never run. Dropping the engine context does this before it ends
+    // the Director.
     static void destroyInstance();
 
     // Queues the request; the client holds a reference until its callback has run.

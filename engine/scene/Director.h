@@ -30,8 +30,6 @@ class Director {
 public:
     // The current engine context's Director, made on first use.
     static Director* getInstance();
-    // Tears the current context's Director down; the next getInstance() builds a fresh one.
-    static void destroyInstance();
     // The current context's Director if it has one, without making one (for destructors that
     // run at teardown).
     static Director* peekInstance();
@@ -103,6 +101,10 @@ public:
     unsigned long long getTotalFrames() const { return m_totalFrames; }
 
 private:
+    // Only the engine context ends its Director (when it is dropped): the running scene leaves,
+    // every action and schedule goes, the release pool is drained, and then the Director.
+    friend class Engine;
+    static void destroyInstance();
     Director();
     // The view's frame size, or the design size when there is no view.
     Size getFrameSize() const;

@@ -58,8 +58,7 @@ void pushWindow(SDL_WindowEventID id) {
 
 TEST(RuntimeEvents, TheMouseIsTheFingerInDesignUnits) {
     // A tall frame: 1080 x 2160 pixels show 750 x 1564 design units.
-    Director::destroyInstance();
-    katest::startHeadless(1080, 2160);
+    const katest::HeadlessEngine context(1080, 2160);
     engine::Scene* scene = engine::Scene::create();
     Director::getInstance()->runWithScene(scene);
     engine::Widget* pad = engine::Widget::create();
@@ -111,8 +110,7 @@ std::vector<Press>* padOnNewScene(engine::Size size) {
 }
 
 TEST(RuntimeEvents, AMouseMadeUpFromAFingerIsAFinger) {
-    Director::destroyInstance();
-    katest::startHeadless();
+    const katest::HeadlessEngine context;
     std::vector<Press>* presses = padOnNewScene({750, 1334});
     pushMouse(SDL_MOUSEBUTTONDOWN, 10, 10);
     pushMouse(SDL_MOUSEBUTTONUP, 10, 10);
@@ -147,8 +145,7 @@ TEST(RuntimeEvents, LetterboxKeepsTheFramesAspectCentred) {
 
 // A click at a point of a resized window lands on the design point shown under it.
 TEST(RuntimeEvents, ClicksOnAResizedWindowMapThroughTheLetterbox) {
-    Director::destroyInstance();
-    katest::startHeadless();
+    const katest::HeadlessEngine context;
     auto* view = dynamic_cast<engine::SdlView*>(engine::Runtime::getInstance().getView());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->getWindow(), nullptr) << "the offscreen driver gives the view a hidden window";
@@ -193,8 +190,7 @@ TEST(RuntimeEvents, ClicksOnAResizedWindowMapThroughTheLetterbox) {
 }
 
 TEST(RuntimeEvents, MinimiseAndRestoreAreBackgroundAndForegroundOnce) {
-    Director::destroyInstance();
-    katest::startHeadless();
+    const katest::HeadlessEngine context;
     CountingApp app;
     engine::Runtime& runtime = engine::Runtime::getInstance();
     runtime.setApplication(&app);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 using engine::Director;
@@ -23,21 +24,29 @@ namespace {
 
 class StartupTest : public ::testing::Test {
 protected:
-    // A fresh Director and application (with its game context), then the launch on a frame of
-    // the given size.
-    void launch(int frameWidth, int frameHeight) {
-        Director::destroyInstance();
-        m_app.reset();
+    // A fresh engine context (a new data folder) and application (with its game context), then
+    // the launch on a frame of the given size; `seed` writes what an earlier session left in the
+    // store before the game reads it.
+    void launch(int frameWidth, int frameHeight, const std::function<void()>& seed = nullptr) {
+        end();
+        m_context = std::make_unique<katest::HeadlessEngine>(frameWidth, frameHeight);
+        if (seed) {
+            seed();
+        }
         m_app = std::make_unique<AppDelegate>();
-        katest::startHeadless(frameWidth, frameHeight);
         ASSERT_TRUE(m_app->applicationDidFinishLaunching());
         engine::Runtime::getInstance().setApplication(m_app.get());
     }
-    void TearDown() override {
+    void TearDown() override { end(); }
+    // The screens go first, while the game context they report to still lives; then the
+    // application with its game context, then the engine context.
+    void end() {
         engine::Runtime::getInstance().setApplication(nullptr);
-        // The screens go while the game context they report to still lives.
-        Director::destroyInstance();
+        if (m_app) {
+            katest::endScene();
+        }
         m_app.reset();
+        m_context.reset();
     }
 
     // The menu's scene-file root: scene → MenuScene layer → root.
@@ -50,6 +59,7 @@ protected:
         return scene->getChildren()[0]->getChildren()[0];
     }
 
+    std::unique_ptr<katest::HeadlessEngine> m_context;
     std::unique_ptr<AppDelegate> m_app;
 };
 
@@ -120,10 +130,8 @@ TEST_F(StartupTest, TheFifthCountedStartOpensTheMoreGamesLayer) {
     } cases[] = {{0, false, 1}, {3, false, 4}, {4, true, 0}, {9, true, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "stored count " << c.countBefore);
-        engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
-        engine::SettingsStore::destroyInstance();
-        engine::SettingsStore::getInstance()->setIntegerForKey("_vt_mg_ct", c.countBefore);
-        launch(750, 1334);
+        launch(750, 1334,
+               [&c] { engine::SettingsStore::getInstance()->setIntegerForKey("_vt_mg_ct", c.countBefore); });
         GameUtils::getInstance()->setMoreGameEnabled(true); // as a cached configuration with mg=1 does
         engine::Scene* menu = Director::getInstance()->getRunningScene();
         ASSERT_NE(menu, nullptr);

@@ -329,7 +329,7 @@ TEST_F(DirectorTest, ReplaceSceneSwitchesAtTheEndOfTheFrame) {
     step();
     EXPECT_EQ(callbacks, 1); // the old scene's schedules were cleaned up
 
-    Director::destroyInstance();
+    m_context.reset(); // dropping the context ends its running scene
     EXPECT_EQ(newLog.exits, 1);
     EXPECT_EQ(newLog.destroyed, 1);
 }

@@ -44,13 +44,12 @@ const char* kBurst = R"(<?xml version="1.0" encoding="UTF-8"?>
 class ParticleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::destroyInstance();
-        katest::startHeadless();
         m_scene = engine::Scene::create();
         Director::getInstance()->runWithScene(m_scene);
         m_file = katest::makeTempDir() + "/burst.plist";
         ASSERT_TRUE(katest::writeFile(kBurst, m_file));
     }
+    katest::HeadlessEngine m_context;
     engine::Scene* m_scene = nullptr;
     std::string m_file;
 };

@@ -124,13 +124,15 @@ void fill(Renderer& renderer, const Rect& rect, const Color4B& color) {
 class RendererTest : public ::testing::Test {
 protected:
     void show(int frameWidth, int frameHeight, std::function<void(Renderer&)> draw) {
-        Director::destroyInstance();
-        katest::startHeadless(frameWidth, frameHeight);
+        m_context.reset();
+        m_context = std::make_unique<katest::HeadlessEngine>(frameWidth, frameHeight);
         engine::Scene* scene = engine::Scene::create();
         scene->addChild(DrawProbe::create(std::move(draw)));
         Director::getInstance()->runWithScene(scene);
     }
     static Renderer& renderer() { return *engine::Runtime::getInstance().getRenderer(); }
+
+    std::unique_ptr<katest::HeadlessEngine> m_context;
 };
 
 struct LayoutCase {

@@ -35,8 +35,6 @@ struct Touch {
 class ScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Director::destroyInstance();
-        katest::startHeadless();
         m_scene = engine::Scene::create();
         Director::getInstance()->runWithScene(m_scene);
         m_pad = addPad("pad", {0, 0}, {750, 1334}, 0);
@@ -85,6 +83,7 @@ protected:
         return out;
     }
 
+    katest::HeadlessEngine m_context;
     engine::Scene* m_scene = nullptr;
     Widget* m_pad = nullptr;
     std::vector<Touch> m_touches;

@@ -1,3 +1,4 @@
+#include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
@@ -313,14 +314,15 @@ TEST_F(SettingsStoreTest, FlushFoldsTheWalIntoTheMainFile) {
 }
 
 TEST_F(SettingsStoreTest, InstanceLivesInTheWritableDirectory) {
-    engine::FileUtils::getInstance().setWritablePath(m_dir + "/");
-    SettingsStore::destroyInstance();
-    SettingsStore* store = SettingsStore::getInstance();
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->getPath(), m_path);
-    store->setIntegerForKey("_vtSoundOn", 0);
-    EXPECT_EQ(SettingsStore::getInstance(), store);
-    SettingsStore::destroyInstance();
+    {
+        engine::Engine context;
+        context.files().setWritablePath(m_dir + "/");
+        SettingsStore* store = SettingsStore::getInstance();
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(store->getPath(), m_path);
+        store->setIntegerForKey("_vtSoundOn", 0);
+        EXPECT_EQ(SettingsStore::getInstance(), store);
+    } // dropping the context closes its store
     EXPECT_EQ(sqliteCli(m_path, "select value from settings where key='_vtSoundOn'"), "0\n");
 }
 
@@ -331,15 +333,14 @@ TEST_F(SettingsStoreTest, UnopenableFileFallsBackToMemory) {
     EXPECT_EQ(SettingsStore::open(m_path), nullptr);
     EXPECT_FALSE(logLines().empty());
 
-    engine::FileUtils::getInstance().setWritablePath(m_dir + "/");
-    SettingsStore::destroyInstance();
+    engine::Engine context;
+    context.files().setWritablePath(m_dir + "/");
     SettingsStore* store = SettingsStore::getInstance();
     ASSERT_NE(store, nullptr);
     store->setIntegerForKey("KA_LEVEL", 3);
     EXPECT_EQ(store->getIntegerForKey("KA_LEVEL"), 3);
     EXPECT_TRUE(fs::is_directory(m_path));
     EXPECT_FALSE(fs::exists(m_path + ".damaged"));
-    SettingsStore::destroyInstance();
 }
 
 namespace {
@@ -629,11 +630,11 @@ TEST_F(SettingsStoreTest, UnwritableStoreKeepsItsValuesInMemory) {
         store->flush();
     }
     const std::string before = readFile(m_path);
-    engine::FileUtils::getInstance().setWritablePath(m_dir + "/");
     const std::string dir = m_dir;
     // In memory, with the stored values, the reason given, and the file left as it was.
     const auto expectCopy = [dir] {
-        SettingsStore::destroyInstance();
+        engine::Engine context;
+        context.files().setWritablePath(dir + "/");
         SettingsStore* store = SettingsStore::getInstance();
         const bool ok = store->getIntegerForKey("KA_LV") == 7 &&
                         store->getStringForKey("KA_GAME_CARDS") == "0,1," &&
@@ -641,7 +642,6 @@ TEST_F(SettingsStoreTest, UnwritableStoreKeepsItsValuesInMemory) {
         store->setIntegerForKey("KA_LV", 8);
         store->flush();
         const bool kept = store->getIntegerForKey("KA_LV") == 8;
-        SettingsStore::destroyInstance();
         return ok && kept ? 0 : 1;
     };
     struct Case {
@@ -687,12 +687,13 @@ TEST_F(SettingsStoreTest, UnwritableStoreKeepsItsValuesInMemory) {
 
 TEST_F(SettingsStoreTest, DataDirectoryThatIsAFilePlaysOnInMemory) {
     writeFile(m_dir + "/data", "not a folder");
-    engine::FileUtils::getInstance().setWritablePath(m_dir + "/data/");
-    SettingsStore::destroyInstance();
-    SettingsStore* store = SettingsStore::getInstance();
-    EXPECT_NE(store->getProblem().find(m_dir + "/data"), std::string::npos) << store->getProblem();
-    store->setIntegerForKey("KA_LV", 3);
-    EXPECT_EQ(store->getIntegerForKey("KA_LV"), 3);
-    SettingsStore::destroyInstance();
+    {
+        engine::Engine context;
+        context.files().setWritablePath(m_dir + "/data/");
+        SettingsStore* store = SettingsStore::getInstance();
+        EXPECT_NE(store->getProblem().find(m_dir + "/data"), std::string::npos) << store->getProblem();
+        store->setIntegerForKey("KA_LV", 3);
+        EXPECT_EQ(store->getIntegerForKey("KA_LV"), 3);
+    }
     EXPECT_EQ(readFile(m_dir + "/data"), "not a folder");
 }

@@ -5,6 +5,7 @@
 #include "KaCardGame.h"
 #include "game/rules/Deal.h"
 
+#include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "support/GameSession.h"
@@ -23,13 +24,8 @@ namespace {
 class DealTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::SettingsStore::destroyInstance();
-        engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
+        m_engine.files().setWritablePath(katest::makeTempDir());
         katest::relaunchGame(m_game);
-    }
-    void TearDown() override {
-        m_game.reset();
-        engine::SettingsStore::destroyInstance();
     }
 
     // A profile whose running game stands at `score` points on `level`.
@@ -49,7 +45,8 @@ protected:
         return counts;
     }
 
-    std::unique_ptr<GameContext> m_game;
+    engine::Engine m_engine;             // an empty settings store in a folder of its own
+    std::unique_ptr<GameContext> m_game; // dropped before the engine context it lives in
 };
 
 struct DrawCase {

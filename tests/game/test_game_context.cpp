@@ -8,15 +8,10 @@
 #include "net/HttpCheckNode.h"
 #include "support/Headless.h"
 
-#include "engine/base/FileUtils.h"
-#include "engine/io/SettingsStore.h"
-
 #include <gtest/gtest.h>
 
 TEST(GameContextTest, ANestedContextHasPartsOfItsOwnAndTheOuterOnesComeBack) {
-    katest::startHeadless();
-    engine::SettingsStore::destroyInstance();
-    engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
+    const katest::HeadlessEngine engine;
     {
         GameContext outer;
         KaCardGame* profile = KaCardGame::getInstance();
@@ -36,5 +31,4 @@ TEST(GameContextTest, ANestedContextHasPartsOfItsOwnAndTheOuterOnesComeBack) {
         EXPECT_EQ(HttpCheckNode::getInstance(), check);
         EXPECT_EQ(profile->getScore(), 120) << "the outer profile is as it was";
     }
-    engine::SettingsStore::destroyInstance();
 }

@@ -70,22 +70,16 @@ protected:
     void SetUp() override { startScreenEnvironment(750, 1334); }
 
     void TearDown() override {
-        closeScreen();
-        m_game.reset();
+        endScreenEnvironment();
         engine::resetPlatformServices();
-        engine::SettingsStore::destroyInstance();
         engine::setLogCaptureEnabled(false);
     }
 
     void startScreenEnvironment(int frameWidth, int frameHeight) {
         engine::resetPlatformServices(); // the desktop's: no ads, videos or store
-        startHeadless(frameWidth, frameHeight);
+        endScreenEnvironment();
+        m_engine = std::make_unique<HeadlessEngine>(frameWidth, frameHeight);
         addGameSearchPaths();
-        auto& files = engine::FileUtils::getInstance();
-        closeScreen();
-        m_game.reset();
-        engine::SettingsStore::destroyInstance();
-        files.setWritablePath(makeTempDir());
         katest::relaunchGame(m_game);
         // The deal's generator is process-wide and seeded from the clock: a fixed seed for every
         // screen test, so the cards dealt after the seeded ones are the same on every run.
@@ -122,6 +116,13 @@ protected:
         stepFrames(1);
         m_screen = GameScene::getInstance();
         return m_screen;
+    }
+
+    // The screen first (it reports to the profile), then the game and engine contexts.
+    void endScreenEnvironment() {
+        closeScreen();
+        m_game.reset();
+        m_engine.reset();
     }
 
     // Ends the screen before the profile it is registered with goes away.
@@ -232,7 +233,8 @@ protected:
     // The Java side reporting a watched video.
     static void videoWatched() { GameUtils::getInstance()->videoAdSucc(); }
 
-    std::unique_ptr<GameContext> m_game; // this test's profile, hub, sound and texts
+    std::unique_ptr<HeadlessEngine> m_engine; // this test's Director, stores and textures
+    std::unique_ptr<GameContext> m_game;      // this test's profile, hub, sound and texts
     GameScene* m_screen = nullptr;
 };
 

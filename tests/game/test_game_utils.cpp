@@ -10,7 +10,6 @@
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Device.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/jni/JniEnv.h"
@@ -22,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -29,25 +29,30 @@ namespace {
 class GameUtilsTest : public testing::Test {
 protected:
     void SetUp() override {
-        katest::startHeadless();
         engine::setDeviceLanguageOverride("en");
-        engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
         relaunch();
         jniInteraction::resetRequestCounts();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }
 
-    void TearDown() override { m_game.reset(); }
-
-    // What a new launch sees: a new game context and settings store over the same data directory.
-    void relaunch() {
+    void TearDown() override {
         m_game.reset();
-        engine::SettingsStore::destroyInstance();
+        m_engine.reset();
+    }
+
+    // What a new launch sees: new game and engine contexts (so a new settings store) over the same
+    // data directory; the first one gets a fresh directory.
+    void relaunch() {
+        const std::string dataDir = m_engine ? m_engine->dataDir() : std::string();
+        m_game.reset();
+        m_engine.reset();
+        m_engine = std::make_unique<katest::HeadlessEngine>(750, 1334, dataDir);
         katest::relaunchGame(m_game);
         GameUtils::getInstance();
     }
 
+    std::unique_ptr<katest::HeadlessEngine> m_engine;
     std::unique_ptr<GameContext> m_game;
 
     static GameUtils* hub() { return GameUtils::getInstance(); }
@@ -221,13 +226,11 @@ TEST_F(GameUtilsTest, EscapeOpensTheExitLayer) {
 }
 
 TEST_F(GameUtilsTest, ExitGameWithoutARunningSceneDropsTheLayer) {
-    engine::Director::destroyInstance();
     ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
     hub()->exitGame();
     const std::string log = engine::takeLogCapture();
     EXPECT_NE(log.find("----exitGame here----"), std::string::npos) << log;
     EXPECT_EQ(log.find("----exitGame here-2---"), std::string::npos) << log;
-    katest::startHeadless();
 }
 
 } // namespace

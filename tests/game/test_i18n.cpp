@@ -1,6 +1,7 @@
 // The text table: which file the device language picks, the three committed files, and how
 // missing keys and missing or damaged files read.
 
+#include "GameContext.h"
 #include "I18N.h"
 
 #include "engine/app/RunOptions.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -83,22 +85,24 @@ int lineCount(const std::string& text, const std::string& line) {
 class I18NTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        katest::startHeadless();
-        engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }
     void TearDown() override {
-        engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
+        m_game.reset();
         engine::setDeviceLanguageOverride("");
-        I18N::destroyInstance();
         engine::setLogCaptureEnabled(false);
     }
+    // The table a launch on a device in `language` reads (a new game context).
     I18N* tableFor(const std::string& language) {
         engine::setDeviceLanguageOverride(language);
-        I18N::destroyInstance();
+        m_game.reset();
+        m_game = std::make_unique<GameContext>();
         return I18N::getInstance();
     }
+
+    katest::HeadlessEngine m_engine;
+    std::unique_ptr<GameContext> m_game;
 };
 
 TEST(DeviceLanguage, LocaleNamesGiveTheLanguageCode) {

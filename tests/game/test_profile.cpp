@@ -49,10 +49,7 @@ public:
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        katest::startHeadless();
-        engine::SettingsStore::destroyInstance();
-        m_dir = katest::makeTempDir();
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
+        m_engine = std::make_unique<katest::HeadlessEngine>();
         katest::relaunchGame(m_game);
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
@@ -63,7 +60,7 @@ protected:
             game->setPauseLayer(nullptr);
         }
         m_game.reset();
-        engine::SettingsStore::destroyInstance();
+        m_engine.reset();
         engine::setLogCaptureEnabled(false);
     }
 
@@ -96,7 +93,7 @@ protected:
         return owned;
     }
 
-    std::string m_dir;
+    std::unique_ptr<katest::HeadlessEngine> m_engine;
     std::unique_ptr<GameContext> m_game;
     bool m_loaded = false;
     RecordingScene m_scene;
@@ -478,7 +475,12 @@ TEST_F(ProfileTest, AnUpdateKilledBetweenItsKeysStoresNoneOfThem) {
         const pid_t child = fork();
         if (child == 0) {
             setenv("KA_TEST_KILL_IN_TRANSACTION", "1", 1);
-            engine::SettingsStore::destroyInstance(); // reopened with the hook set
+            // The game and its store opened again over the same folder, now with the hook set.
+            const std::string dataDir = m_engine->dataDir();
+            m_game.reset();
+            m_engine.reset();
+            m_engine = std::make_unique<katest::HeadlessEngine>(750, 1334, dataDir);
+            katest::relaunchGame(m_game);
             c.update(*profile());
             _exit(0);
         }

@@ -1,18 +1,19 @@
 // Theme unlock tasks as the dialogs word them (description, progress text and percentage),
 // and the palette facts the screens rely on.
 
+#include "GameContext.h"
 #include "I18N.h"
 #include "card/CSkinTask.h"
 #include "card/CTheme.h"
 
 #include "engine/app/RunOptions.h"
 #include "engine/base/Device.h"
-#include "engine/base/FileUtils.h"
 #include "support/Files.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,16 +21,18 @@ namespace {
 
 class SkinTaskTest : public ::testing::Test {
 protected:
+    // The English table, read by a game context of the test's own.
     void SetUp() override {
-        katest::startHeadless();
-        engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
         engine::setDeviceLanguageOverride("en");
-        I18N::destroyInstance();
+        m_game = std::make_unique<GameContext>();
     }
     void TearDown() override {
+        m_game.reset();
         engine::setDeviceLanguageOverride("");
-        I18N::destroyInstance();
     }
+
+    katest::HeadlessEngine m_engine;
+    std::unique_ptr<GameContext> m_game;
 };
 
 // The English texts of the four description keys are the keys themselves.

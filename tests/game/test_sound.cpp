@@ -1,6 +1,7 @@
 // The sound switch over the real audio engine (dummy driver): what plays while it is off,
 // what still acts, and how the switch is stored.
 
+#include "GameContext.h"
 #include "XSoundEngine.h"
 
 #include "engine/audio/AudioEngine.h"
@@ -13,27 +14,22 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace {
 
 class SoundTest : public ::testing::Test {
 protected:
+    // An engine context of its own (its own audio engine and an empty settings store) and a
+    // game context with no sound engine yet.
     void SetUp() override {
-        katest::startHeadless();
-        engine::FileUtils::getInstance().setResourceRoot(KA_TEST_RES_DIR);
-        XSoundEngine::distoryInstance();
-        engine::SettingsStore::destroyInstance();
-        m_dir = katest::makeTempDir();
-        engine::FileUtils::getInstance().setWritablePath(m_dir);
-        audio()->stopAllEffects();
-        audio()->stopBackgroundMusic(true);
+        m_engine = std::make_unique<katest::HeadlessEngine>();
+        m_game = std::make_unique<GameContext>();
     }
     void TearDown() override {
-        audio()->stopAllEffects();
-        audio()->stopBackgroundMusic(true);
-        XSoundEngine::distoryInstance();
-        engine::SettingsStore::destroyInstance();
+        m_game.reset();
+        m_engine.reset();
     }
     static engine::AudioEngine* audio() { return engine::AudioEngine::getInstance(); }
     // A sound engine that starts with the switch as a previous session left it.
@@ -43,7 +39,8 @@ protected:
     }
     std::string dbPath() const { return engine::FileUtils::getInstance().getWritablePath() + "settings.db"; }
 
-    std::string m_dir;
+    std::unique_ptr<katest::HeadlessEngine> m_engine;
+    std::unique_ptr<GameContext> m_game;
 };
 
 TEST_F(SoundTest, SoundIsOnWithoutAStoredSettingAndEffectsPlay) {

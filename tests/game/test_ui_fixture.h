@@ -38,12 +38,9 @@ class UiTest : public ::testing::Test {
 public:
     // Frame in pixels; 750 × 1624 gives the tall layout.
     void startPlayer(int frameWidth = 750, int frameHeight = 1334) {
-        startHeadless(frameWidth, frameHeight);
+        endPlayer();
+        m_engine = std::make_unique<HeadlessEngine>(frameWidth, frameHeight);
         addGameSearchPaths();
-        auto& files = engine::FileUtils::getInstance();
-        m_game.reset();
-        engine::SettingsStore::destroyInstance();
-        files.setWritablePath(makeTempDir());
         katest::relaunchGame(m_game);
         jniInteraction::resetRequestCounts();
         engine::setLogCaptureEnabled(true);
@@ -56,15 +53,21 @@ public:
     void SetUp() override { startPlayer(); }
 
     void TearDown() override {
+        endPlayer();
+        engine::setLogCaptureEnabled(false);
+    }
+    // The screens go first (they report to the profile), then the game and engine contexts.
+    void endPlayer() {
+        if (!m_engine) {
+            return;
+        }
         KaCardGame* profile = KaCardGame::getInstance();
         profile->setMenuScene(nullptr);
         profile->setPauseLayer(nullptr);
         profile->setGameScene(nullptr);
-        // The next test's scene replaces this one; the screens go with it.
-        engine::Director::getInstance()->replaceScene(engine::Scene::create());
-        stepFrames(1);
+        endScene();
         m_game.reset();
-        engine::setLogCaptureEnabled(false);
+        m_engine.reset();
     }
 
     // Values an earlier session left in the store, written before the profile first loads.
@@ -155,7 +158,8 @@ public:
     static unsigned effectsStarted() { return engine::AudioEngine::getInstance()->getEffectsStarted(); }
     static int interstitials() { return jniInteraction::getRequestCount("showInterstitialStatic"); }
 
-    std::unique_ptr<GameContext> m_game; // this test's profile, hub, sound and texts
+    std::unique_ptr<HeadlessEngine> m_engine; // this test's Director, stores and textures
+    std::unique_ptr<GameContext> m_game;      // this test's profile, hub, sound and texts
     engine::Scene* m_scene = nullptr;
 };
 

@@ -231,21 +231,20 @@ TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
     for (const Damage& damage : damages) {
         SCOPED_TRACE(damage.name);
         startPlayer();
-        auto& files = engine::FileUtils::getInstance();
         const std::string overlay = katest::makeTempDir();
         std::filesystem::create_directories(overlay + "/csb");
         std::filesystem::create_directories(overlay + "/msg");
         for (const char* file : kUiSceneFiles) {
-            std::ofstream(overlay + "/" + file) << damage.apply(files.getStringFromFile(file));
+            std::ofstream(overlay + "/" + file)
+                << damage.apply(engine::FileUtils::getInstance().getStringFromFile(file));
         }
-        const std::vector<std::string> paths = files.getSearchPaths();
-        files.addSearchPath(overlay, true);
         for (const Screen& screen : screens()) {
             SCOPED_TRACE(screen.name);
             if (std::string(screen.name) == "daily") {
                 continue; // the bare play screen: its scene file is not among the damaged ones
             }
             startPlayer();
+            engine::FileUtils::getInstance().addSearchPath(overlay, true); // found before the good files
             screen.build(*this);
             katest::stepFrames(3);
             EXPECT_FALSE(engine::takeLogCapture().empty()) << "the damage is logged";
@@ -258,7 +257,6 @@ TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
             katest::stepFrames(3);
             TearDown();
         }
-        files.setSearchPaths(paths);
     }
 }
 

@@ -8,7 +8,6 @@
 
 #include "engine/app/RunOptions.h"
 #include "engine/base/Device.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
@@ -34,26 +33,28 @@ class NativeCallbackTest : public katest::JniTest {
 protected:
     void SetUp() override {
         katest::JniTest::SetUp();
-        katest::startHeadless();
         useLanguage("en");
         takeJavaCalls();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }
     void TearDown() override {
-        useLanguage("en");
+        engine::setDeviceLanguageOverride("en");
         m_game.reset();
+        m_engine.reset();
         katest::JniTest::TearDown();
     }
 
+    // New engine and game contexts (a new data folder) with the device in this language.
     void useLanguage(const std::string& code) {
         engine::setDeviceLanguageOverride(code);
         m_game.reset();
-        engine::FileUtils::getInstance().setWritablePath(katest::makeTempDir());
-        engine::SettingsStore::destroyInstance();
+        m_engine.reset();
+        m_engine = std::make_unique<katest::HeadlessEngine>();
         katest::relaunchGame(m_game);
     }
 
+    std::unique_ptr<katest::HeadlessEngine> m_engine;
     std::unique_ptr<GameContext> m_game;
 
     static GameUtils* hub() { return GameUtils::getInstance(); }

@@ -6,9 +6,7 @@
 #include "support/Headless.h"
 
 #include "engine/app/RunOptions.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
-#include "engine/io/SettingsStore.h"
 #include "engine/net/HttpClient.h"
 
 #include <chrono>
@@ -33,11 +31,7 @@ bool pumpUntilIdle() {
 }
 
 void NetFixture::SetUp() {
-    katest::startHeadless();
-    m_dataDir = katest::makeTempDir() + "/";
-    engine::FileUtils::getInstance().setWritablePath(m_dataDir);
-    m_game.reset();
-    engine::SettingsStore::destroyInstance();
+    m_engine = std::make_unique<katest::HeadlessEngine>();
     katest::relaunchGame(m_game);
     server().reset();
     engine::currentRunOptions().serverUrl = server().url();
@@ -48,8 +42,8 @@ void NetFixture::SetUp() {
 void NetFixture::TearDown() {
     server().release();
     EXPECT_TRUE(pumpUntilIdle()) << "requests still unanswered at the end of the test";
-    engine::HttpClient::getInstance()->setLimits(engine::HttpClient::Limits{});
     m_game.reset();
+    m_engine.reset();
     engine::currentRunOptions().serverUrl.clear();
     engine::setLogCaptureEnabled(false);
 }

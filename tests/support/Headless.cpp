@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 
+#include "engine/app/Engine.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/View.h"
@@ -20,6 +21,10 @@
 namespace katest {
 
 namespace {
+
+// The search paths the headless start gives every context.
+const std::vector<std::string> kSearchPaths = {"res", "res/effect", "res/ui/Sprite", "res/ui/skin",
+                                               "res/card"};
 
 // Never destroyed: it is read by the atexit handler, after static destructors may have run.
 std::vector<std::string>& tempDirs() {
@@ -68,8 +73,7 @@ void startHeadless(int frameWidth, int frameHeight) {
         options.resDir = KA_TEST_RES_DIR;
         options.dataDir = makeTempDir();
         ASSERT_TRUE(runtime.init(options)) << "the headless platform did not start";
-        engine::FileUtils::getInstance().setSearchPaths(
-            {"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card"});
+        engine::FileUtils::getInstance().setSearchPaths(kSearchPaths);
     }
     engine::View* view = engine::View::createWithRect(
         "Ka2048 tests", engine::Rect(0, 0, static_cast<float>(frameWidth), static_cast<float>(frameHeight)),
@@ -78,6 +82,20 @@ void startHeadless(int frameWidth, int frameHeight) {
     engine::Director::getInstance()->setOpenGLView(view);
     applyGameResolution(frameWidth, frameHeight);
 }
+
+HeadlessEngine::HeadlessEngine(int frameWidth, int frameHeight, const std::string& dataDir) {
+    startHeadless(frameWidth, frameHeight);
+    m_context = std::make_unique<engine::Engine>();
+    engine::FileUtils& files = m_context->files();
+    files.setResourceRoot(KA_TEST_RES_DIR);
+    files.setSearchPaths(kSearchPaths);
+    m_dataDir = dataDir.empty() ? makeTempDir() + "/" : dataDir;
+    files.setWritablePath(m_dataDir);
+    m_context->director().setOpenGLView(engine::Runtime::getInstance().getView());
+    applyGameResolution(frameWidth, frameHeight);
+}
+
+HeadlessEngine::~HeadlessEngine() = default;
 
 void stepFrames(int frames, float dt) {
     engine::Runtime& runtime = engine::Runtime::getInstance();
@@ -94,6 +112,11 @@ void stepSeconds(double seconds) {
     // A hair under a whole frame count still needs only that many frames.
     const int frames = static_cast<int>(std::ceil(seconds * 60.0 - 1e-6));
     stepFrames(frames > 0 ? frames : 0);
+}
+
+void endScene() {
+    engine::Director::getInstance()->replaceScene(engine::Scene::create());
+    stepFrames(1);
 }
 
 void addGameSearchPaths() {
