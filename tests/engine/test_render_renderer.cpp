@@ -249,7 +249,8 @@ TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
 }
 
 // Small pictures from files share an atlas page and batch whatever their order; a large one
-// (over 1024 wide or 512 high) stays on its own. Drawn from the page, a picture looks as drawn alone.
+// (over 1024 wide or 512 high) stays on its own. A packed picture's pixels are only in the
+// page, and read from there they are the file's.
 TEST_F(RendererTest, SmallPicturesShareAnAtlasPageAndBatchTogether) {
     engine::Texture* body = nullptr;
     engine::Texture* board = nullptr;
@@ -282,16 +283,27 @@ TEST_F(RendererTest, SmallPicturesShareAnAtlasPageAndBatchTogether) {
     SDL_Surface* loaded =
         IMG_Load(engine::FileUtils::getInstance().fullPathForFilename("card_body.png").c_str());
     SDL_Surface* decoded = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_Surface* fromPage = body->copyPixels();
-    EXPECT_EQ(largestDifference(fromPage, decoded), 0);
-    SDL_FreeSurface(fromPage);
-    SDL_FreeSurface(decoded);
-    SDL_FreeSurface(loaded);
+    auto pageCopyIsTheFile = [&] {
+        SDL_Surface* fromPage = body->copyPixels();
+        EXPECT_EQ(largestDifference(fromPage, decoded), 0);
+        SDL_FreeSurface(fromPage);
+    };
+    pageCopyIsTheFile();
     katest::drawFrame();
     EXPECT_EQ(renderer().getDrawCallCount(), 1u) << "eight quads of two pictures, alternating";
     withLarge = true;
     katest::drawFrame();
     EXPECT_EQ(renderer().getDrawCallCount(), 3u);
+
+    // Emptying the cache leaves the pictures still held drawable from their page.
+    const engine::RefPtr<engine::Texture> held[] = {body, board, large};
+    cache.removeAll();
+    EXPECT_NE(cache.addImage("card_body.png"), body) << "loaded anew";
+    katest::drawFrame();
+    EXPECT_EQ(renderer().getDrawCallCount(), 3u);
+    pageCopyIsTheFile();
+    SDL_FreeSurface(decoded);
+    SDL_FreeSurface(loaded);
 }
 
 // A rolling score over a long session: thousands of texts, each used twice (so packed) and
