@@ -64,8 +64,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Small caps keep each run short; the checks are the same at any size.
     RnZipArchive::Limits limits;
     limits.maxEntries = 64;
-    limits.maxEntryBytes = 256 * 1024;
-    limits.maxTotalBytes = 1024 * 1024;
+    limits.maxEntryBytes = std::uint64_t{256} * 1024;
+    limits.maxTotalBytes = std::uint64_t{1024} * 1024;
     archive.setLimits(limits);
     if (archive.unzipOpenFile(g_root + "a.zip")) {
         archive.unzipFileToAndOverWrite(g_root + "t/", true);
