@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -25,6 +27,27 @@ Texture* renderText(const std::string& utf8, const std::string& fontFile, float 
 // size, wrap, alignment and outline (see TextureCache::sharedText).
 Texture* sharedText(const std::string& utf8, const std::string& fontFile, float fontSize, float wrapWidth,
                     int alignment, int outline = 0);
+
+// One line of text as the glyph pictures renderText would put together, each where it would
+// put it: `rect` in pixels of renderText's picture (top-left origin), which is `size`. The
+// pictures are white on transparent like renderText's and packed into the atlas, made once per
+// font, size, outline and character, so a text that changes every frame makes no new picture.
+struct GlyphPiece {
+    RefPtr<Texture> picture;
+    Rect rect;
+};
+struct GlyphLine {
+    std::vector<GlyphPiece> pieces;
+    Size size;
+};
+// False (nothing to draw glyph by glyph; draw renderText's picture instead) for empty text, text
+// with line breaks, bad UTF-8, a character the font lacks, an unusable font, or a line whose
+// glyphs would not come out exactly where renderText puts them (kerning the pairs cannot show).
+// Where glyphs overlap (outlines of neighbours) they are drawn over each other, which may be a
+// little more opaque than renderText's picture in those few pixels.
+bool layoutLine(const std::string& utf8, const std::string& fontFile, float fontSize, int outline,
+                GlyphLine& line);
+
 void clearCache();
 
 } // namespace font

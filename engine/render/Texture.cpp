@@ -352,6 +352,8 @@ struct TextureCache::Impl {
     std::vector<AtlasPage> pages;
     std::unordered_map<std::string, SharedText> texts;
     long textArea = 0; // pixels of the pages that live texts take
+    // packedPicture's, kept until removeAll
+    std::unordered_map<std::string, RefPtr<Texture>> pictures;
 
     AtlasPage* addPage() {
         SDL_Surface* pixels =
@@ -518,6 +520,7 @@ Texture* TextureCache::addImage(const std::string& file) {
 void TextureCache::removeAll() {
     m_impl->byPath.clear();
     m_impl->texts.clear();
+    m_impl->pictures.clear();
     m_impl->pages.clear();
     m_impl->textArea = 0;
 }
@@ -543,6 +546,19 @@ Texture* TextureCache::sharedText(const std::string& key, const std::function<Te
     Texture* texture = make();
     if (texture != nullptr) {
         impl.texts[key] = SharedText{RefPtr<Texture>(texture), 1};
+    }
+    return texture;
+}
+
+Texture* TextureCache::packedPicture(const std::string& key, const std::function<Texture*()>& make) {
+    Impl& impl = *m_impl;
+    if (auto found = impl.pictures.find(key); found != impl.pictures.end()) {
+        return found->second.get();
+    }
+    Texture* texture = make();
+    if (texture != nullptr) {
+        impl.packPicture(*texture);
+        impl.pictures[key] = texture;
     }
     return texture;
 }

@@ -104,6 +104,10 @@ public:
     std::size_t getSharedTextCount() const;
     // Pixels of the atlas pages that live texts take now, their repeated edges included.
     long getAtlasTextArea() const;
+    // A small picture made once and kept until removeAll (a glyph of a font at one size): `make`
+    // runs on a miss and its picture is packed into the newest atlas page at once, so that texts
+    // drawn glyph by glyph batch with the pictures around them.
+    Texture* packedPicture(const std::string& key, const std::function<Texture*()>& make);
     // Drops every GPU copy (the renderer is going away).
     void releaseGpuTextures();
     ~TextureCache();

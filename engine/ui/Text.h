@@ -2,16 +2,23 @@
 
 #include "engine/ui/Widget.h"
 
+#include <memory>
 #include <string>
 
 namespace engine {
+
+namespace font {
+struct GlyphLine;
+}
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 // A text label drawn with a TTF font (UTF-8). Its content size is the rendered text's size, or
 // the text area size when one is set (the text is then aligned and wrapped inside it).
-// Anchor (0.5, 0.5). The text colour multiplies with the node's tint.
+// Anchor (0.5, 0.5). The text colour multiplies with the node's tint. A line of text is drawn
+// glyph by glyph from the atlas where the font allows (so a changing number makes no new
+// picture and batches with the pictures around it), other text as one picture.
 class Text : public Widget {
 public:
     static Text* create();
@@ -46,6 +53,10 @@ public:
 
 protected:
     void relayout();
+    // The pictures (or glyphs) of the current text, font, outline and alignment, made when they
+    // change rather than when drawn: what goes into the atlas, and where, then depends on what
+    // the game shows, not on which frames happen to be drawn.
+    void rebuild();
 
     std::string m_text;
     std::string m_fontFile = "fonts/DejaVuSans-Bold.ttf";
@@ -59,7 +70,9 @@ protected:
     int m_outlineWidth = 0;
     Color4B m_outlineColor{0, 0, 0, 255};
     RefPtr<Ref> m_renderedOutline; // engine::Texture of the outline, with m_rendered
-    bool m_dirty = true;
+    // Instead of the two pictures: the text's and the outline's glyphs.
+    std::shared_ptr<const font::GlyphLine> m_glyphs;
+    std::shared_ptr<const font::GlyphLine> m_outlineGlyphs;
 };
 
 } // namespace engine

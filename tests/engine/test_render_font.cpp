@@ -134,4 +134,33 @@ TEST_F(FontTest, SharedTextsAreOnePicturePerKeyAndDroppedWhenUnused) {
     EXPECT_EQ(font::sharedText("8", kFont, 42, 0, 1, 2), eight.get());
 }
 
+// What cannot be laid out glyph by glyph is drawn as one picture instead; what can shares its
+// glyphs' pictures with every other line of the same font, size and outline.
+TEST_F(FontTest, LinesOfGlyphsShareGlyphPicturesAndRefuseWhatTheyCannotShow) {
+    font::GlyphLine line;
+    for (const char* refused : {"", "two\nlines", "\xff\xfe", "caf\xc3", "\xc0\xaf", "\xe4\xb8\x80"}) {
+        EXPECT_FALSE(font::layoutLine(refused, kFont, 30, 0, line)) << refused;
+        EXPECT_TRUE(line.pieces.empty());
+    }
+    engine::setLogCaptureEnabled(true);
+    EXPECT_FALSE(font::layoutLine("8", "fonts/Missing.ttf", 30, 0, line));
+    engine::takeLogCapture();
+    engine::setLogCaptureEnabled(false);
+
+    ASSERT_TRUE(font::layoutLine("8 88", kFont, 30, 0, line));
+    ASSERT_EQ(line.pieces.size(), 3u) << "a space has nothing to draw";
+    EXPECT_EQ(line.pieces[0].picture, line.pieces[1].picture);
+    EXPECT_EQ(line.pieces[1].picture, line.pieces[2].picture);
+    EXPECT_LT(line.pieces[0].rect.getMaxX(), line.pieces[1].rect.getMinX()) << "the space between";
+    EXPECT_EQ(line.size, font::measureText("8 88", kFont, 30));
+    ASSERT_NE(line.pieces[0].picture->getAtlasPage(), nullptr);
+    const engine::RefPtr<engine::Texture> eight = line.pieces[0].picture;
+    font::GlyphLine other;
+    ASSERT_TRUE(font::layoutLine("x8", kFont, 30, 0, other));
+    EXPECT_EQ(other.pieces.back().picture, eight);
+    ASSERT_TRUE(font::layoutLine("8", kFont, 30, 2, other));
+    EXPECT_NE(other.pieces.back().picture, eight) << "the outline's glyph is another picture";
+    EXPECT_EQ(other.size.width, font::measureText("8", kFont, 30).width + 4) << "two pixels each side";
+}
+
 } // namespace

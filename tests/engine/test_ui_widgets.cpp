@@ -1,6 +1,9 @@
 // What the widgets measure and draw: text sizes, picture sizing, and the pixels of fills,
 // clipping, 9-slices, loading bars and tinted text in a headless frame.
 #include "engine/app/Runtime.h"
+#include "engine/render/Font.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
@@ -13,8 +16,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,6 +52,21 @@ std::string writePicture(const std::string& dir, const char* name, const FramedP
     SDL_FreeSurface(surface);
     return path;
 }
+
+// A node whose draw() is the test's own drawing code.
+class DrawProbe : public Node {
+public:
+    static DrawProbe* create(std::function<void(Renderer&)> draw) {
+        auto* probe = new DrawProbe();
+        probe->m_draw = std::move(draw);
+        probe->autorelease();
+        return probe;
+    }
+    void draw(Renderer& renderer, const DrawState&) override { m_draw(renderer); }
+
+private:
+    std::function<void(Renderer&)> m_draw;
+};
 
 class UiWidgetsTest : public ::testing::Test {
 protected:
@@ -239,6 +259,97 @@ TEST_F(UiWidgetsTest, TextIsDrawnInItsColourTimesTheTint) {
     EXPECT_GT(lit, 500);
     EXPECT_TRUE(onlyRed);
     expectNear(at(375, 700), {0, 0, 0}, "nothing above the label");
+}
+
+// A line drawn glyph by glyph from the atlas comes out as the line's own picture: pixel for pixel
+// for plain text; outlines of neighbouring glyphs overlap, and there the glyphs drawn over each
+// other may come out a little more opaque than the picture's, in a few pixels.
+TEST_F(UiWidgetsTest, ALineDrawnGlyphByGlyphLooksLikeItsOwnPicture) {
+    struct Case {
+        const char* font;
+        float size;
+        int outline;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"fonts/DejaVuSans-Bold.ttf", 44.f, 0, "12.34k"},  {"fonts/DejaVuSans-Bold.ttf", 30.f, 0, "x2048"},
+        {"fonts/DejaVuSans.ttf", 60.f, 0, "Level 20 AVA"}, {"fonts/DejaVuSans-Bold.ttf", 44.f, 2, "1024"},
+        {"fonts/DejaVuSans-Bold.ttf", 30.f, 3, "x12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        font::GlyphLine line;
+        ASSERT_TRUE(font::layoutLine(c.text, c.font, c.size, c.outline, line));
+        const RefPtr<Texture> whole(font::renderText(c.text, c.font, c.size, 0.f, 0, c.outline));
+        ASSERT_TRUE(whole);
+        ASSERT_EQ(line.size, whole->getContentSize());
+        // The picture with its bottom-left corner at (50, 800), the glyphs at (50, 400).
+        const Size size = line.size;
+        m_scene->removeAllChildren();
+        m_scene->addChild(DrawProbe::create([&](Renderer& r) {
+            r.drawQuad(whole.get(), AffineTransform::IDENTITY, Rect(50.f, 800.f, size.width, size.height),
+                       Rect(0.f, 0.f, 1.f, 1.f), Color4B::WHITE);
+            for (const font::GlyphPiece& piece : line.pieces) {
+                const Rect& at = piece.rect;
+                r.drawQuad(piece.picture.get(), AffineTransform::IDENTITY,
+                           Rect(50.f + at.origin.x, 400.f + size.height - at.origin.y - at.size.height,
+                                at.size.width, at.size.height),
+                           Rect(0.f, 0.f, 1.f, 1.f), Color4B::WHITE);
+            }
+        }));
+        capture();
+        int differing = 0;
+        int largest = 0;
+        int inked = 0;
+        for (int y = -2; y < static_cast<int>(size.height) + 2; ++y) {
+            for (int x = -2; x < static_cast<int>(size.width) + 2; ++x) {
+                const int expected = at(50 + x, 800 + y).r;
+                const int drawn = at(50 + x, 400 + y).r;
+                inked += expected > 128 ? 1 : 0;
+                differing += expected != drawn ? 1 : 0;
+                largest = std::max(largest, std::abs(expected - drawn));
+            }
+        }
+        EXPECT_GT(inked, 100);
+        if (c.outline == 0) {
+            EXPECT_EQ(differing, 0) << "largest difference " << largest;
+        } else {
+            EXPECT_LE(differing, inked / 20) << "largest difference " << largest;
+            EXPECT_LT(largest, 96);
+        }
+    }
+}
+
+// A number that changes every frame draws from glyphs in the atlas: in one batch with the
+// pictures around it, and without a picture of its own per text, so that a long run of
+// different numbers keeps what it holds to the glyphs of the digits.
+TEST_F(UiWidgetsTest, ARollingNumberBatchesWithThePicturesAroundItAndMakesNoPictures) {
+    const std::string file = writePicture(m_dir, "plate.png", {60, 40, 4, 0x202020, 0x808080});
+    ImageView* below = ImageView::create(file);
+    ImageView* above = ImageView::create(file);
+    below->setPosition(200, 600);
+    above->setPosition(200, 640);
+    Text* score = Text::create("0", "fonts/DejaVuSans-Bold.ttf", 40.f);
+    score->setPosition(200, 620);
+    score->setOutline(2, Color4B(0, 0, 0, 255));
+    m_scene->addChild(below);
+    m_scene->addChild(score);
+    m_scene->addChild(above);
+    TextureCache& cache = TextureCache::getInstance();
+    Renderer& renderer = *Runtime::getInstance().getRenderer();
+    const std::size_t pages = cache.getAtlasPageCount();
+    const std::size_t texts = cache.getSharedTextCount();
+    std::size_t mostCalls = 0;
+    for (int value = 0; value < 3000; value += 7) {
+        score->setString(std::to_string(value) + (value % 2 == 0 ? "" : ".5k"));
+        katest::drawFrame();
+        mostCalls = std::max(mostCalls, renderer.getDrawCallCount());
+    }
+    EXPECT_EQ(mostCalls, 1u) << "plate, number and its outline, plate: one page";
+    EXPECT_EQ(cache.getSharedTextCount(), texts);
+    EXPECT_EQ(cache.getAtlasPageCount(), pages);
+    capture();
+    EXPECT_GT(at(200, 620).r + at(190, 620).r + at(210, 620).r, 0) << "the number is drawn";
 }
 
 } // namespace
