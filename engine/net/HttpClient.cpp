@@ -1,7 +1,6 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/base/ContextSlot.h"
-#include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Director.h"
@@ -84,6 +83,10 @@ struct HttpClient::Impl {
     Limits limits;
     std::thread worker;
     std::atomic<bool> stop{false};
+    // The Director of the client's own context, taken on the main thread when the client is made:
+    // answers go there whichever context is current, and the worker never reads the context
+    // slots. It outlives the client: a context ends its transfers before its Director.
+    Director* director = nullptr;
     // Shared with the delivery functions, which may run after the client is gone.
     std::shared_ptr<std::atomic<std::size_t>> pending = std::make_shared<std::atomic<std::size_t>>(0);
 
@@ -117,6 +120,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() : m_impl(std::make_unique<Impl>()) {
+    m_impl->director = Director::getInstance();
     curl_global_init(CURL_GLOBAL_DEFAULT);
 }
 
@@ -267,11 +271,6 @@ void HttpClient::Impl::setBody(CURL* curl, const HttpRequest& request) const {
 }
 
 void HttpClient::Impl::deliver(const Job& job, TransferResult result) const {
-    Director* director = Director::peekInstance();
-    if (director == nullptr) {
-        logWarning("HttpClient: no Director to deliver the response of %s", job.request->getUrl().c_str());
-        return;
-    }
     auto shared = std::make_shared<TransferResult>(std::move(result));
     director->performFunctionInMainThread([request = job.request, shared, counter = pending] {
         auto response = adoptRef(new HttpResponse(request));

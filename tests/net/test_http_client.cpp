@@ -3,12 +3,14 @@
 #include "NetFixture.h"
 #include "ZipMaker.h"
 
+#include "engine/app/Engine.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 
 #include <httplib.h>
 
+#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -75,6 +77,30 @@ TEST_F(HttpClientTest, PostSendsItsBodyAndTheReplyArrivesOnTheMainThread) {
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "POST");
     EXPECT_EQ(requests[0].body, "a=1&b=2");
+}
+
+// The answer goes to the Director of the client's own context, even while another context is
+// current when the transfer ends.
+TEST_F(HttpClientTest, TheAnswerArrivesInTheClientsOwnContext) {
+    server().setReply("/echo", {200, "pong", false, false, ""});
+    bool answered = false;
+    auto* request = new engine::HttpRequest();
+    request->setUrl(server().url() + "/echo");
+    request->setResponseCallback(
+        [&answered](engine::HttpClient*, engine::HttpResponse*) { answered = true; });
+    engine::HttpClient::getInstance()->send(request);
+    request->release();
+    {
+        engine::Engine inner;
+        // Frames of the nested context, until well after the server has answered.
+        for (int frame = 0, after = 0; frame < 5000 && after < 50; ++frame) {
+            inner.director().mainLoop(1.0 / 60.0, nullptr);
+            after += server().requests().empty() ? 0 : 1;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_FALSE(answered) << "answered in the nested context";
+    }
+    EXPECT_TRUE(nettest::pumpUntil([&answered] { return answered; }));
 }
 
 TEST_F(HttpClientTest, GetAndChunkedRepliesArriveWhole) {
