@@ -5,7 +5,6 @@
 #include "engine/net/HttpClient.h"
 
 #include "engine/base/ContextSlot.h"
-#include "engine/base/Log.h"
 #include "engine/net/HttpRequest.h"
 #include "engine/net/HttpResponse.h"
 #include "engine/scene/Director.h"
@@ -61,6 +60,9 @@ struct HttpClient::Impl {
     bool busy = false;
     Limits limits;
     std::size_t pending = 0;
+    // The Director of the client's own context (as on the desktop): answers go there whichever
+    // context is current. It outlives the client: a context ends its transfers before its Director.
+    Director* director = nullptr;
 
     void startNext();
     void finish(Outcome outcome);
@@ -83,7 +85,9 @@ void HttpClient::destroyInstance() {
     ContextSlot<std::unique_ptr<HttpClient>>::holder().reset();
 }
 
-HttpClient::HttpClient() : m_impl(std::make_unique<Impl>()) {}
+HttpClient::HttpClient() : m_impl(std::make_unique<Impl>()) {
+    m_impl->director = Director::getInstance();
+}
 
 HttpClient::~HttpClient() {
     // A fetch in flight finishes into nothing: its callback finds no client.
@@ -192,13 +196,6 @@ void HttpClient::Impl::onDone(emscripten_fetch_t* fetch) {
 void HttpClient::Impl::finish(Outcome outcome) {
     Job job = std::move(queue.front());
     queue.pop_front();
-    Director* director = Director::peekInstance();
-    if (director == nullptr) {
-        log("HttpClient: no Director to deliver the response of %s", job.request->getUrl().c_str());
-        job.request->release();
-        --pending;
-        return;
-    }
     auto shared = std::make_shared<Outcome>(std::move(outcome));
     director->performFunctionInMainThread([request = job.request, shared] {
         auto response = adoptRef(new HttpResponse(request));
