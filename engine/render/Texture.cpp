@@ -182,9 +182,11 @@ constexpr int kPageSize = 2048;
 constexpr int kLargestPackedWidth = 1024;
 constexpr int kLargestPackedHeight = 512;
 constexpr int kPadding = 2; // repeated edge pixels on every side of a packed picture
-// A page starts this high and doubles as it fills, up to kPageSize: most screens need a
-// fraction of a page, and every pixel of it is uploaded and kept.
+// A page starts this high and grows by kPageGrowth rows at a time as it fills, up to
+// kPageSize: most screens need a fraction of a page, and every pixel of it is kept twice
+// (here and in its GPU copy), so it grows by a little at a time rather than doubling.
 constexpr int kFirstPageHeight = 256;
+constexpr int kPageGrowth = 128;
 constexpr int kLargestPackedText = 256; // a side
 constexpr long kTextBudget = static_cast<long>(kPageSize) * kPageSize;
 // Rows of texts are made a multiple of this high, so that texts of nearly one height (one
@@ -197,50 +199,89 @@ struct Span {
     int width = 0;
 };
 
-// A row of an atlas page, as tall as its tallest cell. Pictures fill their rows left to right
-// and stay until the cache is emptied; texts come and go, so a row of texts keeps its free
-// runs and gives each new text the first one wide enough.
+// A row of texts across an atlas page, as tall as its tallest cell. Texts come and go, so the
+// row keeps its free runs and gives each new text the first one wide enough.
 struct Shelf {
     int y = 0;
     int height = 0;
-    bool forTexts = false;
-    int nextX = 0;          // a row of pictures: where the next one goes
-    std::vector<Span> free; // a row of texts: its free runs, left to right, none touching
+    std::vector<Span> free; // left to right, none touching
 };
 
-// One atlas page filled row by row from the top.
+// A stretch of an atlas page's skyline: the cells taken so far end at `y` (downwards) over
+// [x, x + width).
+struct Segment {
+    int x = 0;
+    int width = 0;
+    int y = 0;
+};
+
+// One atlas page, filled from the top. Pictures stay until the cache is emptied and are put
+// on the skyline, each where its bottom edge ends highest, so that small pictures fill the
+// room beside tall ones instead of opening rows of their own (a page is uploaded and kept
+// whole: every row it grows by costs memory twice). Texts go in rows across the page.
 struct AtlasPage {
     RefPtr<Texture> texture;
-    std::vector<Shelf> shelves; // top to bottom, without gaps
-    int pictureShelf = -1;      // the row pictures are added to
+    std::vector<Segment> skyline{Segment{0, kPageSize, 0}}; // left to right, covering the width
+    std::vector<Shelf> shelves;                             // the rows of texts, top to bottom
 
-    int bottom() const { return shelves.empty() ? 0 : shelves.back().y + shelves.back().height; }
+    // The lowest edge of anything on the page.
+    int bottom() const {
+        int lowest = 0;
+        for (const Segment& segment : skyline) {
+            lowest = std::max(lowest, segment.y);
+        }
+        return lowest;
+    }
+
+    // The skyline over [x, x + w) comes down to y.
+    void lower(int x, int w, int y) {
+        std::vector<Segment> next;
+        next.reserve(skyline.size() + 2);
+        auto add = [&next](Segment segment) {
+            if (!next.empty() && next.back().y == segment.y) {
+                next.back().width += segment.width;
+            } else {
+                next.push_back(segment);
+            }
+        };
+        for (const Segment& segment : skyline) {
+            if (segment.x < x) {
+                add(Segment{segment.x, std::min(segment.width, x - segment.x), segment.y});
+            }
+        }
+        add(Segment{x, w, y});
+        for (const Segment& segment : skyline) {
+            const int right = segment.x + segment.width;
+            if (right > x + w) {
+                const int left = std::max(segment.x, x + w);
+                add(Segment{left, right - left, segment.y});
+            }
+        }
+        skyline = std::move(next);
+    }
 
     // The top-left corner for a w × h picture cell, or false when the page is full.
     bool placePicture(int w, int h, int& x, int& y) {
         if (w > kPageSize) {
             return false;
         }
-        if (pictureShelf >= 0) {
-            Shelf& shelf = shelves[static_cast<std::size_t>(pictureShelf)];
-            // The bottom row may grow taller; one with texts below it may not.
-            const bool last = static_cast<std::size_t>(pictureShelf) + 1 == shelves.size();
-            if (shelf.nextX + w <= kPageSize && (h <= shelf.height || (last && shelf.y + h <= kPageSize))) {
-                x = shelf.nextX;
-                y = shelf.y;
-                shelf.nextX += w;
-                shelf.height = std::max(shelf.height, h);
-                return true;
+        int bestBottom = kPageSize + 1;
+        for (std::size_t i = 0; i < skyline.size() && skyline[i].x + w <= kPageSize; ++i) {
+            const int left = skyline[i].x;
+            int top = 0; // the cell sits below everything over its width
+            for (std::size_t j = i; j < skyline.size() && skyline[j].x < left + w; ++j) {
+                top = std::max(top, skyline[j].y);
+            }
+            if (top + h < bestBottom) {
+                bestBottom = top + h;
+                x = left;
+                y = top;
             }
         }
-        const int top = bottom();
-        if (top + h > kPageSize) {
+        if (bestBottom > kPageSize) {
             return false;
         }
-        shelves.push_back(Shelf{top, h, false, w, {}});
-        pictureShelf = static_cast<int>(shelves.size()) - 1;
-        x = 0;
-        y = top;
+        lower(x, w, y + h);
         return true;
     }
 
@@ -254,7 +295,7 @@ struct AtlasPage {
         const int rowHeight = (h + kTextRowStep - 1) / kTextRowStep * kTextRowStep;
         for (Shelf& shelf : shelves) {
             const bool empty = shelf.free.size() == 1 && shelf.free[0].width == kPageSize;
-            if (!shelf.forTexts || shelf.height < h || (shelf.height > rowHeight + kTextRowStep && !empty)) {
+            if (shelf.height < h || (shelf.height > rowHeight + kTextRowStep && !empty)) {
                 continue;
             }
             for (std::size_t i = 0; i < shelf.free.size(); ++i) {
@@ -279,11 +320,11 @@ struct AtlasPage {
         Shelf row;
         row.y = top;
         row.height = height;
-        row.forTexts = true;
         if (w < kPageSize) {
             row.free.push_back(Span{w, kPageSize - w});
         }
         shelves.push_back(std::move(row));
+        lower(0, kPageSize, top + height); // pictures go below the row
         x = 0;
         y = top;
         return true;
@@ -292,7 +333,7 @@ struct AtlasPage {
     // Gives the text cell at (x, y), w wide, back to its row.
     void freeText(int x, int y, int w) {
         for (Shelf& shelf : shelves) {
-            if (!shelf.forTexts || shelf.y != y) {
+            if (shelf.y != y) {
                 continue;
             }
             auto& free = shelf.free;
@@ -373,16 +414,13 @@ struct TextureCache::Impl {
         return &pages.back();
     }
 
-    // Makes the page at least `height` pixels high (doubling); false when it cannot grow.
+    // Makes the page at least `height` pixels high; false when it cannot grow.
     static bool reach(AtlasPage& page, int height) {
         Texture& pageTexture = *page.texture;
         if (height <= pageTexture.getPixelsHigh()) {
             return true;
         }
-        int grownHeight = pageTexture.getPixelsHigh();
-        while (grownHeight < height) {
-            grownHeight *= 2;
-        }
+        const int grownHeight = (height + kPageGrowth - 1) / kPageGrowth * kPageGrowth;
         SDL_Surface* grown = SDL_CreateRGBSurfaceWithFormat(0, kPageSize, std::min(grownHeight, kPageSize),
                                                             32, SDL_PIXELFORMAT_RGBA32);
         if (grown == nullptr) {

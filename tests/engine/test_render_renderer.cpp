@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 using engine::Color4B;
 using engine::Director;
@@ -304,6 +305,50 @@ TEST_F(RendererTest, SmallPicturesShareAnAtlasPageAndBatchTogether) {
     pageCopyIsTheFile();
     SDL_FreeSurface(decoded);
     SDL_FreeSurface(loaded);
+}
+
+// Pictures are packed where their bottom edge ends highest: small ones fill the room beside a
+// tall one instead of growing the page (every row of it is kept twice, here and on the GPU),
+// and none overlaps another: each reads back from the page as it was made.
+TEST_F(RendererTest, SmallPicturesFillTheRoomBesideTallOnesWithoutOverlapping) {
+    show(750, 1334, [](Renderer&) {});
+    engine::TextureCache& cache = engine::TextureCache::getInstance();
+    cache.removeAll(); // a page of this test's own
+    struct Made {
+        engine::RefPtr<engine::Texture> picture;
+        SDL_Surface* pixels; // what it was made of
+    };
+    std::vector<Made> made;
+    auto make = [&](int w, int h, int seed) {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        auto* pixels = static_cast<Uint32*>(surface->pixels);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                pixels[static_cast<std::ptrdiff_t>(y) * (surface->pitch / 4) + x] =
+                    SDL_MapRGBA(surface->format, static_cast<Uint8>(seed * 37 + x),
+                                static_cast<Uint8>(seed * 11 + y), static_cast<Uint8>(seed ^ (x * y)), 255);
+            }
+        }
+        SDL_Surface* copy = SDL_DuplicateSurface(surface);
+        engine::Texture* picture = cache.packedPicture("made " + std::to_string(seed), [surface] {
+            return engine::Texture::createWithSurface(surface, "made");
+        });
+        made.push_back(Made{picture, copy});
+    };
+    make(600, 230, 0); // 234 rows with its edges, under a new page's 256
+    for (int i = 1; i <= 120; ++i) {
+        make(20 + i % 7 * 9, 16 + i % 5 * 7, i);
+    }
+    ASSERT_EQ(cache.getAtlasPageCount(), 1u);
+    EXPECT_EQ(made[0].picture->getAtlasPage()->getPixelsHigh(), 256)
+        << "the small pictures fit beside the tall one";
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        ASSERT_NE(made[i].picture->getAtlasPage(), nullptr) << i;
+        SDL_Surface* back = made[i].picture->copyPixels();
+        EXPECT_EQ(largestDifference(back, made[i].pixels), 0) << "picture " << i;
+        SDL_FreeSurface(back);
+        SDL_FreeSurface(made[i].pixels);
+    }
 }
 
 // A rolling score over a long session: thousands of texts, each used twice (so packed) and
