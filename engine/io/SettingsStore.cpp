@@ -218,8 +218,12 @@ void moveDamagedFiles(const std::string& path) {
     }
 }
 
+// Bound texts are copied by SQLite.
+// NOLINTNEXTLINE(performance-no-int-to-ptr): SQLite's own value for that, a -1 cast to a function
+const sqlite3_destructor_type kCopyText = SQLITE_TRANSIENT;
+
 void bindKey(sqlite3_stmt* stmt, const std::string& key) {
-    sqlite3_bind_text64(stmt, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_bind_text64(stmt, 1, key.data(), key.size(), kCopyText, SQLITE_UTF8);
 }
 
 SettingsStore::Durability& durability() {
@@ -312,7 +316,7 @@ struct SettingsStore::Impl {
             sqlite3_bind_double(upsert, 2, static_cast<double>(*f));
         } else {
             const auto& s = std::get<std::string>(value);
-            sqlite3_bind_text64(upsert, 2, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+            sqlite3_bind_text64(upsert, 2, s.data(), s.size(), kCopyText, SQLITE_UTF8);
         }
     }
 

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -179,13 +180,16 @@ TEST_F(RendererTest, ConsecutiveDrawsWithOnePictureShareOneCall) {
 // A window leaves out a frame that would draw what its target already shows: the same
 // triangles, pictures, colours, blend and clips. Any difference draws, and so does a frame
 // after the target was lost; the picture on the target stays the last one drawn.
-TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
+// What the frame-skip test below draws, and what it changes between two frames.
+struct RepeatedFrame {
     float x = 0.f;
     Color4B color = kRed;
     engine::BlendMode blend = engine::BlendMode::ALPHA;
     bool clip = false;
     engine::RefPtr<engine::Texture> picture;
-    show(750, 1334, [&](Renderer& r) {
+    Rect textCell;
+
+    void draw(Renderer& r) const {
         if (clip) {
             r.pushClip(Rect(0, 0, 300, 300));
         }
@@ -197,10 +201,43 @@ TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
         if (clip) {
             r.popClip();
         }
-    });
-    picture.reset(engine::TextureCache::getInstance().addImage("card_body.png"));
-    ASSERT_TRUE(picture);
-    Rect textCell;
+    }
+    // Each of these, done before a frame, makes that frame draw.
+    std::vector<std::pair<const char*, std::function<void()>>> changes() {
+        return {
+            {"moved", [this] { x = 10.f; }},
+            {"another colour", [this] { color = Color4B(0, 0, 255, 255); }},
+            {"added light", [this] { blend = engine::BlendMode::ADDITIVE; }},
+            {"clipped", [this] { clip = true; }},
+            {"a new picture of the same pixels",
+             [this] { picture.reset(engine::Texture::createWithSurface(picture->copyPixels(), "copy")); }},
+            {"a packed text",
+             [this] {
+                 engine::ReleasePool::getInstance().drain();
+                 engine::font::sharedText("flush", kFont, 40, 0, 1); // drops every text nobody holds
+                 picture.reset(packedText("16"));
+                 ASSERT_NE(picture->getAtlasPage(), nullptr);
+                 textCell = picture->getAtlasRect();
+             }},
+            {"another text of its size where it was dropped",
+             [this] {
+                 picture.reset();
+                 engine::ReleasePool::getInstance().drain();
+                 picture.reset(packedText("64"));
+                 ASSERT_NE(picture->getAtlasPage(), nullptr);
+                 EXPECT_EQ(picture->getAtlasRect(), textCell)
+                     << "the same page, place and size: only its pixels differ";
+             }},
+            {"the target lost", [] { engine::Runtime::getInstance().getRenderer()->forgetLastFrame(); }},
+        };
+    }
+};
+
+TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
+    RepeatedFrame frame;
+    show(750, 1334, [&frame](Renderer& r) { frame.draw(r); });
+    frame.picture.reset(engine::TextureCache::getInstance().addImage("card_body.png"));
+    ASSERT_TRUE(frame.picture);
     renderer().setSkipUnchangedFrames(true);
     auto drawn = [] {
         const std::uint64_t before = renderer().getFramesDrawn();
@@ -210,33 +247,7 @@ TEST_F(RendererTest, AFrameLikeTheLastIsLeftOutWhenAsked) {
     EXPECT_EQ(drawn(), 1u) << "the first frame";
     EXPECT_EQ(drawn(), 0u) << "nothing changed";
     EXPECT_EQ(renderer().getDrawCallCount(), 2u) << "the counts are the recorded frame's";
-    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-        {"moved", [&] { x = 10.f; }},
-        {"another colour", [&] { color = Color4B(0, 0, 255, 255); }},
-        {"added light", [&] { blend = engine::BlendMode::ADDITIVE; }},
-        {"clipped", [&] { clip = true; }},
-        {"a new picture of the same pixels",
-         [&] { picture.reset(engine::Texture::createWithSurface(picture->copyPixels(), "copy")); }},
-        {"a packed text",
-         [&] {
-             engine::ReleasePool::getInstance().drain();
-             engine::font::sharedText("flush", kFont, 40, 0, 1); // drops every text nobody holds
-             picture.reset(packedText("16"));
-             ASSERT_NE(picture->getAtlasPage(), nullptr);
-             textCell = picture->getAtlasRect();
-         }},
-        {"another text of its size where it was dropped",
-         [&] {
-             picture.reset();
-             engine::ReleasePool::getInstance().drain();
-             picture.reset(packedText("64"));
-             ASSERT_NE(picture->getAtlasPage(), nullptr);
-             EXPECT_EQ(picture->getAtlasRect(), textCell)
-                 << "the same page, place and size: only its pixels differ";
-         }},
-        {"the target lost", [] { renderer().forgetLastFrame(); }},
-    };
-    for (const auto& [what, change] : changes) {
+    for (const auto& [what, change] : frame.changes()) {
         SCOPED_TRACE(what);
         change();
         EXPECT_EQ(drawn(), 1u);
@@ -351,6 +362,42 @@ TEST_F(RendererTest, SmallPicturesFillTheRoomBesideTallOnesWithoutOverlapping) {
     }
 }
 
+// Each packed text at x 50 and the same text as a picture of its own at x 400, one pair a row
+// from y 100 up, 100 apart; a pair with a text missing leaves its row empty.
+void drawPackedAndAlone(Renderer& r,
+                        std::initializer_list<std::pair<engine::Texture*, engine::Texture*>> pairs) {
+    float y = 100.f;
+    for (const auto& [packed, alone] : pairs) {
+        if (packed != nullptr && alone != nullptr) {
+            const Size size = packed->getContentSize();
+            r.drawQuad(packed, engine::AffineTransform::IDENTITY, Rect(Vec2(50, y), size), kWholePicture,
+                       kWhite);
+            r.drawQuad(alone, engine::AffineTransform::IDENTITY, Rect(Vec2(400, y), size), kWholePicture,
+                       kWhite);
+        }
+        y += 100.f;
+    }
+}
+
+// What drawPackedAndAlone drew: the packed texts look on the screen as the texts of their own
+// beside them, and there is ink.
+void expectPackedTextsDrawnAsAlone() {
+    const Picture shown;
+    int largest = 0;
+    int ink = 0;
+    for (int y = 1334 - 260; y < 1334 - 100; ++y) {
+        for (int x = 50; x < 350; ++x) {
+            const Rgba packed = shown.at(x, y);
+            const Rgba alone = shown.at(x + 350, y);
+            largest = std::max({largest, std::abs(packed.r - alone.r), std::abs(packed.g - alone.g),
+                                std::abs(packed.b - alone.b)});
+            ink += packed.r > 128 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 200) << "the packed texts are drawn";
+    EXPECT_LE(largest, 2);
+}
+
 // A rolling score over a long session: thousands of texts, each used twice (so packed) and
 // then dropped for the next. Their places in the atlas are taken again: the pages, their size
 // and the texts' area stay as they were, every new text is still packed (so it batches), and
@@ -362,19 +409,7 @@ TEST_F(RendererTest, DroppedTextsGiveTheirAtlasPlaceToNewOnes) {
     engine::RefPtr<engine::Texture> heldAlone; // the same texts, each a picture of its own
     engine::RefPtr<engine::Texture> scoreAlone;
     show(750, 1334, [&](Renderer& r) {
-        const std::pair<engine::Texture*, engine::Texture*> pairs[] = {{held.get(), heldAlone.get()},
-                                                                       {score.get(), scoreAlone.get()}};
-        float y = 100.f;
-        for (const auto& [packed, alone] : pairs) {
-            if (packed != nullptr && alone != nullptr) {
-                const Size size = packed->getContentSize();
-                r.drawQuad(packed, engine::AffineTransform::IDENTITY, Rect(Vec2(50, y), size), kWholePicture,
-                           kWhite);
-                r.drawQuad(alone, engine::AffineTransform::IDENTITY, Rect(Vec2(400, y), size), kWholePicture,
-                           kWhite);
-            }
-            y += 100.f;
-        }
+        drawPackedAndAlone(r, {{held.get(), heldAlone.get()}, {score.get(), scoreAlone.get()}});
     });
     engine::TextureCache& cache = engine::TextureCache::getInstance();
     ASSERT_NE(cache.addImage("card_body.png"), nullptr) << "a page to pack the texts into";
@@ -417,20 +452,7 @@ TEST_F(RendererTest, DroppedTextsGiveTheirAtlasPlaceToNewOnes) {
         if (reuploaded) {
             engine::Texture::releaseAllGpuTextures(); // as when the renderer is made anew
         }
-        const Picture shown;
-        int largest = 0;
-        int ink = 0;
-        for (int y = 1334 - 260; y < 1334 - 100; ++y) {
-            for (int x = 50; x < 350; ++x) {
-                const Rgba packed = shown.at(x, y);
-                const Rgba alone = shown.at(x + 350, y);
-                largest = std::max({largest, std::abs(packed.r - alone.r), std::abs(packed.g - alone.g),
-                                    std::abs(packed.b - alone.b)});
-                ink += packed.r > 128 ? 1 : 0;
-            }
-        }
-        EXPECT_GT(ink, 200) << "the packed texts are drawn";
-        EXPECT_LE(largest, 2);
+        expectPackedTextsDrawnAsAlone();
     }
 }
 

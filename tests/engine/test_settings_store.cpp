@@ -618,6 +618,21 @@ bool dropRoot() {
     return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
 }
 
+// In a child: the store of `dir` plays on in memory, with the stored values (KA_LV 7, the cards
+// "0,1,") and the reason naming the folder; 0 when it does, else 1.
+int expectInMemoryCopy(const std::string& dir) {
+    engine::Engine context;
+    context.files().setWritablePath(dir + "/");
+    SettingsStore* store = SettingsStore::getInstance();
+    const bool ok = store->getIntegerForKey("KA_LV") == 7 &&
+                    store->getStringForKey("KA_GAME_CARDS") == "0,1," &&
+                    store->getProblem().find(dir) != std::string::npos;
+    store->setIntegerForKey("KA_LV", 8);
+    store->flush();
+    const bool kept = store->getIntegerForKey("KA_LV") == 8;
+    return ok && kept ? 0 : 1;
+}
+
 } // namespace
 
 // Every unusable store plays on in memory with the reason at hand; one that can still be read
@@ -631,19 +646,7 @@ TEST_F(SettingsStoreTest, UnwritableStoreKeepsItsValuesInMemory) {
     }
     const std::string before = readFile(m_path);
     const std::string dir = m_dir;
-    // In memory, with the stored values, the reason given, and the file left as it was.
-    const auto expectCopy = [dir] {
-        engine::Engine context;
-        context.files().setWritablePath(dir + "/");
-        SettingsStore* store = SettingsStore::getInstance();
-        const bool ok = store->getIntegerForKey("KA_LV") == 7 &&
-                        store->getStringForKey("KA_GAME_CARDS") == "0,1," &&
-                        store->getProblem().find(dir) != std::string::npos;
-        store->setIntegerForKey("KA_LV", 8);
-        store->flush();
-        const bool kept = store->getIntegerForKey("KA_LV") == 8;
-        return ok && kept ? 0 : 1;
-    };
+    // Each case plays on in memory (expectInMemoryCopy) and leaves the file as it was.
     struct Case {
         const char* name;
         std::function<void()> prepare;
@@ -664,7 +667,7 @@ TEST_F(SettingsStoreTest, UnwritableStoreKeepsItsValuesInMemory) {
             fs::permissions(dir, fs::perms::all);
             fs::permissions(dir + "/settings.db", fs::perms::all);
             c.prepare();
-            return dropRoot() ? expectCopy() : 2;
+            return dropRoot() ? expectInMemoryCopy(dir) : 2;
         });
         fs::permissions(dir, fs::perms::owner_all);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
@@ -679,7 +682,7 @@ TEST_F(SettingsStoreTest, UnwritableStoreKeepsItsValuesInMemory) {
         std::signal(SIGXFSZ, SIG_IGN);
         const rlimit none{0, 0};
         setrlimit(RLIMIT_FSIZE, &none);
-        return expectCopy();
+        return expectInMemoryCopy(dir);
     });
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "full disk: " << status;
     EXPECT_EQ(readFile(m_path), before);
