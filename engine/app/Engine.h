@@ -21,8 +21,8 @@ class TouchDispatcher;
 // actions there; the Director drains its own context's release pool after each frame; the touch
 // dispatcher serves its own Director's scene; the HTTP client answers through its own Director.
 // A node kept after its context is dropped stays safe to hold and free (its link is empty then:
-// it schedules and runs nothing). Texts still render their pictures into the texture cache that
-// is current when they are first drawn.
+// it schedules and runs nothing). Pictures (a sprite's, a text's) come from the texture cache
+// that is current when they are set, not when they are drawn.
 // Dropping a context tears its parts down in one fixed order: transfers first, then the scene with
 // every action and schedule, sound, the settings store (flushed), textures and files, and last
 // the release pool, drained empty.
