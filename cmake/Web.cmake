@@ -28,6 +28,7 @@ ka_web_library(PkgConfig::SDL2 "${KA_WEB_PREFIX}/include/SDL2"
     "${lib}/libSDL2_ttf.a;${lib}/libfreetype.a;${lib}/libSDL2_image.a;${lib}/libSDL2_mixer.a;${lib}/libSDL2.a;-lGL")
 ka_web_library(PkgConfig::SQLITE3 "${KA_WEB_PREFIX}/include" "${lib}/libsqlite3.a")
 ka_web_library(PkgConfig::MINIZIP "${KA_WEB_PREFIX}/include" "${lib}/libminizip.a;${lib}/libz.a")
+ka_web_library(PkgConfig::ZLIB_PC "${KA_WEB_PREFIX}/include" "${lib}/libz.a")
 ka_web_library(PkgConfig::CURL "" "")
 ka_web_library(pugixml::pugixml "${KA_WEB_PREFIX}/include" "${lib}/libpugixml.a")
 ka_web_library(nlohmann_json::nlohmann_json "${KA_WEB_HEADERS}" "")

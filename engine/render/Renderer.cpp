@@ -1,10 +1,10 @@
 #include "engine/render/Renderer.h"
 
 #include "engine/base/Log.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -310,23 +310,20 @@ void Renderer::submit() {
 
 bool Renderer::saveScreenshot(const std::string& path) {
     endFrame();
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, m_frameWidth, m_frameHeight, 32, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) {
-        logWarning("Renderer: screenshot %s: %s", path.c_str(), SDL_GetError());
+    const int pitch = m_frameWidth * 4;
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(pitch) *
+                                     static_cast<std::size_t>(m_frameHeight));
+    const SDL_Rect area{0, 0, m_frameWidth, m_frameHeight};
+    if (SDL_RenderReadPixels(m_sdl, &area, SDL_PIXELFORMAT_RGBA32, pixels.data(), pitch) != 0) {
+        logWarning("Renderer: cannot read back screenshot %s: %s", path.c_str(), SDL_GetError());
         return false;
     }
-    const SDL_Rect area{0, 0, m_frameWidth, m_frameHeight};
-    bool ok =
-        SDL_RenderReadPixels(m_sdl, &area, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
-    if (ok) {
-        ok = IMG_SavePNG(surface, path.c_str()) == 0;
+    std::string error;
+    if (!writePng(path, pixels.data(), m_frameWidth, m_frameHeight, pitch, error)) {
+        logWarning("Renderer: cannot write screenshot %s: %s", path.c_str(), error.c_str());
+        return false;
     }
-    if (!ok) {
-        logWarning("Renderer: cannot write screenshot %s: %s", path.c_str(), SDL_GetError());
-    }
-    SDL_FreeSurface(surface);
-    return ok;
+    return true;
 }
 
 } // namespace engine
