@@ -184,7 +184,8 @@ Vec2 SdlView::windowToFrame(int x, int y) const {
 }
 
 bool SdlView::setIcon(const std::string& pictureFile) {
-    if (m_window == nullptr) {
+    // A headless window is never shown, so its icon is not worth reading the picture for.
+    if (m_window == nullptr || m_headless) {
         return true;
     }
     SDL_Surface* picture = IMG_Load(pictureFile.c_str());

@@ -24,7 +24,8 @@ public:
     virtual Size getFrameSize() const = 0;
     virtual bool isHeadless() const = 0;
     virtual const std::string& getTitle() const = 0;
-    // The window's icon (a full path to a picture); views without a window ignore it.
+    // The window's icon (a full path to a picture); views without a window, and headless
+    // ones (never shown), ignore it.
     virtual bool setIcon(const std::string& /*pictureFile*/) { return true; }
 };
 
