@@ -53,7 +53,8 @@ TEST(PngWriterTest, WrittenPicturesDecodeToTheSamePixels) {
         std::mt19937 random(static_cast<unsigned>(c.width * 1000 + c.height));
         for (int y = 0; y < c.height; ++y) {
             for (int x = 0; x < c.width; ++x) {
-                std::uint8_t* pixel = source.data() + static_cast<std::ptrdiff_t>(y) * pitch + x * 4;
+                std::uint8_t* pixel = source.data() + static_cast<std::ptrdiff_t>(y) * pitch +
+                                      static_cast<std::ptrdiff_t>(x) * 4;
                 // Runs of one colour (what a frame is mostly made of), noise, and clear pixels
                 // that still carry a colour (the writer must not premultiply or drop them).
                 const bool noisy = (x / 4 + y) % 3 == 0;
@@ -82,7 +83,7 @@ TEST(PngWriterTest, WrittenPicturesDecodeToTheSamePixels) {
 
 TEST(PngWriterTest, AWriteThatCannotHappenFailsWithAReason) {
     const std::string dir = katest::makeTempDir();
-    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 0x80);
+    const std::vector<std::uint8_t> pixels(std::size_t{4} * 4 * 4, 0x80);
     struct Case {
         std::string path;
         int width, height, pitch;
