@@ -1,5 +1,5 @@
 // What one headless frame costs: an empty scene, a busy scene through the engine (100 tinted,
-// rotated, scaled sprites and 10 text labels), and the same triangles drawn by a bare loop of
+// rotated, scaled sprites and 10 text labels), and the same picture drawn by a bare loop of
 // SDL_RenderGeometry calls with no engine around them. Every frame ends by reading one pixel
 // back, so the GPU work (llvmpipe or software) is inside the measured time.
 #include "HeadlessBench.h"
