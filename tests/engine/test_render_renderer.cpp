@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "support/DrawProbe.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -33,20 +34,7 @@ using engine::Vec2;
 
 namespace {
 
-// A node whose draw() is the test's own drawing code.
-class DrawProbe : public engine::Node {
-public:
-    static DrawProbe* create(std::function<void(Renderer&)> draw) {
-        auto* probe = new DrawProbe();
-        probe->m_draw = std::move(draw);
-        probe->autorelease();
-        return probe;
-    }
-    void draw(Renderer& renderer, const engine::DrawState&) override { m_draw(renderer); }
-
-private:
-    std::function<void(Renderer&)> m_draw;
-};
+using katest::DrawProbe;
 
 struct Rgba {
     int r, g, b, a;

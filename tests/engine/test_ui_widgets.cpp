@@ -10,6 +10,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "support/DrawProbe.h"
 #include "support/Headless.h"
 
 #include <SDL.h>
@@ -53,20 +54,7 @@ std::string writePicture(const std::string& dir, const char* name, const FramedP
     return path;
 }
 
-// A node whose draw() is the test's own drawing code.
-class DrawProbe : public Node {
-public:
-    static DrawProbe* create(std::function<void(Renderer&)> draw) {
-        auto* probe = new DrawProbe();
-        probe->m_draw = std::move(draw);
-        probe->autorelease();
-        return probe;
-    }
-    void draw(Renderer& renderer, const DrawState&) override { m_draw(renderer); }
-
-private:
-    std::function<void(Renderer&)> m_draw;
-};
+using katest::DrawProbe;
 
 class UiWidgetsTest : public ::testing::Test {
 protected:
