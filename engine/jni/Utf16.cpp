@@ -1,5 +1,7 @@
 #include "engine/jni/Utf16.h"
 
+#include "engine/base/Utf8.h"
+
 #include <cstdint>
 
 namespace engine::jni {
@@ -7,56 +9,6 @@ namespace engine::jni {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-bool isContinuation(unsigned char byte) {
-    return (byte & 0xC0u) == 0x80u;
-}
-
-// Length of the sequence a lead byte starts (0: not a lead byte), and the smallest code point
-// that length may encode (anything below is an overlong form).
-struct Lead {
-    int length;
-    char32_t bits;
-    char32_t minimum;
-};
-
-Lead readLead(unsigned char byte) {
-    if (byte < 0x80u) {
-        return {1, byte, 0};
-    }
-    if ((byte & 0xE0u) == 0xC0u) {
-        return {2, byte & 0x1Fu, 0x80};
-    }
-    if ((byte & 0xF0u) == 0xE0u) {
-        return {3, byte & 0x0Fu, 0x800};
-    }
-    if ((byte & 0xF8u) == 0xF0u) {
-        return {4, byte & 0x07u, 0x10000};
-    }
-    return {0, 0, 0};
-}
-
-// Decodes one code point at `pos` and advances past it (past the bad bytes when malformed).
-char32_t decodeOne(std::string_view utf8, std::size_t& pos) {
-    const Lead lead = readLead(static_cast<unsigned char>(utf8[pos]));
-    ++pos;
-    if (lead.length == 0) {
-        return kReplacement;
-    }
-    char32_t cp = lead.bits;
-    for (int i = 1; i < lead.length; ++i) {
-        if (pos >= utf8.size() || !isContinuation(static_cast<unsigned char>(utf8[pos]))) {
-            return kReplacement;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(utf8[pos]) & 0x3Fu);
-        ++pos;
-    }
-    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
-    if (cp < lead.minimum || cp > 0x10FFFF || surrogate) {
-        return kReplacement;
-    }
-    return cp;
-}
 
 void appendUtf16(std::u16string& out, char32_t cp) {
     if (cp < 0x10000) {
@@ -66,27 +18,6 @@ void appendUtf16(std::u16string& out, char32_t cp) {
     cp -= 0x10000;
     out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
     out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-}
-
-void appendUtf8(std::string& out, char32_t cp) {
-    auto byte = [&out](char32_t value) {
-        out.push_back(static_cast<char>(static_cast<unsigned char>(value)));
-    };
-    if (cp < 0x80) {
-        byte(cp);
-    } else if (cp < 0x800) {
-        byte(0xC0 | (cp >> 6));
-        byte(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        byte(0xE0 | (cp >> 12));
-        byte(0x80 | ((cp >> 6) & 0x3F));
-        byte(0x80 | (cp & 0x3F));
-    } else {
-        byte(0xF0 | (cp >> 18));
-        byte(0x80 | ((cp >> 12) & 0x3F));
-        byte(0x80 | ((cp >> 6) & 0x3F));
-        byte(0x80 | (cp & 0x3F));
-    }
 }
 
 bool isHighSurrogate(char16_t unit) {
@@ -103,7 +34,8 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
     out.reserve(utf8.size());
     std::size_t pos = 0;
     while (pos < utf8.size()) {
-        appendUtf16(out, decodeOne(utf8, pos));
+        const char32_t cp = nextCodePoint(utf8, pos);
+        appendUtf16(out, cp == kBadCodePoint ? kReplacement : cp);
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Utf8.h"
 #include "engine/render/Texture.h"
 
 #include <SDL_ttf.h>
@@ -105,51 +106,19 @@ SDL_Surface* renderSurface(TTF_Font* font, const std::string& utf8, float wrapWi
 // The code points of `utf8`, or false when it is not well-formed UTF-8.
 bool decodeUtf8(const std::string& utf8, std::vector<std::uint32_t>& out) {
     out.clear();
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead < 0x80           ? 1
-                           : (lead >> 5) == 0x6  ? 2
-                           : (lead >> 4) == 0xe  ? 3
-                           : (lead >> 3) == 0x1e ? 4
-                                                 : 0;
-        if (length == 0 || i + static_cast<std::size_t>(length) > utf8.size()) {
-            return false;
-        }
-        std::uint32_t code = length == 1 ? lead : lead & (0x7fu >> length);
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]);
-            if ((next & 0xc0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3fu);
-        }
-        static constexpr std::uint32_t kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
-        if (code < kSmallest[length] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t code = nextCodePoint(utf8, pos);
+        if (code == kBadCodePoint) {
             return false;
         }
         out.push_back(code);
-        i += static_cast<std::size_t>(length);
     }
     return true;
 }
 
 std::string encodeUtf8(std::uint32_t code) {
     std::string out;
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xc0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xe0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    } else {
-        out += static_cast<char>(0xf0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3f));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (code & 0x3f));
-    }
+    appendUtf8(out, code);
     return out;
 }
 
