@@ -188,6 +188,27 @@ protected:
         tap(at(pause, {"mBtnRestart"}));
         stepFrames(2);
     }
+
+    // The play screen on a resumed game with decks 0 and 1 owned, at `level` with `exp` points
+    // and a game score of `score`, just after a merge of two 2s (40 points) added to both.
+    GameScene* openJustAfterAMerge(int level, int exp, int score) {
+        storeOwnedThemes("1,1,0,0,0,0,0,0,0,0,");
+        storeInts({{"KA_LV", level},
+                   {"KA_EXP", exp},
+                   {"KA_SCORE", score},
+                   {"KA_TOP_SCORE", 20000},
+                   {"_KA_STATUS", 1},
+                   {"KA_GAME_CURRENT_CARD", 1},
+                   {"KA_GAME_NEXT_CARD", 2},
+                   {"KA_GAME_DROP", 2}});
+        engine::SettingsStore::getInstance()->setStringForKey("KA_GAME_CARDS",
+                                                              katest::boardText({{3, 2}, {4}, {}, {}}));
+        GameScene* screen = openPlayScreen();
+        if (screen != nullptr) {
+            KaCardGame::getInstance()->addScore(40);
+        }
+        return screen;
+    }
 };
 
 TEST_F(PlayScreenDialogTest, GuideOpensAtEveryGameStartUntilTheFirstPointsThenNever) {
@@ -304,20 +325,8 @@ TEST_F(PlayScreenDialogTest, ProgressOpensTheCardUnlockedLevelUpAndThemeUnlocked
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        storeOwnedThemes("1,1,0,0,0,0,0,0,0,0,");
-        storeInts({{"KA_LV", c.level},
-                   {"KA_EXP", c.exp},
-                   {"KA_SCORE", c.score},
-                   {"KA_TOP_SCORE", 20000},
-                   {"_KA_STATUS", 1},
-                   {"KA_GAME_CURRENT_CARD", 1},
-                   {"KA_GAME_NEXT_CARD", 2},
-                   {"KA_GAME_DROP", 2}});
-        engine::SettingsStore::getInstance()->setStringForKey("KA_GAME_CARDS",
-                                                              katest::boardText({{3, 2}, {4}, {}, {}}));
-        GameScene* screen = openPlayScreen();
+        GameScene* screen = openJustAfterAMerge(c.level, c.exp, c.score);
         ASSERT_NE(screen, nullptr);
-        KaCardGame::getInstance()->addScore(40); // a merge of two 2s
         c.expect(screen);
         TearDown();
         startPlayer();
@@ -354,20 +363,8 @@ TEST_F(DialogTest, HelpPagesTurnBothWaysAndEveryTopicHasItsText) {
 
 // A level-up and a deck unlock earned by one merge: the second dialog waits for the first.
 TEST_F(PlayScreenDialogTest, DialogsEarnedTogetherShowOneAtATime) {
-    storeOwnedThemes("1,1,0,0,0,0,0,0,0,0,");
-    storeInts({{"KA_LV", 5},
-               {"KA_EXP", 74990},
-               {"KA_SCORE", 19990},
-               {"KA_TOP_SCORE", 20000},
-               {"_KA_STATUS", 1},
-               {"KA_GAME_CURRENT_CARD", 1},
-               {"KA_GAME_NEXT_CARD", 2},
-               {"KA_GAME_DROP", 2}});
-    engine::SettingsStore::getInstance()->setStringForKey("KA_GAME_CARDS",
-                                                          katest::boardText({{3, 2}, {4}, {}, {}}));
-    GameScene* screen = openPlayScreen();
+    GameScene* screen = openJustAfterAMerge(5, 74990, 19990);
     ASSERT_NE(screen, nullptr);
-    KaCardGame::getInstance()->addScore(40);
     const auto dialogsOn = [screen] {
         int count = 0;
         for (const engine::Node* child : screen->getChildren()) {
