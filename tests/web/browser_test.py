@@ -56,7 +56,7 @@ def serve(www):
 def chromium_command(profile, extra):
     exe = shutil.which("chromium") or shutil.which("chromium-browser")
     if exe is None:
-        fail("chromium is not installed (scripts/install-deps --web)")
+        fail("chromium is not installed (scripts/install-deps web)")
     args = [exe, "--headless", "--user-data-dir=" + profile, "--no-first-run",
             "--no-default-browser-check", "--disable-gpu-sandbox", "--use-angle=swiftshader",
             "--enable-unsafe-swiftshader", "--window-size=750,1334", "--mute-audio"]
