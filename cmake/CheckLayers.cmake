@@ -1,14 +1,61 @@
-# Checks the include direction of the engine's layers (cmake/EngineLayers.cmake):
+# Checks the include direction of the engine's layers (cmake/EngineLayers.cmake) and of the
+# game's (cmake/GameLayers.cmake):
 #   cmake -DKA_SOURCE_DIR=DIR -P cmake/CheckLayers.cmake
-# Fails, naming every offending line, when an engine folder includes a folder it may not use,
-# an unknown folder, or anything outside engine/ in quotes (the game, the desktop entry).
+# Reads both include forms. An include names one of our headers when it starts with engine/ or
+# names a file or folder of Classes/; anything else (the standard library, SDL, curl …) is left
+# alone. Fails, naming every offending line, when an engine folder includes a folder it may not
+# use, an unknown folder, or the game; or when a game file includes a layer above its own, an
+# engine folder its layer may not use, or a quoted header that is neither the engine's nor the
+# game's.
 cmake_minimum_required(VERSION 3.25)
 if(NOT KA_SOURCE_DIR)
     message(FATAL_ERROR "CheckLayers: pass -DKA_SOURCE_DIR=<the source tree>")
 endif()
 include(${CMAKE_CURRENT_LIST_DIR}/EngineLayers.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/GameLayers.cmake)
 
 set(problems "")
+
+# The headers a source includes, each as "<form><header>" with form " for quotes and < for
+# angle brackets.
+function(ka_read_includes file out)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    set(result "")
+    foreach(line ${lines})
+        if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+            list(APPEND result "\"${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
+            list(APPEND result "<${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+    set(${out} "${result}" PARENT_SCOPE)
+endfunction()
+
+# Whether a header names a file or folder of the game (Classes/).
+function(ka_is_game_header header out)
+    string(REGEX MATCH "^[^/]+" first "${header}")
+    if(EXISTS ${KA_SOURCE_DIR}/Classes/${header} OR (header MATCHES "/" AND IS_DIRECTORY ${KA_SOURCE_DIR}/Classes/${first}))
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The game layer a path below Classes/ belongs to: the first whose patterns match, else the
+# last layer (which takes every other file).
+function(ka_game_layer_of path out)
+    foreach(layer ${KA_GAME_LAYERS})
+        foreach(pattern ${KA_GAME_LAYER_FILES_${layer}})
+            if(path MATCHES "${pattern}")
+                set(${out} ${layer} PARENT_SCOPE)
+                return()
+            endif()
+        endforeach()
+        set(last ${layer})
+    endforeach()
+    set(${out} ${last} PARENT_SCOPE)
+endfunction()
+
 file(GLOB_RECURSE sources RELATIVE ${KA_SOURCE_DIR} ${KA_SOURCE_DIR}/engine/*.h ${KA_SOURCE_DIR}/engine/*.cpp)
 foreach(source ${sources})
     string(REGEX MATCH "^engine/([^/]+)/" _ ${source})
@@ -18,16 +65,47 @@ foreach(source ${sources})
         continue()
     endif()
     set(allowed ${layer} ${KA_LAYER_USES_${layer}})
-    file(STRINGS ${KA_SOURCE_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
-    foreach(line ${includes})
-        string(REGEX MATCH "\"([^\"]+)\"" _ "${line}")
-        set(header ${CMAKE_MATCH_1})
+    ka_read_includes(${KA_SOURCE_DIR}/${source} includes)
+    foreach(entry ${includes})
+        string(SUBSTRING "${entry}" 0 1 form)
+        string(SUBSTRING "${entry}" 1 -1 header)
         if(header MATCHES "^engine/([^/]+)/")
             if(NOT CMAKE_MATCH_1 IN_LIST allowed)
                 list(APPEND problems "${source}: engine/${layer} may not include ${header}")
             endif()
-        else()
+        elseif(form STREQUAL "\"")
             list(APPEND problems "${source}: the engine includes only engine headers, not ${header}")
+        else()
+            ka_is_game_header("${header}" is_game)
+            if(is_game)
+                list(APPEND problems "${source}: the engine includes only engine headers, not ${header}")
+            endif()
+        endif()
+    endforeach()
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE ${KA_SOURCE_DIR}/Classes ${KA_SOURCE_DIR}/Classes/*.h ${KA_SOURCE_DIR}/Classes/*.cpp)
+foreach(source ${sources})
+    ka_game_layer_of(${source} layer)
+    set(allowed ${layer} ${KA_GAME_LAYER_USES_${layer}})
+    ka_read_includes(${KA_SOURCE_DIR}/Classes/${source} includes)
+    foreach(entry ${includes})
+        string(SUBSTRING "${entry}" 0 1 form)
+        string(SUBSTRING "${entry}" 1 -1 header)
+        if(header MATCHES "^engine/([^/]+)/")
+            if(NOT CMAKE_MATCH_1 IN_LIST KA_GAME_LAYER_ENGINE_${layer})
+                list(APPEND problems "Classes/${source}: the game's ${layer} may not include ${header}")
+            endif()
+            continue()
+        endif()
+        ka_is_game_header("${header}" is_game)
+        if(is_game)
+            ka_game_layer_of(${header} target)
+            if(NOT target IN_LIST allowed)
+                list(APPEND problems "Classes/${source}: the game's ${layer} may not include ${header} (${target})")
+            endif()
+        elseif(form STREQUAL "\"")
+            list(APPEND problems "Classes/${source}: ${header} is neither the engine's nor the game's")
         endif()
     endforeach()
 endforeach()

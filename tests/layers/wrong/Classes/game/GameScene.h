@@ -1,0 +1,3 @@
+#pragma once
+
+// A screen, for the rules below to reach up to.
