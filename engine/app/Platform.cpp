@@ -1,6 +1,8 @@
 #include "engine/app/JavaSide.h"
 #include "engine/app/Runtime.h"
+#if KA_HAS_JNI
 #include "engine/jni/JniEnv.h"
+#endif
 #include "engine/scene/Director.h"
 
 #include <SDL.h>
@@ -10,7 +12,11 @@
 namespace engine {
 
 bool javaSideRuns() {
+#if KA_HAS_JNI
     return jni::getJavaVM() != nullptr;
+#else
+    return false; // built without the bridge
+#endif
 }
 
 // The desktop needs nothing before SDL starts.

@@ -6,13 +6,13 @@
 #include "jniInteraction.h"
 #include "ui/ExitLayer.h"
 
+#include "engine/app/JavaSide.h"
 #include "engine/app/PlatformServices.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/Device.h"
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
-#include "engine/jni/JniEnv.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "support/GameSession.h"
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(GameUtilsTest, WithoutJavaTheBridgeAnswersItsFallbacksSilently) {
-    ASSERT_EQ(engine::jni::getJavaVM(), nullptr);
+    ASSERT_FALSE(engine::javaSideRuns());
     EXPECT_TRUE(jniInteraction::isVideoAdPlayable());
     EXPECT_TRUE(jniInteraction::isConnectionAvailable());
     EXPECT_FALSE(jniInteraction::isSignedIn());
