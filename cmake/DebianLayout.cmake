@@ -11,3 +11,13 @@ foreach(program ${programs})
     file(RENAME "${program}" "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/games/${name}")
 endforeach()
 file(REMOVE_RECURSE "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/bin")
+# Debian strips what its tools leave in the programs beside the symbols: the compiler's
+# version strings (.comment) and the .note section.
+foreach(program ${programs})
+    get_filename_component(name "${program}" NAME)
+    execute_process(COMMAND ${CPACK_KA_STRIP} --remove-section=.comment --remove-section=.note
+        "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/usr/games/${name}" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+        message(FATAL_ERROR "DebianLayout: cannot strip ${name}")
+    endif()
+endforeach()

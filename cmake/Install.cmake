@@ -26,11 +26,12 @@ if(NOT KA_CHANGELOG_HEAD MATCHES "^ka2048 \\(([^)]+)\\)" OR NOT CMAKE_MATCH_1 ST
 endif()
 set(KA_MONTHS Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 foreach(line ${KA_CHANGELOG_LINES})
-    if(line MATCHES "^ -- .*  [A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-        set(day ${CMAKE_MATCH_1})
-        list(FIND KA_MONTHS ${CMAKE_MATCH_2} month)
+    if(line MATCHES "^ -- .*  ([A-Z][a-z][a-z], ([0-9]+) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) .*)$")
+        set(KA_CHANGELOG_DATE "${CMAKE_MATCH_1}")
+        set(day ${CMAKE_MATCH_2})
+        list(FIND KA_MONTHS ${CMAKE_MATCH_3} month)
         if(month EQUAL -1)
-            message(FATAL_ERROR "desktop/linux/changelog: no month \"${CMAKE_MATCH_2}\" in \"${line}\"")
+            message(FATAL_ERROR "desktop/linux/changelog: no month \"${CMAKE_MATCH_3}\" in \"${line}\"")
         endif()
         math(EXPR month "${month} + 1")
         if(month LESS 10)
@@ -39,12 +40,24 @@ foreach(line ${KA_CHANGELOG_LINES})
         if(day LESS 10)
             string(PREPEND day 0)
         endif()
-        set(KA_RELEASE_DATE ${CMAKE_MATCH_3}-${month}-${day})
+        set(KA_RELEASE_DATE ${CMAKE_MATCH_4}-${month}-${day})
         break()
     endif()
 endforeach()
 if(NOT KA_RELEASE_DATE)
     message(FATAL_ERROR "desktop/linux/changelog: the latest entry has no \" -- NAME <MAIL>  DATE\" line")
+endif()
+# Everything the build stamps with a time (the manual pages, the package's files) takes the
+# release's time, so two builds of one commit give the same bytes; SOURCE_DATE_EPOCH in the
+# environment overrides it, as reproducible builds expect.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(KA_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+else()
+    execute_process(COMMAND date -u -d "${KA_CHANGELOG_DATE}" +%s OUTPUT_VARIABLE KA_SOURCE_DATE_EPOCH
+        OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT KA_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+        message(FATAL_ERROR "desktop/linux/changelog: cannot read the date \"${KA_CHANGELOG_DATE}\"")
+    endif()
 endif()
 configure_file(${KA_LINUX_DIR}/${KA_APP_ID}.metainfo.xml.in ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml @ONLY)
 
@@ -65,7 +78,8 @@ install(FILES ${KA_ICON_SVG} DESTINATION share/icons/hicolor/scalable/apps RENAM
 # The manual page: --help and --version of the binary just built, plus the sections in ka2048.h2m.
 set(KA_MAN_PAGE ${KA_DIST_OUT}/ka2048.6)
 add_custom_command(OUTPUT ${KA_MAN_PAGE}.gz
-    COMMAND ${HELP2MAN} --no-info --section=6 --include=${KA_LINUX_DIR}/ka2048.h2m
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KA_SOURCE_DATE_EPOCH}
+        ${HELP2MAN} --no-info --section=6 --locale=C.UTF-8 --include=${KA_LINUX_DIR}/ka2048.h2m
         --output=${KA_MAN_PAGE} $<TARGET_FILE:ka2048>
     COMMAND ${GZIP} -9nf ${KA_MAN_PAGE}
     DEPENDS ka2048 ${KA_LINUX_DIR}/ka2048.h2m
@@ -82,7 +96,8 @@ list(APPEND KA_DIST_OUTPUTS ${KA_DIST_OUT}/changelog.gz)
 if(TARGET ka2048-sim)
     set(KA_SIM_MAN_PAGE ${KA_DIST_OUT}/ka2048-sim.6)
     add_custom_command(OUTPUT ${KA_SIM_MAN_PAGE}.gz
-        COMMAND ${HELP2MAN} --no-info --section=6 --version-string=${PROJECT_VERSION}
+        COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${KA_SOURCE_DATE_EPOCH}
+            ${HELP2MAN} --no-info --section=6 --locale=C.UTF-8
             "--name=plays whole games of Ka2048 on the rules alone" --output=${KA_SIM_MAN_PAGE}
             $<TARGET_FILE:ka2048-sim>
         COMMAND ${GZIP} -9nf ${KA_SIM_MAN_PAGE}
@@ -151,6 +166,7 @@ set(CPACK_INSTALL_PREFIX /usr)
 # The install rules see the final prefix (/usr) and the staging folder as DESTDIR.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_KA_STRIP ${CMAKE_STRIP})
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_SOURCE_DIR}/cmake/DebianLayout.cmake)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
@@ -158,4 +174,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 list(JOIN KA_SYSTEM_FONT_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
+# cpack stamps the package's files with SOURCE_DATE_EPOCH when it is set: the project config
+# sets it to the release's time unless the caller gave one.
+set(KA_CPACK_CONFIG ${CMAKE_BINARY_DIR}/KaCPackConfig.cmake)
+file(WRITE ${KA_CPACK_CONFIG} "if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})\n"
+    "    set(ENV{SOURCE_DATE_EPOCH} ${KA_SOURCE_DATE_EPOCH})\n"
+    "endif()\n")
+set(CPACK_PROJECT_CONFIG_FILE ${KA_CPACK_CONFIG})
 include(CPack)

@@ -200,7 +200,8 @@ void runGames(CommandLine& line) {
 }
 
 int run(int argc, char** argv) {
-    CLI::App app{"Plays whole games of Ka2048 on the rules alone and sums them up."};
+    CLI::App app{"Plays whole games of Ka2048 on the rules alone and sums them up.", "ka2048-sim"};
+    app.set_version_flag("--version", "ka2048-sim " KA2048_VERSION, "Print the version and exit");
     CommandLine line;
     line.options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     addOptions(app, line);
@@ -208,6 +209,9 @@ int run(int argc, char** argv) {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
         std::cout << app.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << app.version() << "\n";
         return 0;
     } catch (const CLI::ParseError& error) {
         return usageError(error.what());

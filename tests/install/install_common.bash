@@ -77,6 +77,8 @@ check_manual() {
     shift 2
     text=$(MANWIDTH=100 man --warnings -l "$page" 2>"$work/man.err" | col -b) || fail "man -l $page"
     [ ! -s "$work/man.err" ] || fail "$page has warnings: $(cat "$work/man.err")"
+    # A character help2man could not encode comes out as question marks.
+    ! grep -qF '???' <<<"$text" || fail "$page has ??? where --help has text: $(grep -F '???' <<<"$text")"
     for option in $("$bin" --help | grep -oE -- '--[a-z][a-z-]*' | sort -u); do
         grep -qF -- "$option" <<<"$text" || fail "$page lacks $option"
     done
