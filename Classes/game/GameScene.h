@@ -17,6 +17,7 @@
 #include "engine/ui/Widget.h"
 
 #include <array>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -115,9 +116,14 @@ public:
     // From halfway to the left neighbour to halfway to the right one, and from the board's top
     // down to the danger line.
     engine::Rect columnStrip(int column) const;
-    // Whether the card in hand could go onto `column` now: no animation runs there and it has
-    // room for this card.
+    // Whether the card in hand could go onto `column` now: the model's column has room for it.
+    // A column whose move is still playing takes it too; the card lands when the move ends.
     bool acceptsDrop(int column) const;
+    // Whether a move (a chain, a 2048 clear, a bomb) still plays on `column`, or cards placed
+    // there meanwhile wait to land.
+    bool isColumnBusy(int column) const;
+    // The cards placed on `column` that wait above it for its move to end, oldest first.
+    std::vector<CCard*> getWaitingCards(int column) const;
     // A placement chosen by a tap or a key: placed, or refused with its feedback.
     bool chooseColumn(int column);
     // A discard chosen by a tap on the discard area or a key.
@@ -226,6 +232,15 @@ private:
     KaCardGame::Pending uncredited() const;
     // Adds `card` (without a parent) to the board at rest in `slot` of `column`, as its top card.
     void seatCard(CCard* card, int column, int slot);
+    // Seats a placed card on its column and plays what its placement does there (the landing,
+    // a chain, a bomb): at once on a quiet column, or when the column's move ends.
+    void landCard(int column, CCard* card, const rules::Events& events);
+    // Keeps a card placed on a busy column above the column's cards until its turn to land.
+    void waitAboveColumn(int column, CCard* card, const rules::Events& events);
+    void placeWaitingCards(int column);
+    // The move on `column` has ended: the next waiting card lands.
+    void columnSettled(int column);
+    void dropWaitingCards();
     // Pointer, taps, keys and refusals (GameScenePointer.cpp)
     void makeRefusalNotice();
     // A soft sound and the notice naming why; the card in hand flies home with a short shake
@@ -290,6 +305,14 @@ private:
     std::array<std::array<engine::Vec2, kSlots>, kColumns> m_positions{};
     std::array<CCard*, kColumns> m_topCards{};
     std::array<int, kColumns> m_chainCounts{};
+    // A placement taken while its column was busy: the card (held, outside the board) and what
+    // the model said the placement does, played when the card lands.
+    struct WaitingCard {
+        engine::RefPtr<CCard> card;
+        rules::Events events;
+    };
+    std::array<std::deque<WaitingCard>, kColumns> m_waiting;
+    std::array<bool, kColumns> m_moveRunning{};
     CardTheme m_cardTheme = 0;
     KaCardGame* m_game = nullptr;
     engine::SettingsStore* m_store = nullptr;

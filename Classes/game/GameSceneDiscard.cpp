@@ -11,6 +11,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <string>
 
 using namespace engine;
@@ -93,8 +94,12 @@ void GameScene::updateDropStatus() {
 
 bool GameScene::hasLastPlacedCard() const {
     const CCard* card = m_lastPlacedCard.get();
-    return card != nullptr && card->getParent() == m_mPanGame &&
-           getBoardCard(card->getCol(), card->getRow()) == card;
+    if (card == nullptr || card->getParent() != m_mPanGame) {
+        return false;
+    }
+    const std::vector<CCard*> waiting = getWaitingCards(card->getCol());
+    return getBoardCard(card->getCol(), card->getRow()) == card ||
+           std::find(waiting.begin(), waiting.end(), card) != waiting.end();
 }
 
 // The landing bounce does not hold the card; a chain link, a bomb or a clear does.

@@ -118,6 +118,7 @@ void GameScene::newGame() {
         m_model.start(profileCounters(), &KaCardGame::dealRandom());
     }
     m_running.clear();
+    dropWaitingCards();
     for (int c = 0; c < kColumns; ++c) {
         resetColumn(c);
         // No base card when the card node's scene file is damaged (logged by the card).
@@ -154,6 +155,7 @@ void GameScene::loadGame() {
     }
     m_model.resume(*board, current, next, profileCounters());
     m_running.clear();
+    dropWaitingCards();
     buildBoardFromModel();
 }
 
@@ -276,6 +278,7 @@ void GameScene::cleanGame() {
     // Nothing may reach a removed card through the drop targets.
     m_topCards.fill(nullptr);
     m_running.clear();
+    dropWaitingCards();
     m_lastPlacedCard.reset();
 }
 

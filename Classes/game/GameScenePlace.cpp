@@ -13,6 +13,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace engine;
@@ -123,9 +124,9 @@ void GameScene::seatCard(CCard* card, int column, int slot) {
 
 // The placement, with everything it stores on the way (a tutorial seen, the first link's
 // points, a level or a deck gained, the end of the game), is one transaction with the board it
-// leaves.
-void GameScene::placeCard(int column, int slot) {
-    const auto c = static_cast<std::size_t>(column);
+// leaves. The model takes the move at once, whatever still plays on the column; the card lands
+// there at once or when the column's move ends, and `slot` is the model's.
+void GameScene::placeCard(int column, int /*slot*/) {
     SettingsStore::Transaction transaction(*m_store);
     cardMoveOutAll();
     rules::Events events;
@@ -134,25 +135,50 @@ void GameScene::placeCard(int column, int slot) {
         return;
     }
     Statistics::getInstance()->recordMove(events);
-    CCard* landedOn = m_topCards[c];
-
     const RefPtr<CCard> card(m_currentCard);
     card->removeFromParent();
-    seatCard(card.get(), column, slot);
     m_lastPlacedCard = card;
     m_currentCard = nullptr;
-
     m_mPanCurrent->setPosition(m_currentPanelHome);
     nextCard();
+    m_running.add(events);
+    if (isColumnBusy(column)) {
+        waitAboveColumn(column, card.get(), events);
+    } else {
+        landCard(column, card.get(), events);
+    }
     updateUndoStatus();
+    storeGame();
+}
 
+bool GameScene::isColumnBusy(int column) const {
+    const auto c = static_cast<std::size_t>(column);
+    return m_moveRunning[c] || !m_waiting[c].empty();
+}
+
+std::vector<CCard*> GameScene::getWaitingCards(int column) const {
+    std::vector<CCard*> cards;
+    for (const WaitingCard& waiting : m_waiting[static_cast<std::size_t>(column)]) {
+        cards.push_back(waiting.card.get());
+    }
+    return cards;
+}
+
+void GameScene::landCard(int column, CCard* card, const rules::Events& events) {
+    const auto c = static_cast<std::size_t>(column);
+    m_running.land(column);
+    CCard* landedOn = m_topCards[c];
+    int slot = landedOn->getRow() + 1;
     bool wild = false;
+    bool bomb = false;
     for (const rules::Event& event : events) {
         switch (event.type) {
+        case rules::EventType::Placed:
+            slot = event.slot;
+            break;
         case rules::EventType::Bomb:
-            explodeColumn(column, slot);
-            storeGame();
-            return;
+            bomb = true;
+            break;
         case rules::EventType::WildTook:
             wild = true;
             break;
@@ -160,7 +186,12 @@ void GameScene::placeCard(int column, int slot) {
             break;
         }
     }
-    m_running.add(events);
+    seatCard(card, column, slot);
+    if (bomb) {
+        m_moveRunning[c] = true;
+        explodeColumn(column, slot);
+        return;
+    }
     playEffect("Outerglow4.wav");
     if (wild) {
         if (landedOn->getNum() == CARD_NUM_BASE) {
@@ -170,7 +201,8 @@ void GameScene::placeCard(int column, int slot) {
             playEffect("WildCardMerge.wav");
         }
     }
-    if (!m_running.empty(column)) {
+    if (m_running.nextIs(column, rules::EventType::Link)) {
+        m_moveRunning[c] = true;
         mergedCard(column);
         runBoardTimer(Sequence::create(
             {DelayTime::create(kEarlyOverTest), CallFunc::create([this] { endGameIfOver(); })}));
@@ -179,7 +211,63 @@ void GameScene::placeCard(int column, int slot) {
         m_chainCounts[c] = 0;
         endGameIfOver();
     }
-    storeGame();
+}
+
+// Waiting cards stand one slot step apart above the column's highest card, the oldest lowest,
+// drawn over the column's cards.
+void GameScene::waitAboveColumn(int column, CCard* card, const rules::Events& events) {
+    card->setCol(column);
+    m_waiting[static_cast<std::size_t>(column)].push_back(WaitingCard{RefPtr<CCard>(card), events});
+    placeWaitingCards(column);
+}
+
+void GameScene::placeWaitingCards(int column) {
+    const auto c = static_cast<std::size_t>(column);
+    int highest = 0;
+    for (int s = 1; s < kSlots; ++s) {
+        if (m_board[c][static_cast<std::size_t>(s)] != nullptr) {
+            highest = s;
+        }
+    }
+    int slot = highest + 1;
+    for (WaitingCard& waiting : m_waiting[c]) {
+        CCard* card = waiting.card.get();
+        const int shown = std::min(slot, kMaxSlot);
+        if (card->getParent() == nullptr) {
+            m_mPanGame->addChild(card, kCardZOrder + kSlots + slot);
+        } else {
+            card->setLocalZOrder(kCardZOrder + kSlots + slot);
+        }
+        card->placeCard(m_anchors[c] + Vec2(0.f, (1.f - static_cast<float>(shown)) * kSlotStep));
+        ++slot;
+    }
+}
+
+// Cards that only land (no chain, no bomb) leave the column quiet, so the next one lands too.
+void GameScene::columnSettled(int column) {
+    const auto c = static_cast<std::size_t>(column);
+    m_moveRunning[c] = false;
+    if (m_waiting[c].empty()) {
+        return;
+    }
+    while (!m_moveRunning[c] && !m_waiting[c].empty()) {
+        const WaitingCard waiting = m_waiting[c].front();
+        m_waiting[c].pop_front();
+        waiting.card->removeFromParent();
+        landCard(column, waiting.card.get(), waiting.events);
+    }
+    placeWaitingCards(column);
+    updateUndoStatus();
+}
+
+void GameScene::dropWaitingCards() {
+    for (auto& column : m_waiting) {
+        for (const WaitingCard& waiting : column) {
+            waiting.card->removeFromParent();
+        }
+        column.clear();
+    }
+    m_moveRunning.fill(false);
 }
 
 // The bomb takes itself and every card below it, one every 0.2 s; it scores nothing.
@@ -219,7 +307,10 @@ void GameScene::explodeColumn(int column, int fromSlot) {
     const RefPtr<CCard> keepBase(base);
     runBoardTimer(Sequence::create({
         DelayTime::create(delay + kBombTurn),
-        CallFunc::create([keepBase] { keepBase->setInAction(false); }),
+        CallFunc::create([this, keepBase, column] {
+            keepBase->setInAction(false);
+            columnSettled(column);
+        }),
     }));
 }
 
@@ -231,6 +322,9 @@ void GameScene::endGameIfOver() {
         const CCard* top = m_topCards[static_cast<std::size_t>(c)];
         if (m_chainCounts[static_cast<std::size_t>(c)] > 0 && top != nullptr && top->getInAction()) {
             return;
+        }
+        if (!m_waiting[static_cast<std::size_t>(c)].empty()) {
+            return; // its landing, and any chain after it, runs this test again
         }
     }
     if (checkGameOver()) {
@@ -248,6 +342,7 @@ void GameScene::mergedCard(int column) {
     if (!m_running.nextIs(column, rules::EventType::Link) || lower == nullptr) {
         m_chainCounts[c] = 0;
         top->setInAction(false);
+        columnSettled(column);
         endGameIfOver();
         return;
     }
@@ -401,6 +496,9 @@ void GameScene::run2048Counter(CCard* base, int column) {
             storeGame();
         }
         keepBase->setInAction(false);
+        if (m_board[static_cast<std::size_t>(column)][0] == keepBase.get()) {
+            columnSettled(column);
+        }
         videoStatusCheck(0.f);
     });
 }

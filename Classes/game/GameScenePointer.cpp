@@ -77,8 +77,7 @@ int GameScene::columnAt(const Vec2& point, TouchKind kind) const {
 }
 
 bool GameScene::acceptsDrop(int column) const {
-    const CCard* top = getTopCard(column);
-    return top != nullptr && !top->getInAction() && checkCanPlace(column, top->getRow() + 1);
+    return getTopCard(column) != nullptr && checkCanPlace(column, m_model.board().top(column) + 1);
 }
 
 bool GameScene::chooseColumn(int column) {
@@ -86,15 +85,13 @@ bool GameScene::chooseColumn(int column) {
     if (top == nullptr || m_currentCard == nullptr || m_gameEnded || m_discarding) {
         return false;
     }
-    if (top->getInAction()) {
-        refuse(nullptr); // the column is busy for a moment; nothing to explain
-        return false;
-    }
-    if (!checkCanPlace(column, top->getRow() + 1)) {
+    // The model's column decides, not what is still animating on it.
+    const int slot = m_model.board().top(column) + 1;
+    if (!checkCanPlace(column, slot)) {
         refuse("COLUMN_FULL");
         return false;
     }
-    placeCard(column, top->getRow() + 1);
+    placeCard(column, slot);
     return true;
 }
 

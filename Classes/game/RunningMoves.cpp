@@ -4,11 +4,19 @@
 
 void RunningMoves::add(const rules::Events& events) {
     for (const rules::Event& event : events) {
-        if (event.type == rules::EventType::Link || event.type == rules::EventType::UndoItems ||
-            event.type == rules::EventType::Cleared) {
+        if (event.type == rules::EventType::Placed || event.type == rules::EventType::Link ||
+            event.type == rules::EventType::UndoItems || event.type == rules::EventType::Cleared) {
             m_steps[index(event.column)].push_back(Step{event});
         }
     }
+}
+
+bool RunningMoves::land(int column) {
+    if (!nextIs(column, rules::EventType::Placed)) {
+        return false;
+    }
+    m_steps[index(column)].pop_front();
+    return true;
 }
 
 bool RunningMoves::nextIs(int column, rules::EventType type) const {

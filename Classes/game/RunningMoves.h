@@ -1,8 +1,10 @@
 #pragma once
 
-// The steps of each column's move that the play screen has still to animate (chain links, the
-// undo items they absorb, a 2048 clear), each credited to the profile once: when its animation
-// reaches it, or earlier when everything is credited at once (a pause saving the resting board).
+// The steps of each column's moves that the play screen has still to animate (a card's landing,
+// the chain links, the undo items they absorb, a 2048 clear), each credited to the profile once:
+// when its animation reaches it, or earlier when everything is credited at once (a pause saving
+// the resting board). A column may hold several placements in order: each starts with its
+// landing, so a chain never runs on into the links of a card that has not landed yet.
 #include "game/rules/Game.h"
 
 #include <array>
@@ -15,6 +17,8 @@ class RunningMoves {
 public:
     // Queues the steps of a placement's events on its column.
     void add(const rules::Events& events);
+    // Drops the column's next step if it is a landing; whether it was.
+    bool land(int column);
     // Whether the column's next step to animate is of this type.
     bool nextIs(int column, rules::EventType type) const;
     const rules::Event& next(int column) const { return m_steps[index(column)].front().event; }

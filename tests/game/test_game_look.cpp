@@ -280,6 +280,26 @@ TEST_F(GameLookTest, BombMidExplosion) {
     }
 }
 
+// A card placed on a column whose chain still runs waits over the column, above its cards, and
+// lands when the chain ends.
+TEST_F(GameLookTest, ACardWaitsOverARunningChain) {
+    for (const ScreenFrame& frame : kScreenFrames) {
+        SCOPED_TRACE(frame.suffix);
+        startScreenEnvironment(frame.width, frame.height);
+        seedPlayer();
+        seedGame(kMidGame, k2, k64);
+        seedInts({{"KA_SCORE", 18340}});
+        openScreen();
+        dragToColumn(1);
+        stepFrames(20);
+        dragToColumn(1);
+        ASSERT_EQ(m_screen->getWaitingCards(1).size(), 1u);
+        stepFrames(4);
+        shoot(std::string("game-waiting-") + frame.suffix + ".png");
+        closeScreen();
+    }
+}
+
 // The end of a game, 1 s in: every card spins and fades in its own shower of stars.
 TEST_F(GameLookTest, GameOverSpin) {
     const std::vector<int> full = {k64, k32, k64, k32, k64, k32, k64, k32, k16};

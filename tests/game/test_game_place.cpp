@@ -159,7 +159,7 @@ TEST_F(GamePlaceTest, A2048ClearsItsColumnAndRefillsTheDiscards) {
 }
 
 // A bomb in slot 7: each card turns from 0, 0.2 … 1.2 s (a turn starts at -180 degrees) and goes 0.5 s after
-// its turn starts; the column opens again at 1.9 s. Meanwhile the other columns still take cards.
+// its turn starts; the column opens again at 1.9 s, when a card placed on it meanwhile lands.
 TEST_F(GamePlaceTest, ABombTakesItsColumnCardByCard) {
     seedGame({{k2, k4, k8, k16, k32, k64}, {k4}}, kBomb, k2);
     openScreen();
@@ -180,20 +180,21 @@ TEST_F(GamePlaceTest, ABombTakesItsColumnCardByCard) {
             const bool turning = frame >= turnStarts;
             const bool gone = frame >= turnStarts + 30; // 0.5 s = 30 frames
             SCOPED_TRACE("frame " + std::to_string(frame) + ", slot " + std::to_string(s));
-            EXPECT_EQ(card(0, s) == nullptr, gone);
+            EXPECT_EQ(card(0, s) == cards[static_cast<std::size_t>(s - 1)], !gone);
             if (!gone) {
                 EXPECT_EQ(cards[static_cast<std::size_t>(s - 1)]->getFlipAngle() != 0.f, turning);
             }
         }
         EXPECT_EQ(base->isCardMoveIn(base->getPosition()), frame >= 114);
         if (frame == 6) {
-            dragToColumn(0); // refused: the column is in action
-            EXPECT_EQ(currentKind(), k2);
-            EXPECT_EQ(m_screen->getRefusalText(), "") << "a busy column needs no explaining";
-            dragToColumn(1); // caught on its way home
-            EXPECT_EQ(columnKinds(1), (std::vector<int>{k4, k2}));
+            dragToColumn(0); // taken: it waits above the column for the bomb to end
+            EXPECT_EQ(m_screen->getWaitingCards(0).size(), 1U);
+            dragToColumn(1);
+            EXPECT_EQ(columnKinds(1).size(), 2U);
         }
+        EXPECT_EQ(m_screen->getWaitingCards(0).empty(), frame < 6 || frame >= 114) << "frame " << frame;
     }
+    EXPECT_EQ(columnKinds(0), std::vector<int>{k2});
     EXPECT_EQ(game().getScore(), startScore);
     EXPECT_FALSE(m_screen->isGameEnded());
 }
@@ -212,21 +213,10 @@ TEST_F(GamePlaceTest, MergingTwoUndoItemsGivesTwoUndos) {
     EXPECT_FALSE(card(0, 1)->hasBackItem());
 }
 
-// A drag that ends over nothing, or over a column in action, changes nothing.
-TEST_F(GamePlaceTest, ColumnInActionCannotBeChosenOthersCan) {
+// A drag that ends over nothing changes nothing.
+TEST_F(GamePlaceTest, ADropOverNothingChangesNothing) {
     seedGame({{k8}, {k2}, {k16}}, k8, k4);
     openScreen();
-    dragToColumn(0); // a chain link runs on column 0 for 0.56 s
-    const engine::Vec2 aimAtColumn0 = card(0, 2)->getPosition();
-    stepFrames(10);
-    EXPECT_EQ(currentKind(), k4);
-    drag(worldCentre(m_screen->getPanCurrent()), fingerFor(aimAtColumn0));
-    stepFrames(kRefusalFrames);
-    EXPECT_TRUE(currentPanelAtHome());
-    EXPECT_EQ(currentKind(), k4);
-    dragToColumn(2);
-    EXPECT_EQ(columnKinds(2), (std::vector<int>{k16, k4}));
-
     const int kind = currentKind();
     drag(worldCentre(m_screen->getPanCurrent()), fingerFor(engine::Vec2(375.f, 700.f)));
     EXPECT_TRUE(currentPanelAtHome());

@@ -115,8 +115,8 @@ TEST_F(GamePointerTest, TheDraggedCardStaysUnderTheFingerOnEveryLayout) {
     }
 }
 
-// Only a target that would take the card lights up: not a full column, not a busy one, and not
-// the discard area with no discard left.
+// Only a target that would take the card lights up: not a full column, and not the discard area
+// with no discard left.
 TEST_F(GamePointerTest, OnlyAcceptingTargetsLightUp) {
     const std::vector<int> full = {k2, k4, k8, k16, k32, k64, k128, k256, k512, k1024};
     seedGame({full, {k2}}, k4, k8);
