@@ -6,6 +6,8 @@
 #include "engine/app/Runtime.h"
 #include "engine/ui/ImageView.h"
 
+#include <SDL.h>
+
 #include <cctype>
 #include <functional>
 
@@ -162,6 +164,33 @@ TEST_F(GameBusyColumnTest, WaitingCardsStandAboveTheColumnAndLandInOrder) {
     stepSeconds(4.0);
     EXPECT_TRUE(m_screen->getWaitingCards(0).empty());
     EXPECT_EQ(columnKinds(0), modelKinds());
+}
+
+// A held key repeats in the platform's events; only the press places a card, and the next press
+// places the next card, however soon.
+TEST_F(GameBusyColumnTest, AHeldKeyPlacesOneCardAndEachPressItsOwn) {
+    seedGame({{k8}, {k128}}, k8, k16);
+    openScreen();
+    const auto pushKey = [](Uint32 type, Uint8 repeat) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.keysym.sym = SDLK_1;
+        event.key.repeat = repeat;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&event);
+    };
+    pushKey(SDL_KEYDOWN, 0);
+    for (int i = 0; i < 5; ++i) {
+        pushKey(SDL_KEYDOWN, 1);
+    }
+    pushKey(SDL_KEYUP, 0);
+    stepFrames(1);
+    EXPECT_EQ(modelKinds(), std::vector<int>{k16}) << "one card for one press";
+    EXPECT_EQ(currentKind(), k16);
+    pushKey(SDL_KEYDOWN, 0);
+    pushKey(SDL_KEYUP, 0);
+    stepFrames(1);
+    EXPECT_EQ(modelKinds(), std::vector<int>{k32}) << "the second press lands on the running merge";
 }
 
 } // namespace
