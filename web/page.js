@@ -31,6 +31,8 @@
     addRunDependency('ka-data');
     FS.syncfs(true, function (err) {
       if (err) console.warn('ka2048: the stored files could not be loaded:', err);
+      // The database IDBFS loaded them from stays open for the store's own writes.
+      storeDb = IDBFS.dbs['/data'] || null;
       removeRunDependency('ka-data');
     });
     if (script === null) return;
@@ -50,11 +52,49 @@
     });
   });
 
+  // The store file's bytes go to IndexedDB after each commit, in IDBFS's own layout (one
+  // entry per path: timestamp, mode, contents) so the next load finds them. One put in one
+  // transaction, with no read first: FS.syncfs reads the whole database before it writes,
+  // which a page being closed does not wait for. Every writer reads the file when it makes its
+  // transaction, and IndexedDB runs them in that order, so a later copy never holds older bytes.
+  const STORE_FILE = '/data/settings.db';
+  // A copy starts at most this long after a commit; the commits meanwhile ride along.
+  const STORE_COPY_DELAY_MS = 200;
+  let storeDb = null, storeCopyTimer = 0;
+  function putStore() {
+    if (storeCopyTimer) clearTimeout(storeCopyTimer);
+    storeCopyTimer = 0;
+    if (storeDb === null) return;
+    let stat, contents;
+    try {
+      stat = FS.stat(STORE_FILE);
+      contents = FS.readFile(STORE_FILE);
+    } catch (e) {
+      return;  // no store yet
+    }
+    try {
+      const tx = storeDb.transaction([IDBFS.DB_STORE_NAME], 'readwrite');
+      tx.objectStore(IDBFS.DB_STORE_NAME).put({ timestamp: stat.mtime, mode: stat.mode, contents: contents },
+                                               STORE_FILE);
+      tx.onerror = function () { console.warn('ka2048: saving to the browser storage failed:', tx.error); };
+      if (tx.commit) tx.commit();
+    } catch (e) {
+      console.warn('ka2048: saving to the browser storage failed:', e);
+    }
+  }
+  Module.kaStoreCommitted = function () {
+    if (!storeCopyTimer) storeCopyTimer = setTimeout(putStore, STORE_COPY_DELAY_MS);
+  };
+
   // Copies /data to IndexedDB; a call during a copy makes one more copy after it. `done` runs
   // once a copy that began after the call has finished.
   let syncing = false, again = false, waiting = [];
+  // While the page is being hidden a copy waits for the store's own put: FS.syncfs starts with
+  // a read, and a write queued behind a read is lost when the document goes meanwhile.
+  let hiding = false, syncOwed = false;
   Module.kaSyncFiles = function (done) {
     if (done) waiting.push(done);
+    if (hiding) { syncOwed = true; return; }
     if (syncing) { again = true; return; }
     syncing = true;
     FS.syncfs(false, function (err) {
@@ -96,7 +136,40 @@
     window.addEventListener(type, resumeSound, { capture: true });
   });
 
-  function hidden() { if (Module.calledRun && Module._kaPageHidden) Module._kaPageHidden(); }
+  // While nothing moves the game's loop asks for no frames; input, a change of the window and
+  // the timer for its next timed callback wake it.
+  let wakeTimer = 0;
+  function wake() {
+    if (wakeTimer) clearTimeout(wakeTimer);
+    wakeTimer = 0;
+    if (Module.calledRun && Module._kaWake) Module._kaWake();
+  }
+  Module.kaIdle = function (seconds) {
+    if (wakeTimer) clearTimeout(wakeTimer);
+    wakeTimer = setTimeout(wake, Math.ceil(seconds * 1000));
+  };
+  ['pointerdown', 'pointermove', 'pointerup', 'pointercancel', 'mousedown', 'mousemove', 'mouseup',
+   'touchstart', 'touchmove', 'touchend', 'touchcancel', 'keydown', 'keyup', 'wheel', 'resize',
+   'focus', 'blur', 'visibilitychange', 'pageshow'].forEach(function (type) {
+    window.addEventListener(type, wake, { capture: true, passive: true });
+  });
+
+  // Hidden (another tab, a closed tab, a locked phone, a reload): the game stores itself and
+  // the store goes to IndexedDB before the page can go.
+  function hidden() {
+    if (!Module.calledRun || !Module._kaPageHidden) return;
+    hiding = true;
+    try {
+      Module._kaPageHidden();
+    } finally {
+      hiding = false;
+    }
+    putStore();
+    if (syncOwed) {
+      syncOwed = false;
+      Module.kaSyncFiles(null);
+    }
+  }
   document.addEventListener('visibilitychange', function () {
     if (document.hidden) hidden();
     else if (Module.calledRun && Module._kaPageShown) Module._kaPageShown();

@@ -390,11 +390,17 @@ void Runtime::startIdleWaits() {
     }
 }
 
+double Runtime::getTimeUntilBusy() const {
+    if (m_impl->presentOwed || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+        return 0.0;
+    }
+    return Director::getInstance()->getTimeUntilBusy();
+}
+
 void Runtime::waitWhileIdle(std::uint64_t& last) {
-    Impl& m = *m_impl;
     Director* director = Director::getInstance();
-    const double quiet = director->getTimeUntilBusy();
-    if (!(quiet > 0.0) || m.presentOwed || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_TRUE) {
+    const double quiet = getTimeUntilBusy();
+    if (!(quiet > 0.0)) {
         return;
     }
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());

@@ -43,6 +43,9 @@ public:
     std::optional<int> turn(double dt);
     // Whether a --script is still being played.
     bool isScriptRunning() const;
+    // Seconds the loop may go without a turn: the Director's (see getTimeUntilBusy), or 0 while
+    // a frame is owed to the window or input waits.
+    double getTimeUntilBusy() const;
     // Called once when the script ends: "" when it ran to its end, else "script:LINE: message".
     std::function<void(const std::string& error)> onScriptEnd;
     // Fixed step of headless runs and of scripted runs where the clock is not real.

@@ -272,6 +272,9 @@ struct SettingsStore::Impl {
         if (++commits == killAfterCommit) {
             std::raise(SIGKILL);
         }
+        if (durability().afterCommit) {
+            durability().afterCommit();
+        }
     }
 
     ~Impl() {

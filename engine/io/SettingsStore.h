@@ -75,6 +75,10 @@ public:
         bool writeAheadLog = true;
         // Runs after every flush, on the caller's thread.
         std::function<void()> afterFlush;
+        // Runs after every commit (a write outside a transaction, or the outermost transaction
+        // of a group), on the caller's thread with the store's lock held: it must not call the
+        // store.
+        std::function<void()> afterCommit;
     };
     static void setDurability(Durability chosen);
     const std::string& getPath() const { return m_path; }

@@ -566,6 +566,32 @@ TEST_F(SettingsStoreTest, TransactionGroupsEveryWriteUntilTheOutermostEnds) {
     EXPECT_EQ(store->getIntegerForKey("a"), 5);
 }
 
+// The browser copies the store to lasting storage after each commit: one call per committed
+// write or group, none for a group that rolled back.
+TEST_F(SettingsStoreTest, AfterCommitRunsOncePerCommittedWriteOrGroup) {
+    int commits = 0;
+    SettingsStore::setDurability({true, nullptr, [&commits] { ++commits; }});
+    auto store = openStore();
+    store->setIntegerForKey("a", 1);
+    store->deleteValueForKey("a");
+    EXPECT_EQ(commits, 2);
+    {
+        SettingsStore::Transaction outer(*store);
+        store->setIntegerForKey("a", 1);
+        SettingsStore::Transaction inner(*store);
+        store->setValues({{"b", 2}, {"c", 3}});
+        EXPECT_EQ(commits, 2) << "nothing is committed before the outermost end";
+    }
+    EXPECT_EQ(commits, 3);
+    ASSERT_EQ(sqliteCli(m_path, "create trigger refuse before insert on settings when new.key='poison' "
+                                "begin select raise(abort, 'refused'); end"),
+              "");
+    store->setValues({{"a", 5}, {"poison", 1}});
+    store->setIntegerForKey("poison", 1);
+    EXPECT_EQ(commits, 3) << "a rolled-back group and a refused write commit nothing";
+    SettingsStore::setDurability({});
+}
+
 namespace {
 
 // Runs `body` in a child process with `env` set; returns how the child ended.

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Plays the browser build in headless Chromium and checks what a player would see.
 
-Usage: browser_test.py WWW_DIR CASE     CASE: play-and-reload | virtual-time | pointer
+Usage: browser_test.py WWW_DIR CASE
+  CASE: play-and-reload | virtual-time | pointer | every-move-kept | idle
 
 The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
 under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
@@ -14,6 +15,7 @@ import http.server
 import json
 import os
 import shutil
+import signal
 import sqlite3
 import subprocess
 import sys
@@ -76,9 +78,11 @@ class Browser:
             os.dup2(to_chrome_r, 3)
             os.dup2(from_chrome_w, 4)
 
+        # A session of its own: kill() ends every Chromium process at once, as a crash would.
         self.process = subprocess.Popen(
             chromium_command(profile, ["--remote-debugging-pipe", "about:blank"]),
-            preexec_fn=wire, close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            preexec_fn=wire, close_fds=False, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
         os.close(to_chrome_r)
         os.close(from_chrome_w)
         self._next_id = 0
@@ -86,10 +90,17 @@ class Browser:
         self._console = []
         self._lock = threading.Condition()
         threading.Thread(target=self._read, daemon=True).start()
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self._session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
+        self.new_tab()
+
+    def new_tab(self):
+        """A new page, which the calls with session=True then drive."""
+        self._target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
+        self._session = self.call("Target.attachToTarget", {"targetId": self._target, "flatten": True})["sessionId"]
         self.call("Runtime.enable", session=True)
         self.call("Page.enable", session=True)
+
+    def close_tab(self):
+        self.call("Target.closeTarget", {"targetId": self._target})
 
     def _read(self):
         buffer = b""
@@ -115,7 +126,7 @@ class Browser:
                             "description", details.get("text", "")))
                     self._lock.notify_all()
 
-    def call(self, method, params=None, session=False):
+    def call(self, method, params=None, session=False, navigating=False):
         with self._lock:
             self._next_id += 1
             ident = self._next_id
@@ -131,24 +142,35 @@ class Browser:
                 self._lock.wait(0.5)
             reply = self._replies.pop(ident)
         if "error" in reply:
+            if navigating and "navigated" in reply["error"].get("message", ""):
+                return None
             fail("%s: %s" % (method, reply["error"]))
         return reply["result"]
 
-    def evaluate(self, expression):
+    # navigating: the page may be between documents; then the answer is None.
+    def evaluate(self, expression, navigating=False):
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
-                                                "awaitPromise": True}, session=True)
+                                                "awaitPromise": True}, session=True, navigating=navigating)
+        if result is None:
+            return None
         if "exceptionDetails" in result:
             fail("in the page: %s: %s" % (expression[:60], result["exceptionDetails"].get("text")))
         return result["result"].get("value")
 
+    # The document being left is marked, so a wait for the next one never sees the old one.
     def open(self, url):
+        self.evaluate("window.kaLeft = true")
         self.call("Page.navigate", {"url": url}, session=True)
+
+    def reload(self):
+        self.evaluate("window.kaLeft = true")
+        self.call("Page.reload", session=True)
 
     def wait_for_title(self, prefix="ka2048: script"):
         deadline = time.time() + TIMEOUT
         while time.time() < deadline:
-            title = self.evaluate("document.title")
-            if title.startswith(prefix):
+            title = self.evaluate("window.kaLeft ? '' : document.title", navigating=True)
+            if title and title.startswith(prefix):
                 return title
             time.sleep(0.2)
         fail("no end of script within %.0f s; title %r; console:\n%s" %
@@ -157,6 +179,25 @@ class Browser:
     def console(self):
         with self._lock:
             return list(self._console)
+
+    def kill(self):
+        os.killpg(self.process.pid, signal.SIGKILL)
+        self.process.wait(10)
+
+    def wait_for_first_frame(self):
+        deadline = time.time() + TIMEOUT
+        while not self.evaluate("!window.kaLeft && typeof Module !== 'undefined' && !!Module.kaFirstFrameAt",
+                                navigating=True):
+            if time.time() > deadline:
+                fail("the page showed no frame; console:\n" + "\n".join(self._console[-30:]))
+            time.sleep(0.05)
+
+    def press(self, key):
+        """A key pressed and released on the page (a digit or a letter)."""
+        code = ("Digit" if key.isdigit() else "Key") + key.upper()
+        for kind in ("keyDown", "keyUp"):
+            self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code, "text": key,
+                                                 "windowsVirtualKeyCode": ord(key.upper())}, session=True)
 
     def close(self):
         try:
@@ -178,17 +219,21 @@ def page_file(browser, path):
     return base64.b64decode(text)
 
 
-# Size and number of distinct colours of a PNG, decoded by the page itself.
-def picture_stats(browser, path):
+# Size, number of distinct colours and the share of the commonest colour of a PNG (a file of
+# the page's file system, or base64 bytes), decoded by the page itself.
+def picture_stats(browser, path, data=None):
+    source = ("FS.readFile(%s)" % json.dumps(path) if data is None else
+              "Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0))" % data)
     return browser.evaluate(
-        "(async () => { const blob = new Blob([FS.readFile(%s)], {type: 'image/png'});"
+        "(async () => { const blob = new Blob([%s], {type: 'image/png'});"
         " const bitmap = await createImageBitmap(blob);"
         " const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);"
         " const g = canvas.getContext('2d'); g.drawImage(bitmap, 0, 0);"
-        " const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data; const colours = new Set();"
-        " for (let i = 0; i < d.length; i += 4 * 7) colours.add((d[i] << 16) | (d[i + 1] << 8) | d[i + 2]);"
-        " return {width: bitmap.width, height: bitmap.height, colours: colours.size}; })()"
-        % json.dumps(path))
+        " const d = g.getImageData(0, 0, bitmap.width, bitmap.height).data; const colours = new Map();"
+        " let n = 0; for (let i = 0; i < d.length; i += 4 * 7, n++) {"
+        "  const c = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2]; colours.set(c, (colours.get(c) || 0) + 1); }"
+        " return {width: bitmap.width, height: bitmap.height, colours: colours.size,"
+        "  largest: Math.max(...colours.values()) / n}; })()" % source)
 
 
 def stored(db_bytes, keys):
@@ -231,8 +276,11 @@ def play_and_reload(www):
         if shot["width"] != 750 or shot["height"] != 1334 or shot["colours"] < 50:
             fail("the play screen's picture is no real picture: %r" % shot)
         keep("web-play.png", page_file(browser, "/play.png"))
-        keep("web-page.png", base64.b64decode(browser.call("Page.captureScreenshot", {"format": "png"},
-                                                          session=True)["data"]))
+        page_shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+        keep("web-page.png", base64.b64decode(page_shot))
+        shot = picture_stats(browser, None, page_shot)
+        if shot["colours"] < 50 or shot["largest"] > 0.9:
+            fail("the page's own picture is no real picture: %r" % shot)
         saved = stored(page_file(browser, "/data/settings.db"), KEYS)
         cards = [c for c in (saved["KA_GAME_CARDS"] or "").split(",") if c not in ("", "-1", "0")]
         if saved["_KA_STATUS"] != 1 or len(cards) < 2:
@@ -259,6 +307,81 @@ def play_and_reload(www):
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
     print("ok: board %s, score %s kept across the reload" % (saved["KA_GAME_CARDS"], saved["KA_SCORE"]))
+
+
+def store_now(browser):
+    """The game's keys as the page's own file system holds them now, or None before a store."""
+    if not browser.evaluate("(() => { try { FS.stat('/data/settings.db'); return true; } catch (e) { return false; } })()"):
+        return None
+    return stored(page_file(browser, "/data/settings.db"), KEYS)
+
+
+def move(browser):
+    """Places the card in hand on column 1 with the keyboard and waits for the move's save;
+    returns what it stored. The page syncs nothing for the test: the game's own copy must run."""
+    before = store_now(browser)
+    browser.press("1")
+    deadline = time.time() + 10
+    while time.time() < deadline:
+        after = store_now(browser)
+        if after != before and after["KA_GAME_CARDS"] != before["KA_GAME_CARDS"]:
+            return after
+        time.sleep(0.02)
+    fail("key 1 placed no card: the store still holds %r" % before)
+
+
+def every_move_kept(www):
+    """A move, then at once a reload, a navigation away and back, a closed tab, and a browser
+    killed 500 ms after the move's save: each time the next page loads that move."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    game = base + "?script=tests/open-game.txt&seed=7"
+
+    def into_game():
+        browser.open(game)
+        title = browser.wait_for_title()
+        if title != "ka2048: script done":
+            fail("the script into the game ended with %r" % title)
+
+    def check(how, saved):
+        browser.wait_for_first_frame()
+        loaded = store_now(browser)
+        if loaded != saved:
+            fail("after %s the move is lost:\n saved  %r\n loaded %r" % (how, saved, loaded))
+        print("ok: the move survived %s (board %s)" % (how, saved["KA_GAME_CARDS"]))
+
+    try:
+        into_game()
+        saved = move(browser)
+        browser.reload()
+        check("a reload", saved)
+
+        into_game()
+        saved = move(browser)
+        browser.open("about:blank")
+        time.sleep(0.2)
+        browser.open(base)
+        check("a navigation away and back", saved)
+
+        into_game()
+        saved = move(browser)
+        browser.close_tab()
+        browser.new_tab()
+        browser.open(base)
+        check("a closed tab", saved)
+
+        into_game()
+        saved = move(browser)
+        time.sleep(0.5)
+        browser.kill()
+        browser = Browser(profile)
+        browser.open(base)
+        check("a browser killed 500 ms after the move", saved)
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def play_button(browser):
@@ -322,6 +445,27 @@ def pointer(www):
         server.shutdown()
 
 
+def idle(www):
+    """The menu left alone draws nothing; a tap still starts a game (the pointer case)."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    try:
+        browser.open(base)
+        browser.wait_for_first_frame()
+        time.sleep(3.0)  # the menu's entrance and any animation after it
+        before = browser.evaluate("Module._kaFramesDrawn()")
+        time.sleep(2.0)
+        drawn = browser.evaluate("Module._kaFramesDrawn()") - before
+        if drawn != 0:
+            fail("the idle menu drew %d frames in 2 s" % drawn)
+        print("ok: the idle menu drew no frame in 2 s (%d before)" % before)
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def virtual_time(www):
     """Headless Chromium's own batch mode: virtual time, where only timers are sure to run."""
     server, base = serve(www)
@@ -340,7 +484,8 @@ def virtual_time(www):
 
 
 def main():
-    cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer}
+    cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer,
+             "every-move-kept": every_move_kept, "idle": idle}
     if len(sys.argv) != 3 or sys.argv[2] not in cases:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
