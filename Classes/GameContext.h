@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace engine {
+class Director;
+}
+
 class GameUtils;
 class HttpCheckNode;
 class I18N;
@@ -20,7 +24,8 @@ class XSoundEngine;
 // (see engine::ContextSlot); contexts nest. Dropping it drops them in one fixed order: the
 // server check first (no answer reaches it afterwards), then the hub, the profile, the sound
 // engine and the text table. It lives inside an engine context (engine::Engine), whose stores
-// and services the parts use.
+// and services the parts use. While it lives, the Java side's calls into the game go to its
+// engine context's Director (jniInteraction::setCallbackDirector).
 class GameContext {
 public:
     GameContext();
@@ -29,6 +34,7 @@ public:
     GameContext& operator=(const GameContext&) = delete;
 
 private:
+    engine::Director* m_callbacksBefore = nullptr; // the callback Director to put back
     engine::InstalledPart<std::unique_ptr<I18N>> m_texts;
     engine::InstalledPart<std::unique_ptr<XSoundEngine>> m_sound;
     engine::InstalledPart<std::unique_ptr<KaCardGame>> m_profile;

@@ -1,9 +1,13 @@
 #include "jniInteraction.h"
+#include "jniLoad.h"
 #include "jniRequestCount.h"
 
 #include "GameUtils.h"
 
+#include "engine/base/Log.h"
+#include "engine/jni/ClassCache.h"
 #include "engine/jni/JavaString.h"
+#include "engine/jni/JniEnv.h"
 #include "engine/jni/StaticMethod.h"
 
 #include <cstdint>
@@ -147,24 +151,48 @@ void jniInteraction::showLeaderboard(const std::string& board) {
     callWithText(kGameCenter, "showLeaderboard", board);
 }
 
-// The native methods of org.ka2048.game.AppActivity. The Java side calls them on the engine's
-// main thread; they run game code directly.
+jint jniOnLoad(JavaVM* vm) {
+    engine::jni::setJavaVM(vm);
+    JNIEnv* env = engine::jni::getEnv();
+    if (env == nullptr) {
+        return JNI_ERR;
+    }
+    engine::jni::cacheClasses(env, {kAppActivity, kAds, kGameCenter});
+    return JNI_VERSION_1_6;
+}
+
+namespace {
+
+// A native method's work, queued for the game's thread; `what` names it in the log when no
+// game runs to take it.
+void onGameThread(const char* what, std::function<void()> work) {
+    if (!jniInteraction::postToGame(std::move(work))) {
+        engine::logWarning("jni: %s arrived while no game runs (dropped)", what);
+    }
+}
+
+} // namespace
+
+// The native methods of org.ka2048.game.AppActivity. Java may call them on any thread; each
+// queues its work for the game's thread and returns at once.
 extern "C" {
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
 JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_showExitGame(JNIEnv* /*env*/, jclass /*cls*/) {
-    GameUtils::getInstance()->exitGame();
+    onGameThread("showExitGame", [] { GameUtils::getInstance()->exitGame(); });
 }
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
 JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_videoAdSucc(JNIEnv* /*env*/, jclass /*cls*/) {
-    GameUtils::getInstance()->videoAdSucc();
+    onGameThread("videoAdSucc", [] { GameUtils::getInstance()->videoAdSucc(); });
 }
 
 // NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
 JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_awardCallBack(JNIEnv* /*env*/, jclass /*cls*/, jint a,
                                                                       jint b) {
-    GameUtils::getInstance()->awardCallBack(static_cast<int>(a), static_cast<int>(b));
+    onGameThread("awardCallBack", [a = static_cast<int>(a), b = static_cast<int>(b)] {
+        GameUtils::getInstance()->awardCallBack(a, b);
+    });
 }
 
 } // extern "C"

@@ -1,14 +1,23 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
+namespace engine {
+class Director;
+}
+
 // The game's only door to the app's Java side: each operation calls one static method of
-// AppActivity, Ads or GameCenterHelp (package org.ka2048.game), looked up on every call.
+// AppActivity, Ads or GameCenterHelp (package org.ka2048.game), looked up on every call (the
+// classes themselves are resolved once, when the library loads: jniLoad.h).
 // When the method cannot be found (always on the desktop, which has no Java VM) the call does
 // nothing and returns its fallback, silently. The Java side's calls into the game (the native
-// methods of AppActivity) are defined in jniInteraction.cpp.
+// methods of AppActivity) are defined in jniInteraction.cpp; Java may call them on any thread
+// (on the phone, ads and the store answer on the UI thread), so each posts its work to the
+// game's thread and returns.
 //
-// Screens do not call this directly; they go through GameUtils. Main thread only.
+// Screens do not call this directly; they go through GameUtils. Main thread only, except
+// postToGame.
 class jniInteraction {
 public:
     // AppActivity
@@ -56,6 +65,13 @@ public:
     // makes; nothing in the game reads it.
     static int getRequestCount(const std::string& method);
     static void resetRequestCounts();
+
+    // Where the Java side's calls into the game run: the Director of the game that runs, set by
+    // its GameContext while it lives (null: none). Returns the one set before.
+    static engine::Director* setCallbackDirector(engine::Director* director);
+    // Queues `work` on that Director's main-thread queue, from any thread; it runs at the start
+    // of the game's next frame. False, and the work is dropped, when no game runs.
+    static bool postToGame(std::function<void()> work);
 
 private:
     static bool s_telecom; // written by setTelecom, read by nobody

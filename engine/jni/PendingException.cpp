@@ -27,7 +27,7 @@ std::string describe(JNIEnv* env, jthrowable thrown) {
     return text;
 }
 
-bool isInstanceOf(JNIEnv* env, jthrowable thrown, const char* classPath) {
+bool isInstanceOf(JNIEnv* env, jobject thrown, const char* classPath) {
     jclass type = env->FindClass(classPath);
     if (type == nullptr) {
         env->ExceptionClear();
@@ -38,9 +38,54 @@ bool isInstanceOf(JNIEnv* env, jthrowable thrown, const char* classPath) {
     return is;
 }
 
+// Throwable.getCause() of `thrown`: a local reference, or null.
+jobject causeOf(JNIEnv* env, jthrowable thrown) {
+    jclass type = env->FindClass("java/lang/Throwable");
+    if (type == nullptr) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    jmethodID getCause = env->GetMethodID(type, "getCause", "()Ljava/lang/Throwable;");
+    env->DeleteLocalRef(type);
+    jobject cause = getCause != nullptr ? env->CallObjectMethod(thrown, getCause) : nullptr;
+    if (env->ExceptionCheck()) {
+        env->ExceptionClear();
+        return nullptr;
+    }
+    return cause;
+}
+
+bool isMissingClass(JNIEnv* env, jthrowable thrown) {
+    constexpr const char* kNotFound = "java/lang/ClassNotFoundException";
+    if (isInstanceOf(env, thrown, kNotFound)) {
+        return true;
+    }
+    if (!isInstanceOf(env, thrown, "java/lang/NoClassDefFoundError")) {
+        return false;
+    }
+    jobject cause = causeOf(env, thrown);
+    const bool notFound = cause != nullptr && isInstanceOf(env, cause, kNotFound);
+    if (cause != nullptr) {
+        env->DeleteLocalRef(cause);
+    }
+    return notFound;
+}
+
+bool isAbsence(JNIEnv* env, jthrowable thrown, Absence quiet) {
+    switch (quiet) {
+    case Absence::None:
+        return false;
+    case Absence::MissingClass:
+        return isMissingClass(env, thrown);
+    case Absence::MissingMethod:
+        return isInstanceOf(env, thrown, "java/lang/NoSuchMethodError");
+    }
+    return false;
+}
+
 } // namespace
 
-std::optional<std::string> clearPendingException(JNIEnv* env, const char* quietClass) {
+std::optional<std::string> clearPendingException(JNIEnv* env, Absence quiet) {
     if (!env->ExceptionCheck()) {
         return std::nullopt;
     }
@@ -50,7 +95,7 @@ std::optional<std::string> clearPendingException(JNIEnv* env, const char* quietC
         return std::string("(no description)");
     }
     std::optional<std::string> text;
-    if (quietClass == nullptr || !isInstanceOf(env, thrown, quietClass)) {
+    if (!isAbsence(env, thrown, quiet)) {
         text = describe(env, thrown);
     }
     env->DeleteLocalRef(thrown);

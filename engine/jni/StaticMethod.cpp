@@ -1,19 +1,11 @@
 #include "engine/jni/StaticMethod.h"
 
 #include "engine/base/Log.h"
+#include "engine/jni/ClassCache.h"
 #include "engine/jni/JniEnv.h"
 #include "engine/jni/PendingException.h"
 
 namespace engine::jni {
-
-namespace {
-
-// What a lookup throws when the class or method is not there: the caller's fallback case, so
-// it is cleared without a word. Anything else a lookup throws is a fault worth a log line.
-constexpr const char* kMissingClass = "java/lang/NoClassDefFoundError";
-constexpr const char* kMissingMethod = "java/lang/NoSuchMethodError";
-
-} // namespace
 
 StaticMethod::StaticMethod(const char* classPath, const char* name, const char* signature)
     : m_label(std::string(classPath) + "." + name) {
@@ -27,20 +19,29 @@ StaticMethod::StaticMethod(const char* classPath, const char* name, const char* 
         logWarning("jni: %s was left pending before looking up %s (cleared)", leftover->c_str(),
                    m_label.c_str());
     }
-    m_class = m_env->FindClass(classPath);
-    if (m_env->ExceptionCheck()) {
-        if (const auto error = clearPendingException(m_env, kMissingClass)) {
-            logWarning("jni: looking up %s threw %s (cleared)", classPath, error->c_str());
+    const ClassLookup cached = cachedClass(classPath);
+    if (cached.state == CachedClass::Missing) {
+        return; // reported once, when the cache was filled
+    }
+    if (cached.state == CachedClass::Found) {
+        m_class = cached.cls;
+    } else {
+        m_class = m_env->FindClass(classPath);
+        m_ownsClass = true;
+        if (m_env->ExceptionCheck()) {
+            if (const auto error = describeUnlessMissingClass(m_env)) {
+                logWarning("jni: looking up %s threw %s (cleared)", classPath, error->c_str());
+            }
+            release();
+            return;
         }
-        release();
-        return;
     }
     if (!m_class) {
         return;
     }
     m_method = m_env->GetStaticMethodID(m_class, name, signature);
     if (m_env->ExceptionCheck()) {
-        if (const auto error = clearPendingException(m_env, kMissingMethod)) {
+        if (const auto error = clearPendingException(m_env, Absence::MissingMethod)) {
             logWarning("jni: looking up %s%s threw %s (cleared)", m_label.c_str(), signature, error->c_str());
         }
         m_method = nullptr;
@@ -55,10 +56,10 @@ StaticMethod::~StaticMethod() {
 }
 
 void StaticMethod::release() {
-    if (m_class) {
+    if (m_class && m_ownsClass) {
         m_env->DeleteLocalRef(m_class);
-        m_class = nullptr;
     }
+    m_class = nullptr;
 }
 
 bool StaticMethod::clearCallException() {

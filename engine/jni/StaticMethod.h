@@ -7,7 +7,8 @@
 namespace engine::jni {
 
 // One static Java method, looked up by class path ("org/ka2048/game/Ads"), name and JNI
-// signature on the calling thread's environment, and called with C++ arguments that match the
+// signature on the calling thread's environment (the class from the cache filled at load when
+// it is there, see ClassCache.h), and called with C++ arguments that match the
 // signature (jint, jlong, jstring …).
 //
 // Every use leaves the VM as it found it: no Java exception pending and no local reference
@@ -54,7 +55,8 @@ private:
     bool clearCallException();
 
     JNIEnv* m_env = nullptr;
-    jclass m_class = nullptr; // local reference, ours
+    jclass m_class = nullptr; // the cache's global reference, or a local one of ours
+    bool m_ownsClass = false;
     jmethodID m_method = nullptr;
     std::string m_label; // "Class.method", for the log
     bool m_threw = false;

@@ -1,11 +1,16 @@
 #include "JavaTestVM.h"
 
+#include "jniLoad.h"
+
+#include "engine/base/Log.h"
+#include "engine/jni/ClassCache.h"
 #include "engine/jni/JavaString.h"
 #include "engine/jni/JniEnv.h"
 #include "engine/jni/PendingException.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +21,12 @@
 
 // The test classes load the game with System.loadLibrary("ka2048"), as the app does on the
 // phone. Here the game is linked into the test executable itself; exporting this entry makes
-// the VM take the executable for that library and bind the native methods by their JNI names.
+// the VM take the executable for that library (a library linked in statically) and call it as
+// it calls JNI_OnLoad of libka2048.so: the VM reaches the bridge only through it.
 // NOLINTNEXTLINE(readability-identifier-naming): the name the VM looks up for the library
-extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_ka2048(JavaVM* /*vm*/, void* /*reserved*/) {
-    return JNI_VERSION_1_8;
+extern "C" JNIEXPORT jint JNICALL JNI_OnLoad_ka2048(JavaVM* vm, void* /*reserved*/) {
+    const jint version = jniOnLoad(vm);
+    return version == JNI_ERR ? JNI_ERR : std::max(version, jint{JNI_VERSION_1_8});
 }
 
 namespace katest {
@@ -47,7 +54,7 @@ jint JNICALL vmPrintf(FILE* /*stream*/, const char* format, va_list args) {
 }
 
 JavaVM* createVM() {
-    std::string classPath = std::string("-Djava.class.path=") + KA_JAVA_CLASS_PATH;
+    std::string classPath = std::string("-Djava.class.path=") + KA_JAVA_LOADER_PATH;
     JavaVMOption options[] = {
         {const_cast<char*>(classPath.c_str()), nullptr},
         {const_cast<char*>("-Xcheck:jni"), nullptr},
@@ -69,9 +76,12 @@ JavaVM* createVM() {
     return vm;
 }
 
-// A test class the fixture cannot do without: its absence ends the process with a message.
+// A test class the fixture cannot do without (a local reference): its absence ends the process
+// with a message. The app's classes are not on the class path, so it takes them from the
+// bridge's cache, as the bridge does.
 jclass findClass(const char* classPath) {
-    jclass cls = javaEnv()->FindClass(classPath);
+    const engine::jni::ClassLookup cached = engine::jni::cachedClass(classPath);
+    jclass cls = cached.cls != nullptr ? static_cast<jclass>(javaEnv()->NewLocalRef(cached.cls)) : nullptr;
     if (!cls) {
         javaEnv()->ExceptionDescribe();
         std::fprintf(stderr, "Java test class %s not found on %s\n", classPath, KA_JAVA_CLASS_PATH);
@@ -80,15 +90,52 @@ jclass findClass(const char* classPath) {
     return cls;
 }
 
+std::string g_loadLog;
+
+// Loads the app's classes in a class loader of their own and the game's library from one of them
+// (org.ka2048.test.GameLibrary), which runs its load entry; what the entry logged is kept for
+// loadLog().
+void loadGameLibrary(JavaVM* vm, JNIEnv* env) {
+    engine::setLogCaptureEnabled(true);
+    engine::takeLogCapture();
+    jclass loader = env->FindClass("org/ka2048/test/GameLibrary");
+    jmethodID load =
+        loader != nullptr ? env->GetStaticMethodID(loader, "load", "(Ljava/lang/String;)V") : nullptr;
+    if (load != nullptr) {
+        jstring classDir = env->NewStringUTF(KA_JAVA_CLASS_PATH);
+        env->CallStaticVoidMethod(loader, load, classDir);
+        env->DeleteLocalRef(classDir);
+    }
+    if (env->ExceptionCheck() || load == nullptr) {
+        env->ExceptionDescribe();
+        std::fprintf(stderr, "could not load the game's library through the Java side\n");
+        std::abort();
+    }
+    env->DeleteLocalRef(loader);
+    g_loadLog = engine::takeLogCapture();
+    engine::setLogCaptureEnabled(false);
+    if (engine::jni::getJavaVM() != vm) {
+        std::fprintf(stderr, "the library's load entry did not hand the VM to the bridge\n");
+        std::abort();
+    }
+}
+
 } // namespace
 
 JavaVM* javaVM() {
     static JavaVM* vm = [] {
         JavaVM* created = createVM();
-        engine::jni::setJavaVM(created);
+        void* env = nullptr;
+        created->GetEnv(&env, JNI_VERSION_1_8);
+        loadGameLibrary(created, static_cast<JNIEnv*>(env));
         return created;
     }();
     return vm;
+}
+
+const std::string& loadLog() {
+    javaVM();
+    return g_loadLog;
 }
 
 JNIEnv* javaEnv() {
@@ -167,6 +214,16 @@ void callStaticVoid(const char* classPath, const char* method, jint a, jint b) {
     jclass cls = findClass(classPath);
     env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, method, "(II)V"), a, b);
     expectNoJavaException();
+    env->DeleteLocalRef(cls);
+}
+
+void callStaticVoid(const char* classPath, const char* method, const char* text) {
+    JNIEnv* env = javaEnv();
+    jclass cls = findClass(classPath);
+    jstring jtext = env->NewStringUTF(text);
+    env->CallStaticVoidMethod(cls, env->GetStaticMethodID(cls, method, "(Ljava/lang/String;)V"), jtext);
+    expectNoJavaException();
+    env->DeleteLocalRef(jtext);
     env->DeleteLocalRef(cls);
 }
 

@@ -9,11 +9,14 @@
 namespace katest {
 
 // The Java VM of this test process, embedded on first use with the test's class path
-// (KA_JAVA_CLASS_PATH) and JNI checking on (-Xcheck:jni), and handed to the engine's bridge. A
-// VM cannot be made twice in one process, so every test of the executable shares it; it is
-// never destroyed.
+// (KA_JAVA_CLASS_PATH) and JNI checking on (-Xcheck:jni). Java then loads the game's library
+// (System.loadLibrary, the game being linked into the executable), whose load entry hands the
+// VM to the bridge and caches its classes. A VM cannot be made twice in one process, so every
+// test of the executable shares it; it is never destroyed.
 JavaVM* javaVM();
 JNIEnv* javaEnv();
+// What the library's load entry logged (a missing class is reported there, once).
+const std::string& loadLog();
 
 // What the VM printed since the last call (its JNI warnings among it): every line of the VM's
 // own output goes through a hook into this buffer, and on to stderr.
@@ -35,7 +38,8 @@ private:
     int m_references = 0; // live in the frame when the test began
 };
 
-// Static fields and methods of the test's Java classes ("org/ka2048/game/Ads").
+// Static fields and methods of the test's Java classes ("org/ka2048/game/Ads"), found through
+// the bridge's class cache.
 void setStaticBoolean(const char* classPath, const char* field, bool value);
 void setStaticLong(const char* classPath, const char* field, jlong value);
 void setStaticString(const char* classPath, const char* field, const char* value);
@@ -44,6 +48,7 @@ std::u16string getStaticStringUtf16(const char* classPath, const char* field);
 std::string callStaticString(const char* classPath, const char* method);
 void callStaticVoid(const char* classPath, const char* method);
 void callStaticVoid(const char* classPath, const char* method, jint a, jint b);
+void callStaticVoid(const char* classPath, const char* method, const char* text);
 
 // Fails the current test when a Java exception is pending (and clears it).
 void expectNoJavaException();

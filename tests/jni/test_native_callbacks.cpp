@@ -1,5 +1,6 @@
 // The Java side's calls into the game (AppActivity's native methods, bound by their JNI names)
-// reach the service hub, and what the hub answers comes back to Java.
+// reach the service hub on the game's thread at its next frame, from whichever thread Java
+// calls them, and what the hub answers comes back to Java.
 #include "JavaTestVM.h"
 
 #include "GameUtils.h"
@@ -17,7 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -25,6 +29,13 @@ constexpr const char* kAppActivity = "org/ka2048/game/AppActivity";
 
 std::string takeJavaCalls() {
     return katest::callStaticString(kAppActivity, "takeCalls");
+}
+
+// Calls AppActivity's `fire…` method (which calls the native method) and steps the frame that
+// runs what the native method queued.
+void fire(const char* method) {
+    katest::callStaticVoid(kAppActivity, method);
+    katest::stepFrames(1);
 }
 
 // A fresh hub, settings store and text table in the given language, with a JVM and a running
@@ -58,6 +69,12 @@ protected:
     std::unique_ptr<GameContext> m_game;
 
     static GameUtils* hub() { return GameUtils::getInstance(); }
+
+    // AppActivity.fireOnThread: the native method `name` called on a new Java thread, which has
+    // ended when this returns.
+    static void callOnJavaThread(const char* name) {
+        katest::callStaticVoid(kAppActivity, "fireOnThread", name);
+    }
 };
 
 TEST_F(NativeCallbackTest, VideoAdSuccRunsThePendingContinuationOnce) {
@@ -67,13 +84,13 @@ TEST_F(NativeCallbackTest, VideoAdSuccRunsThePendingContinuationOnce) {
     hub()->showVideoAd([&second] { ++second; });
     EXPECT_EQ(takeJavaCalls(), "showVideoAd()\nshowVideoAd()");
 
-    katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+    fire("fireVideoAdSucc");
     EXPECT_EQ(first, 0) << "a later request replaces an unconsumed one";
     EXPECT_EQ(second, 1);
     EXPECT_EQ(takeJavaCalls(), "") << "a granted reward shows no notice";
 
     // The slot was cleared: the next report falls through to the default notice.
-    katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+    fire("fireVideoAdSucc");
     EXPECT_EQ(second, 1);
     EXPECT_EQ(takeJavaCalls(), "showMsgStatic(Watch Video reward +3 energy)");
 }
@@ -87,7 +104,7 @@ TEST_F(NativeCallbackTest, VideoAdSuccWithoutContinuationShowsTheNoticeOfTheLang
         useLanguage(language);
         const bool chinese = hub()->isChinese();
         (chinese ? seenChinese : seenEnglish) = true;
-        katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+        fire("fireVideoAdSucc");
         EXPECT_EQ(katest::getStaticStringUtf16(kAppActivity, "lastMessage"),
                   chinese ? u"观看视频奖励+3能量" : u"Watch Video reward +3 energy")
             << language;
@@ -105,8 +122,8 @@ TEST_F(NativeCallbackTest, ShowExitGameOpensTheExitLayerOnTheRunningScene) {
     ASSERT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
     engine::takeLogCapture();
 
-    katest::callStaticVoid(kAppActivity, "fireShowExitGame");
-    katest::callStaticVoid(kAppActivity, "fireShowExitGame");
+    fire("fireShowExitGame");
+    fire("fireShowExitGame");
 
     int exitLayers = 0;
     for (engine::Node* child : scene->getChildren()) {
@@ -121,14 +138,56 @@ TEST_F(NativeCallbackTest, ShowExitGameOpensTheExitLayerOnTheRunningScene) {
     EXPECT_NE(log.find("----exitGame here-2---"), std::string::npos) << log;
 }
 
+// On the phone ads and the store answer on Android's UI thread: each native method only queues
+// its work, which runs on the game's thread at its next frame.
+TEST_F(NativeCallbackTest, CallbacksFromAJavaThreadRunOnTheGameThreadAtTheNextFrame) {
+    auto* scene = engine::Scene::create();
+    engine::Director::getInstance()->runWithScene(scene);
+    katest::stepFrames(1);
+    std::thread::id rewardedOn;
+    hub()->showVideoAd([&rewardedOn] { rewardedOn = std::this_thread::get_id(); });
+    takeJavaCalls();
+    const auto exitLayers = [scene] {
+        int count = 0;
+        for (engine::Node* child : scene->getChildren()) {
+            count += dynamic_cast<ExitLayer*>(child) != nullptr ? 1 : 0;
+        }
+        return count;
+    };
+    const struct {
+        const char* callback;
+        std::function<bool()> happened; // the game code it runs has run
+        std::function<bool()> ranHere;  // and on this thread
+    } cases[] = {
+        {"videoAdSucc", [&rewardedOn] { return rewardedOn != std::thread::id(); },
+         [&rewardedOn] { return rewardedOn == std::this_thread::get_id(); }},
+        {"showExitGame", [&exitLayers] { return exitLayers() == 1; },
+         [&exitLayers] { return exitLayers() == 1; }},
+        {"awardCallBack", [] { return false; }, [] { return true; }}, // it changes nothing
+    };
+    for (const auto& c : cases) {
+        ASSERT_GT(engine::Director::getInstance()->getTimeUntilBusy(), 0.0) << c.callback;
+        callOnJavaThread(c.callback);
+        EXPECT_EQ(engine::Director::getInstance()->getTimeUntilBusy(), 0.0)
+            << c.callback << ": nothing queued";
+        EXPECT_FALSE(c.happened()) << c.callback << " ran game code on Java's thread";
+        katest::stepFrames(1);
+        EXPECT_TRUE(c.ranHere()) << c.callback;
+    }
+    EXPECT_EQ(exitLayers(), 1);
+    EXPECT_EQ(takeJavaCalls(), "") << "the reward was granted, so no notice";
+    engine::takeLogCapture();
+}
+
 TEST_F(NativeCallbackTest, AwardCallBackChangesNothing) {
     int rewards = 0;
     hub()->showVideoAd([&rewards] { ++rewards; });
     takeJavaCalls();
     katest::callStaticVoid(kAppActivity, "fireAwardCallBack", 3, -4);
+    katest::stepFrames(1);
     EXPECT_EQ(takeJavaCalls(), "");
     EXPECT_EQ(rewards, 0);
-    katest::callStaticVoid(kAppActivity, "fireVideoAdSucc");
+    fire("fireVideoAdSucc");
     EXPECT_EQ(rewards, 1) << "the pending reward survived";
 }
 

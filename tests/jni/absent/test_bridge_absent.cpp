@@ -29,6 +29,23 @@ protected:
     }
 };
 
+// The classes are resolved when the library loads: each missing one is reported there, once,
+// and its calls are silent afterwards (the fixture checks the log stays empty).
+TEST_F(AbsentJavaTest, EachMissingClassIsReportedOnceWhenTheLibraryLoads) {
+    const std::string& log = katest::loadLog();
+    for (const char* missing : {"org/ka2048/game/AppActivity", "org/ka2048/game/Ads"}) {
+        const std::string line = std::string("class ") + missing + " is not there";
+        const auto first = log.find(line);
+        EXPECT_NE(first, std::string::npos) << log;
+        EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    }
+    EXPECT_EQ(log.find("GameCenterHelp"), std::string::npos) << "present, so not reported: " << log;
+    for (int i = 0; i < 3; ++i) {
+        jniInteraction::showBanner();
+        EXPECT_TRUE(jniInteraction::isVideoAdPlayable());
+    }
+}
+
 TEST_F(AbsentJavaTest, QueriesAnswerTheirFallbacks) {
     EXPECT_TRUE(jniInteraction::isVideoAdPlayable());
     EXPECT_TRUE(jniInteraction::isConnectionAvailable());

@@ -2,11 +2,13 @@ package org.ka2048.game;
 
 import java.util.ArrayList;
 import java.util.List;
+import java.util.concurrent.atomic.AtomicReference;
 
 /** Test stand-in for the app's activity: records the game's calls and calls the game back. */
 public class AppActivity {
     static {
-        // The test executable carries the game, as the phone's library does.
+        // As the app does: the game's library, linked into the test executable or
+        // libka2048.so on java.library.path.
         System.loadLibrary("ka2048");
     }
 
@@ -57,5 +59,42 @@ public class AppActivity {
 
     public static void fireAwardCallBack(int a, int b) {
         awardCallBack(a, b);
+    }
+
+    private static void fire(String name) {
+        switch (name) {
+            case "showExitGame" -> showExitGame();
+            case "videoAdSucc" -> videoAdSucc();
+            case "awardCallBack" -> awardCallBack(1, 2);
+            default -> throw new IllegalArgumentException(name);
+        }
+    }
+
+    /** Calls the native method `name` on a new thread (as Android's UI thread would) and waits for it. */
+    public static void fireOnThread(String name) throws InterruptedException {
+        fireOnThreads(name, 1);
+    }
+
+    /** The same on eight threads at once. */
+    public static void fireOnThreads(String name) throws InterruptedException {
+        fireOnThreads(name, 8);
+    }
+
+    /** What a thread threw (an UnsatisfiedLinkError, say) is thrown here, after every thread ended. */
+    private static void fireOnThreads(String name, int count) throws InterruptedException {
+        AtomicReference<Throwable> failure = new AtomicReference<>();
+        List<Thread> threads = new ArrayList<>();
+        for (int i = 0; i < count; ++i) {
+            Thread thread = new Thread(() -> fire(name), "ui-stand-in-" + i);
+            thread.setUncaughtExceptionHandler((t, thrown) -> failure.compareAndSet(null, thrown));
+            threads.add(thread);
+        }
+        threads.forEach(Thread::start);
+        for (Thread thread : threads) {
+            thread.join();
+        }
+        if (failure.get() != null) {
+            throw new IllegalStateException(name + " failed on a Java thread", failure.get());
+        }
     }
 }
