@@ -1,10 +1,12 @@
 #include "AppDelegate.h"
 
+#include "GameSettings.h"
 #include "GameUtils.h"
 #include "game/GameScene.h"
 #include "ui/MenuScene.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/app/Runtime.h"
 #include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/View.h"
@@ -32,6 +34,9 @@ void storeRunningGame() {
 bool AppDelegate::applicationDidFinishLaunching() {
     engine::Director* director = engine::Director::getInstance();
     engine::View* view = director->getOpenGLView();
+    if (gamesettings::fullscreen()) {
+        engine::Runtime::getInstance().setFullscreen(true);
+    }
     if (view == nullptr) {
         view = engine::View::createWithRect("Ka2048", engine::Rect(0, 0, 750, 1334), 1.0f);
         director->setOpenGLView(view);

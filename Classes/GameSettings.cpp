@@ -11,6 +11,7 @@ namespace {
 constexpr const char* kKeySpeed = "KA_SET_SPEED";
 constexpr const char* kKeyContrast = "KA_SET_CONTRAST";
 constexpr const char* kKeyLanguage = "KA_SET_LANGUAGE";
+constexpr const char* kKeyFullscreen = "KA_SET_FULLSCREEN";
 const std::array<std::string, 4> kLanguages = {"", "en", "pt", "es"};
 
 engine::SettingsStore& store() {
@@ -75,6 +76,15 @@ std::string nextLanguage(const std::string& code) {
         }
     }
     return kLanguages[0];
+}
+
+bool fullscreen() {
+    return store().getIntegerForKey(kKeyFullscreen, 0) == 1;
+}
+
+void setFullscreen(bool on) {
+    store().setIntegerForKey(kKeyFullscreen, on ? 1 : 0);
+    store().flush();
 }
 
 } // namespace gamesettings

@@ -3,7 +3,8 @@
 #include <string>
 
 // The player's settings beyond the sound switch, each under its own key and stored the moment it
-// changes: the play screen's animation speed, high-contrast card numbers and the language.
+// changes: the play screen's animation speed, high-contrast card numbers, the language and
+// the window's fullscreen.
 namespace gamesettings {
 
 // The speeds offered, in percent of the written timings.
@@ -23,5 +24,9 @@ std::string language();
 void setLanguage(const std::string& code);
 // The next choice after `code`, round the list "", en, pt, es.
 std::string nextLanguage(const std::string& code);
+
+// The desktop window fills the screen (F11 and Alt+Return toggle it).
+bool fullscreen();
+void setFullscreen(bool on);
 
 } // namespace gamesettings

@@ -1,5 +1,7 @@
 #include "GameUtils.h"
 
+#include "GameSettings.h"
+
 #include "engine/base/ContextSlot.h"
 
 #include "I18N.h"
@@ -95,6 +97,7 @@ void GameUtils::init() {
     store();
     engine::Runtime::getInstance().onBackKey = [] { GameUtils::getInstance()->exitGame(); };
     engine::Runtime::getInstance().onKey = [](const std::string& key) { return KeyTarget::route(key); };
+    engine::Runtime::getInstance().onFullscreenChanged = [](bool on) { gamesettings::setFullscreen(on); };
 }
 
 engine::SettingsStore& GameUtils::store() {

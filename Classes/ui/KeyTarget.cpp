@@ -23,13 +23,35 @@ KeyTarget* topmostBelow(engine::Node* node) {
     return dynamic_cast<KeyTarget*>(node);
 }
 
+// A pad's buttons are the keys that do the same on every screen: A presses or places, B goes
+// back, X discards, Y undoes, Start pauses, Back shows the hint, the D-pad and stick move.
+struct PadKey {
+    const char* button;
+    const char* key;
+};
+constexpr PadKey kPadKeys[] = {
+    {"pad-a", "return"},  {"pad-b", "escape"},    {"pad-x", "d"},   {"pad-y", "u"},
+    {"pad-start", "p"},   {"pad-back", "h"},      {"pad-up", "up"}, {"pad-down", "down"},
+    {"pad-left", "left"}, {"pad-right", "right"},
+};
+
 } // namespace
+
+std::string KeyTarget::keyOfPadButton(const std::string& button) {
+    for (const PadKey& entry : kPadKeys) {
+        if (button == entry.button) {
+            return entry.key;
+        }
+    }
+    return button;
+}
 
 KeyTarget* KeyTarget::topmost() {
     return topmostBelow(engine::Director::getInstance()->getRunningScene());
 }
 
-bool KeyTarget::route(const std::string& key) {
+bool KeyTarget::route(const std::string& pressed) {
+    const std::string key = keyOfPadButton(pressed);
     KeyTarget* top = topmost();
     if (key == "escape") {
         if (top == nullptr || !top->onBackKey()) {

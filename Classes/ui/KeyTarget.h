@@ -19,5 +19,8 @@ public:
     static KeyTarget* topmost();
     // Gives `key` to the topmost target as above; true when something took it. Set as the
     // platform's key handler by the game's hub.
+    // A pad's button ("pad-a") arrives as the key that does the same ("return").
     static bool route(const std::string& key);
+    // The key a pad button stands for; any other name comes back as it is.
+    static std::string keyOfPadButton(const std::string& button);
 };

@@ -59,6 +59,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     app.add_flag("--headless", options.headless, "No window; fixed 1/60 s frames as fast as possible");
     app.add_flag("--draw-every-frame", options.drawEveryFrame,
                  "Headless: draw every frame as a window does, not only for screenshots");
+    app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 or Alt+Return toggles it)");
     auto* frameOption = app.add_option("--frame-size", frameSize, "Frame size in pixels (default 750x1334)")
                             ->type_name("WxH");
     auto* zoomOption =

@@ -29,6 +29,8 @@ struct RunOptions {
     std::string requiredResource;
     // Headless: draw every frame as a window does, not only for screenshots.
     bool drawEveryFrame = false;
+    // --fullscreen: start filling the screen, whatever the stored setting says.
+    bool fullscreen = false;
 };
 
 // Parses argv; on error, --help or --version prints to stderr/stdout and returns the exit code to use.

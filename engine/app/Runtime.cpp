@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/Engine.h"
+#include "engine/app/Gamepads.h"
 #include "engine/app/ScriptRunner.h"
 #include "engine/app/SdlView.h"
 #include "engine/app/TouchRecorder.h"
@@ -219,6 +220,9 @@ struct Runtime::Impl {
     bool quit = false;
     bool mouseDown = false;
     TouchKind mouseKind = TouchKind::MOUSE;
+    Gamepads gamepads;
+    // Asked for before the window exists (--fullscreen, the stored setting) or kept headless.
+    bool fullscreen = false;
 };
 
 Runtime::Runtime() : m_impl(std::make_unique<Impl>()) {
@@ -259,7 +263,9 @@ bool Runtime::init(const RunOptions& options) {
             return false;
         }
         m.sdlStarted = true;
+        m.gamepads.start();
     }
+    m.fullscreen = m.fullscreen || options.fullscreen;
     std::error_code error;
     fs::create_directories(m.options.dataDir, error);
     // A data directory that cannot be made is not fatal: the settings store then plays on in
@@ -291,6 +297,9 @@ View* Runtime::createView(const std::string& title, const Rect& rect, float zoom
     }
     const float windowZoom = options.zoom ? *options.zoom : fitZoom(width, height, zoom > 0.f ? zoom : 1.f);
     m.view = SdlView::create(title, width, height, windowZoom, options.headless);
+    if (m.view && m.fullscreen) {
+        m.view->setFullscreen(true);
+    }
     return m.view.get();
 }
 
@@ -493,10 +502,20 @@ void Runtime::windowEvent(int windowEventId) {
     }
 }
 
-// The key goes to onKey first; a plain Escape (the phone's back key) nobody took is the back key.
+// F11 and Alt+Return are the window's. Any other key goes to onKey first; a plain Escape (the
+// phone's back key) nobody took is the back key.
 void Runtime::keyDown(int keyCode, unsigned modifiers) {
     const SDL_Keycode key = keyCode;
     const auto mods = static_cast<Uint16>(modifiers);
+    const Uint16 held = mods & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT | KMOD_GUI);
+    if ((key == SDLK_F11 && held == 0) ||
+        (key == SDLK_RETURN && (held & KMOD_ALT) != 0 && (held & ~KMOD_ALT) == 0)) {
+        setFullscreen(!isFullscreen());
+        if (onFullscreenChanged) {
+            onFullscreenChanged(isFullscreen());
+        }
+        return;
+    }
     const bool taken = onKey && onKey(keyPressName(key == SDLK_AC_BACK ? SDLK_ESCAPE : key, mods));
     const bool plain = (mods & (KMOD_CTRL | KMOD_ALT | KMOD_SHIFT)) == 0;
     if (!taken && plain && (key == SDLK_ESCAPE || key == SDLK_AC_BACK) && onBackKey) {
@@ -516,6 +535,9 @@ void Runtime::handleEvent(const void* sdlEvent) {
         m.quit = true;
         break;
     case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            log("Runtime: window %dx%d", event.window.data1, event.window.data2);
+        }
         windowEvent(event.window.event);
         break;
     case SDL_RENDER_TARGETS_RESET:
@@ -549,6 +571,14 @@ void Runtime::handleEvent(const void* sdlEvent) {
             keyDown(event.key.keysym.sym, event.key.keysym.mod);
         }
         break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERAXISMOTION:
+        if (const std::string button = m.gamepads.handleEvent(&event); !button.empty()) {
+            padPressed(button);
+        }
+        break;
     default:
         break;
     }
@@ -578,6 +608,51 @@ bool Runtime::sendKey(const std::string& keyName) {
         SDL_PushEvent(&event);
     }
     return true;
+}
+
+void Runtime::padPressed(const std::string& button) {
+    Impl& m = *m_impl;
+    if (m.recorder) {
+        m.recorder->pad(button, Director::getInstance()->getTotalTime());
+    }
+    if (onKey) {
+        onKey("pad-" + button);
+    }
+}
+
+int Runtime::getGamepadCount() const {
+    return m_impl->gamepads.count();
+}
+
+bool Runtime::setVirtualPadButton(const std::string& button, bool pressed) {
+    return Gamepads::isButtonName(button) && connectVirtualPad() &&
+           m_impl->gamepads.setVirtualButton(button, pressed);
+}
+
+bool Runtime::connectVirtualPad() {
+    return m_impl->gamepads.connectVirtual();
+}
+
+bool Runtime::isVirtualPadConnected() const {
+    return m_impl->gamepads.isVirtualConnected();
+}
+
+void Runtime::disconnectVirtualPad() {
+    m_impl->gamepads.disconnectVirtual();
+}
+
+void Runtime::setFullscreen(bool fullscreen) {
+    Impl& m = *m_impl;
+    m.fullscreen = fullscreen;
+    if (m.view && !m.view->isHeadless() && !m.view->setFullscreen(fullscreen)) {
+        m.fullscreen = m.view->isFullscreen();
+    }
+    m.presentOwed = true;
+}
+
+bool Runtime::isFullscreen() const {
+    const Impl& m = *m_impl;
+    return m.view && !m.view->isHeadless() ? m.view->isFullscreen() : m.fullscreen;
 }
 
 void Runtime::touchDown(const Vec2& designPoint, TouchKind kind) {
@@ -647,6 +722,7 @@ void Runtime::shutdown() {
     // again at exit.
     __lsan_do_leak_check();
 #endif
+    m.gamepads.closeAll();
     m.view.reset(); // drops every GPU texture first
     Texture::releaseAllGpuTextures();
     font::clearCache();

@@ -84,6 +84,23 @@ public:
     // "shift+tab"); returns true when it took the key (then onBackKey is not called).
     std::function<bool(const std::string& keyName)> onKey;
 
+    // Game controllers, taken and released while the game runs (engine/app/Gamepads.h). A press
+    // goes to onKey as "pad-" and the button's name ("pad-a", "pad-start", "pad-left"), the
+    // same path as the keys.
+    int getGamepadCount() const;
+    // The scripts' virtual pad: holds (true) or lets go a button, plugging the pad in first when
+    // it is not yet. False for a name that is not a button or when SDL gives no virtual pad.
+    bool setVirtualPadButton(const std::string& button, bool pressed);
+    bool connectVirtualPad();
+    bool isVirtualPadConnected() const;
+    void disconnectVirtualPad();
+
+    // Fullscreen (a window only; a headless run keeps the flag and draws as before). F11 and
+    // Alt+Return toggle it and then call onFullscreenChanged, which the game stores.
+    void setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
+    std::function<void(bool fullscreen)> onFullscreenChanged;
+
     // Minimise / restore of the window, as the app's background / foreground calls (each only
     // once per change; needs the app given to run() or setApplication()).
     void enterBackground();
@@ -102,6 +119,8 @@ private:
     void handleEvent(const void* sdlEvent);
     void windowEvent(int windowEventId);
     void keyDown(int keyCode, unsigned modifiers);
+    // A pad's button (or stick direction) pressed: recorded, then given to onKey.
+    void padPressed(const std::string& button);
     // What differs between the platforms, in Platform.cpp and web/Platform.cpp.
     // startPlatform runs first in init(). loop runs turns until the run is over: a blocking loop
     // on the desktop; in the browser one turn per animation frame, and it never returns.

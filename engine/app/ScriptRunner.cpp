@@ -1,5 +1,6 @@
 #include "engine/app/ScriptRunner.h"
 
+#include "engine/app/Gamepads.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/NumberText.h"
 #include "engine/base/PathElements.h"
@@ -41,6 +42,7 @@ constexpr Syntax kSyntax[] = {
     {"mouse-drag", 4, 5, "mouse-drag X1 Y1 X2 Y2 [STEPS]"},
     {"mouse-drag-node", 2, 5, "mouse-drag-node FROM TO [DX DY] [STEPS]"},
     {"key", 1, 1, "key NAME"},
+    {"pad", 1, 1, "pad BUTTON"},
     {"screenshot", 1, 1, "screenshot FILE"},
     {"quit", 0, 0, "quit"},
 };
@@ -165,7 +167,8 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
     }
     // Which arguments are numbers: all but the paths, the key name and the file.
     std::size_t firstNumber = 0;
-    if (command.name == "tap-node" || command.name == "key" || command.name == "screenshot") {
+    if (command.name == "tap-node" || command.name == "key" || command.name == "pad" ||
+        command.name == "screenshot") {
         firstNumber = command.args.size();
     } else if (touch == "drag-node") {
         firstNumber = 2;
@@ -182,12 +185,24 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
             return fail(line, "bad number " + inQuotes(command.args[i]) + " (seconds cannot be negative)");
         }
     }
-    if (command.name == "key" && !Runtime::isKeyName(command.args[0])) {
-        return fail(line, "unknown key " + inQuotes(command.args[0]) +
-                              " (escape, return, space, tab, left, right, up, down, f1-f12, a-z, 0-9, "
-                              "after modifiers such as ctrl+ or shift+)");
+    if (!checkNames(command)) {
+        return false;
     }
     m_commands.push_back(std::move(command));
+    return true;
+}
+
+// A key or a pad button the platform would not know stops the script at load.
+bool ScriptRunner::checkNames(const Command& command) {
+    if (command.name == "key" && !Runtime::isKeyName(command.args[0])) {
+        return fail(command.line, "unknown key " + inQuotes(command.args[0]) +
+                                      " (escape, return, space, tab, left, right, up, down, f1-f12, a-z, "
+                                      "0-9, after modifiers such as ctrl+ or shift+)");
+    }
+    if (command.name == "pad" && !Gamepads::isButtonName(command.args[0])) {
+        return fail(command.line, "unknown pad button " + inQuotes(command.args[0]) +
+                                      " (a, b, x, y, start, back, up, down, left, right)");
+    }
     return true;
 }
 
@@ -201,16 +216,7 @@ StepResult ScriptRunner::step(double dt) {
     if (m_failed || m_quit) {
         return {true, dt};
     }
-    Runtime& runtime = Runtime::getInstance();
-    if (!m_pendingMoves.empty()) {
-        const auto [x, y] = m_pendingMoves.back();
-        m_pendingMoves.pop_back();
-        runtime.touchMove({x, y}, m_pendingKind);
-        return {};
-    }
-    if (m_pendingUp) {
-        m_pendingUp = false;
-        runtime.touchUp({m_upX, m_upY}, m_pendingKind);
+    if (stepPendingInput()) {
         return {};
     }
     while (true) {
@@ -249,6 +255,35 @@ StepResult ScriptRunner::step(double dt) {
     }
 }
 
+// The rest of a command that spans frames (a drag's steps and release, a pad's press and
+// release): one event this frame. False when nothing is pending.
+bool ScriptRunner::stepPendingInput() {
+    Runtime& runtime = Runtime::getInstance();
+    if (!m_pendingMoves.empty()) {
+        const auto [x, y] = m_pendingMoves.back();
+        m_pendingMoves.pop_back();
+        runtime.touchMove({x, y}, m_pendingKind);
+        return true;
+    }
+    if (m_pendingUp) {
+        m_pendingUp = false;
+        runtime.touchUp({m_upX, m_upY}, m_pendingKind);
+        return true;
+    }
+    if (!m_padToPress.empty()) {
+        runtime.setVirtualPadButton(m_padToPress, true);
+        m_padToRelease = std::move(m_padToPress);
+        m_padToPress.clear();
+        return true;
+    }
+    if (!m_padToRelease.empty()) {
+        runtime.setVirtualPadButton(m_padToRelease, false);
+        m_padToRelease.clear();
+        return true;
+    }
+    return false;
+}
+
 bool ScriptRunner::execute(const Command& command) {
     Runtime& runtime = Runtime::getInstance();
     const auto& args = command.args;
@@ -279,6 +314,8 @@ bool ScriptRunner::execute(const Command& command) {
         return executeDragNode(command, kind);
     } else if (name == "key") {
         runtime.sendKey(args[0]);
+    } else if (name == "pad") {
+        return executePad(command);
     } else if (name == "screenshot") {
         if (!runtime.screenshot(args[0])) {
             return fail(command.line, "cannot write screenshot " + inQuotes(args[0]));
@@ -301,6 +338,22 @@ bool ScriptRunner::startDrag(Vec2 from, Vec2 to, int steps, TouchKind kind) {
     m_pendingUp = true;
     m_upX = to.x;
     m_upY = to.y;
+    return true;
+}
+
+// The press on a frame of its own, the release on the next; a pad plugged in by this line first
+// gets a frame of its own too, in which the game takes it.
+bool ScriptRunner::executePad(const Command& command) {
+    Runtime& runtime = Runtime::getInstance();
+    if (!runtime.isVirtualPadConnected()) {
+        if (!runtime.connectVirtualPad()) {
+            return fail(command.line, "no virtual pad can be connected (see the log)");
+        }
+        m_padToPress = command.args[0];
+        return true;
+    }
+    runtime.setVirtualPadButton(command.args[0], true);
+    m_padToRelease = command.args[0];
     return true;
 }
 

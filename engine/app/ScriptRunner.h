@@ -17,7 +17,7 @@ class Node;
 // Runs a script of input and commands against the running game, one command per line, '#'
 // comments, coordinates in design units (y up):
 //   wait SECONDS | sleep SECONDS | down X Y | move X Y | up X Y | tap X Y | drag X1 Y1 X2 Y2 [STEPS]
-//   tap-node PATH | drag-node FROM TO [DX DY] [STEPS] | key NAME | screenshot FILE | quit
+//   tap-node PATH | drag-node FROM TO [DX DY] [STEPS] | key NAME | pad BUTTON | screenshot FILE | quit
 // and the same pointer input from a mouse instead of a finger: mouse-down X Y | mouse-move X Y |
 //   mouse-up X Y | click X Y | mouse-drag X1 Y1 X2 Y2 [STEPS] | mouse-drag-node FROM TO [DX DY] [STEPS]
 // A PATH is widget names joined by '/', each found at any depth below the previous one,
@@ -57,9 +57,15 @@ private:
     bool fail(int line, const std::string& message);
     bool execute(const Command& command);
     bool parseLine(int line, const std::string& text);
-    bool idle() const { return m_pendingMoves.empty() && !m_pendingUp && m_waitLeft <= 0.0 && !m_sleepUntil; }
+    bool checkNames(const Command& command);
+    bool stepPendingInput();
+    bool idle() const {
+        return m_pendingMoves.empty() && !m_pendingUp && m_padToPress.empty() && m_padToRelease.empty() &&
+               m_waitLeft <= 0.0 && !m_sleepUntil;
+    }
     bool startDrag(Vec2 from, Vec2 to, int steps, TouchKind kind);
     bool executeTapNode(const Command& command);
+    bool executePad(const Command& command);
     bool executeDragNode(const Command& command, TouchKind kind);
 
     std::vector<Command> m_commands;
@@ -70,6 +76,10 @@ private:
     bool m_pendingUp = false;
     TouchKind m_pendingKind = TouchKind::FINGER;
     float m_upX = 0.f, m_upY = 0.f;
+    // The virtual pad's button still to press (after the frame that plugged the pad in) and
+    // the one to let go on the next frame.
+    std::string m_padToPress;
+    std::string m_padToRelease;
     std::string m_error;
     bool m_failed = false;
     bool m_quit = false;

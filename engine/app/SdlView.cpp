@@ -160,6 +160,22 @@ bool SdlView::setFrameSize(int frameWidth, int frameHeight) {
     return makeFrameTexture();
 }
 
+bool SdlView::setFullscreen(bool fullscreen) {
+    if (m_headless || m_window == nullptr) {
+        return false;
+    }
+    if (SDL_SetWindowFullscreen(m_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        logWarning("View: cannot %s fullscreen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
+bool SdlView::isFullscreen() const {
+    return m_window != nullptr && !m_headless &&
+           (SDL_GetWindowFlags(m_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
 Rect SdlView::letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight) {
     const auto ww = static_cast<float>(std::max(1, windowWidth));
     const auto wh = static_cast<float>(std::max(1, windowHeight));

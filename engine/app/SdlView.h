@@ -49,6 +49,10 @@ public:
     static Rect letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
     // The window's icon, from a picture file (PNG); false (logged) when it cannot be read.
     bool setIcon(const std::string& pictureFile) override;
+    // Fills the screen (the desktop's mode, letterboxed as any window) or goes back to the window
+    // it was; false (logged) when the window cannot. A headless view has no screen to fill.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
     // "opengl", "opengles2", "software", … for the log and the benchmarks.
     std::string getRendererName() const;
 

@@ -38,6 +38,23 @@ void TouchRecorder::up(const Vec2& point, double engineTime, TouchKind kind) {
     save();
 }
 
+void TouchRecorder::pad(const std::string& button, double engineTime) {
+    // A replayed pad line takes two frames (press, release), and the first one a frame more
+    // before them to plug the script's pad in.
+    constexpr double kFrame = 1.0 / 60.0;
+    const double lead = m_padUsed ? 0.0 : kFrame;
+    m_padUsed = true;
+    const double gap = (m_lastTime < 0.0 ? engineTime : engineTime - m_lastTime - kFrame) - lead;
+    if (gap > 1e-4) {
+        char line[48];
+        std::snprintf(line, sizeof line, "wait %.4f\n", gap);
+        m_text += line;
+    }
+    m_lastTime = engineTime + kFrame;
+    m_text += "pad " + button + "\n";
+    save();
+}
+
 bool TouchRecorder::save() const {
     // Replaced whole, so a run killed while it writes still leaves a script that replays.
     if (!writeFileAtomically(m_path, m_text)) {

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Records the session's touches (--record) as a script that replays them: down / move / up
-// lines for fingers and mouse-down / mouse-move / mouse-up lines for the mouse, in design units with "wait"
+// lines for fingers, mouse-down / mouse-move / mouse-up lines for the mouse and pad lines for
+// a game controller's presses, in design units with "wait"
 // lines for the engine time before and between them, so a headless replay sends each touch on the frame it
 // came on.
 class TouchRecorder {
@@ -20,6 +21,8 @@ public:
     void down(const Vec2& point, double engineTime, TouchKind kind = TouchKind::FINGER);
     void move(const Vec2& point, double engineTime, TouchKind kind = TouchKind::FINGER);
     void up(const Vec2& point, double engineTime, TouchKind kind = TouchKind::FINGER);
+    // A pad button pressed (Gamepads' names), written as "pad NAME".
+    void pad(const std::string& button, double engineTime);
     // Writes the whole script so far (also done after every release); false when it cannot.
     bool save() const;
     const std::string& getText() const { return m_text; }
@@ -30,6 +33,7 @@ private:
     std::string m_path;
     std::string m_text;
     double m_lastTime = -1.0;
+    bool m_padUsed = false;
 };
 
 } // namespace engine
