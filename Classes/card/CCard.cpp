@@ -166,9 +166,25 @@ void CCard::showBack(bool back) {
         return;
     }
     m_showsBack = back;
-    // The back covers the body and the number; they keep their own state for the turn back.
+    // The back hides the body and the number; the number's own state comes back with the face.
+    // Hidden rather than covered: a fading card (the 2048 clear) lets the back show through.
     m_imgCardBg->setVisible(!back);
     m_imgCardBack->setVisible(back);
+    if (back) {
+        m_numberShown = m_txtNum->isVisible();
+        m_txtNum->setVisible(false);
+        m_imgNumPlate->setVisible(false);
+    } else {
+        setNumberVisible(m_numberShown);
+    }
+}
+
+void CCard::setNumberVisible(bool visible) {
+    m_numberShown = visible;
+    if (!m_showsBack) {
+        m_txtNum->setVisible(visible);
+        m_imgNumPlate->setVisible(visible);
+    }
 }
 
 void CCard::died() {
@@ -294,7 +310,6 @@ void CCard::addOverlay(const std::string& file, int tag) {
 // The number on a plate sized for it: the plate is `plateBase` shaded until the number's colour
 // reads on it, so the number stands out whatever lies under it on the body.
 void CCard::showNumber(const std::string& text, Color3B plateBase) {
-    m_txtNum->setVisible(true);
     m_txtNum->setString(text);
     const float width = m_txtNum->getContentSize().width;
     const float room = kPlateMaxWidth - 2.f * kPlateMargin;
@@ -314,12 +329,11 @@ void CCard::showNumber(const std::string& text, Color3B plateBase) {
     m_imgNumPlate->setColor(plateColour);
     m_txtNum->setOutline(highContrast ? kHighContrastOutlineWidth : kOutlineWidth,
                          Color4B(contrast::shadeFor(plateColour, inkRgb, kOutlineContrast), 255));
-    m_imgNumPlate->setVisible(true);
+    setNumberVisible(true);
 }
 
 void CCard::hideNumber() {
-    m_txtNum->setVisible(false);
-    m_imgNumPlate->setVisible(false);
+    setNumberVisible(false);
 }
 
 void CCard::tintBoards(const CTheme& palette, Color3B bodyColour) {

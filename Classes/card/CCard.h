@@ -134,6 +134,8 @@ private:
     void addOverlay(const std::string& file, int tag);
     void showNumber(const std::string& text, engine::Color3B plateBase);
     void hideNumber();
+    // The number and its plate shown or not; while the back shows, kept for the face's return.
+    void setNumberVisible(bool visible);
     void showBack(bool back);
     void tintBoards(const CTheme& palette, engine::Color3B bodyTint);
     static engine::Color3B plateBaseFor(int kind, engine::Color3B bodyTint, const FaceStyle& style);
@@ -155,6 +157,7 @@ private:
     engine::ImageView* m_imgCardBack = nullptr;
     engine::Node* m_face = nullptr;
     bool m_showsBack = false;
+    bool m_numberShown = true; // what the face shows of the number when it faces us
     engine::Rect m_touchRect;
     bool m_hasBackItem = false;
 };
