@@ -43,5 +43,46 @@ TEST_F(GameAnimationTest, TheClearedCardShowsItsBackPastNinetyDegrees) {
     EXPECT_GT(faceFramesAfterBack, 5);
 }
 
+// A chain of two at 1x, 1.5x and 2x: once a card lies on the lower one the two shrink as one (no
+// small card over a whole one), and each merged card pops to at most 1.15 for about 0.1 s (at
+// 1x; faster speeds shorten it).
+TEST_F(GameAnimationTest, LinksShrinkAsOneAndEndWithAShortPop) {
+    const struct {
+        int speed;
+        int popFramesMin, popFramesMax;
+    } speeds[] = {{100, 5, 7}, {150, 3, 5}, {200, 2, 4}};
+    for (const auto& s : speeds) {
+        SCOPED_TRACE("speed " + std::to_string(s.speed));
+        startScreenEnvironment(750, 1334);
+        seedInts({{"KA_SET_SPEED", s.speed}});
+        seedGame({{k8, k4}, {k128}}, k4, k2);
+        openScreen();
+        dragToColumn(0);
+        const engine::RefPtr<CCard> merging(m_screen->getBoardCard(0, 3));
+        float largest = 0.f;
+        int popFrames = 0;
+        for (int frame = 1; frame <= 90; ++frame) {
+            stepFrames(1);
+            SCOPED_TRACE("frame " + std::to_string(frame));
+            const int slot = merging->getRow();
+            const CCard* lower = slot >= 2 ? m_screen->getBoardCard(0, slot - 1) : nullptr;
+            const bool onLower =
+                lower != nullptr && merging->getPosition().distance(lower->getPosition()) < 0.5f;
+            if (onLower && merging->getScaleX() < 0.99f) {
+                EXPECT_NEAR(lower->getScaleX(), merging->getScaleX(), 0.02f) << "a ghost card";
+            }
+            largest = std::max(largest, merging->getScaleX());
+            popFrames += merging->getScaleX() > 1.001f ? 1 : 0;
+        }
+        EXPECT_EQ(columnKinds(0), std::vector<int>{k16});
+        EXPECT_LE(largest, 1.15f + 1e-4f);
+        EXPECT_GT(largest, 1.1f);
+        EXPECT_GE(popFrames, 2 * s.popFramesMin) << "two links, one pop each";
+        EXPECT_LE(popFrames, 2 * s.popFramesMax);
+        EXPECT_EQ(merging->getScaleX(), 1.f);
+        closeScreen();
+    }
+}
+
 } // namespace
 } // namespace katest
