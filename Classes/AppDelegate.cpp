@@ -3,6 +3,7 @@
 #include "GameSettings.h"
 #include "GameUtils.h"
 #include "game/GameScene.h"
+#include "net/MoreGamesFolder.h"
 #include "ui/MenuScene.h"
 
 #include "engine/actions/Actions.h"
@@ -66,6 +67,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
 
+    MoreGamesFolder::moveFromDataFolder();
     // Before the delayed more-games call below, so a cached configuration already counts for it.
     GameUtils::getInstance()->checkGameInfo();
     engine::Scene* menuScene = MenuScene::createScene();

@@ -2,9 +2,9 @@
 # tree as a Debian package (cpack -G DEB in the build directory):
 #   bin/ka2048, bin/ka2048-sim                         the game and the simulator
 #   share/ka2048/res/                                  what the game reads; fonts linked, not copied
-#   share/applications/org.ka2048.Ka2048.desktop       the menu entry
+#   share/applications/org.ka2048.Ka2048.desktop       the menu entry (en, pt, es)
 #   share/icons/hicolor/{16..512,scalable}/apps/       the icon
-#   share/metainfo/org.ka2048.Ka2048.metainfo.xml      AppStream metadata
+#   share/metainfo/org.ka2048.Ka2048.metainfo.xml      AppStream metadata (en, pt, es)
 #   share/man/man6/ka2048{,-sim}.6.gz                  the manuals, made from --help at build time
 #   share/doc/ka2048/{copyright,changelog.gz}          licences and release history
 # The game finds its resources as bin/../share/ka2048/res, so the tree works from any prefix.
@@ -59,7 +59,21 @@ else()
         message(FATAL_ERROR "desktop/linux/changelog: cannot read the date \"${KA_CHANGELOG_DATE}\"")
     endif()
 endif()
-configure_file(${KA_LINUX_DIR}/${KA_APP_ID}.metainfo.xml.in ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml @ONLY)
+
+# The menu entry and the metadata in every language of the game, their texts from res/*.xml.
+set(KA_DESKTOP_TEXT_INPUTS ${KA_LINUX_DIR}/${KA_APP_ID}.desktop.in ${KA_LINUX_DIR}/${KA_APP_ID}.metainfo.xml.in
+    ${CMAKE_SOURCE_DIR}/cmake/DesktopTexts.cmake ${CMAKE_SOURCE_DIR}/res/en.xml ${CMAKE_SOURCE_DIR}/res/por.xml
+    ${CMAKE_SOURCE_DIR}/res/spa.xml)
+add_custom_command(OUTPUT ${KA_DIST_OUT}/${KA_APP_ID}.desktop ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml
+    COMMAND ${CMAKE_COMMAND} -DRES_DIR=${CMAKE_SOURCE_DIR}/res
+        -DDESKTOP_IN=${KA_LINUX_DIR}/${KA_APP_ID}.desktop.in -DDESKTOP_OUT=${KA_DIST_OUT}/${KA_APP_ID}.desktop
+        -DMETAINFO_IN=${KA_LINUX_DIR}/${KA_APP_ID}.metainfo.xml.in
+        -DMETAINFO_OUT=${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml
+        -DPROJECT_VERSION=${PROJECT_VERSION} -DKA_RELEASE_DATE=${KA_RELEASE_DATE}
+        -P ${CMAKE_SOURCE_DIR}/cmake/DesktopTexts.cmake
+    DEPENDS ${KA_DESKTOP_TEXT_INPUTS}
+    COMMENT "Desktop entry and metadata from the language files" VERBATIM)
+list(APPEND KA_DIST_OUTPUTS ${KA_DIST_OUT}/${KA_APP_ID}.desktop ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml)
 
 # The icon, drawn square, rendered at every size the icon theme lists.
 set(KA_ICON_SVG ${CMAKE_SOURCE_DIR}/art/app-icon.svg)
@@ -111,7 +125,7 @@ endif()
 add_custom_target(ka_dist ALL DEPENDS ${KA_DIST_OUTPUTS})
 
 install(TARGETS ka2048 RUNTIME DESTINATION bin)
-install(FILES ${KA_LINUX_DIR}/${KA_APP_ID}.desktop DESTINATION share/applications)
+install(FILES ${KA_DIST_OUT}/${KA_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${KA_MAN_PAGE}.gz DESTINATION share/man/man6)
 install(FILES ${KA_LINUX_DIR}/copyright ${KA_DIST_OUT}/changelog.gz DESTINATION share/doc/ka2048)

@@ -1,10 +1,10 @@
 #include "net/HTTPManager.h"
 
 #include "net/HTTPManagerDelegate.h"
+#include "net/MoreGamesFolder.h"
 #include "net/RnZipArchive.h"
 
 #include "engine/app/RunOptions.h"
-#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/SettingsStore.h"
@@ -17,7 +17,6 @@ namespace {
 
 constexpr const char* kServerUrlKey = "KA_SERVER_URL";
 constexpr const char* kDownloadTag = "mgFile";
-constexpr const char* kDownloadFile = "mg.zip";
 
 } // namespace
 
@@ -104,7 +103,7 @@ void HTTPManager::onHttpRequestCompleted(engine::HttpClient* client, engine::Htt
     if (tag == kDownloadTag) {
         // Marked as downloaded even when the transfer failed: the next configuration reply
         // that asks for the pictures starts the next download.
-        writeFileFromRequest(response, kDownloadFile);
+        writeFileFromRequest(response, MoreGamesFolder::kArchiveName);
         engine::SettingsStore::getInstance()->setBoolForKey(kPicturesDownloadedKey, true);
         return;
     }
@@ -123,7 +122,7 @@ void HTTPManager::writeFileFromRequest(engine::HttpResponse* response, const std
         return;
     }
     const std::vector<char>& data = response->getResponseDataRef();
-    const std::string directory = engine::FileUtils::getInstance().getWritablePath();
+    const std::string directory = MoreGamesFolder::path();
     engine::AtomicFile file;
     if (!file.open(directory, name) || !file.write(data.data(), data.size()) || !file.commit()) {
         engine::logWarning("HTTPManager: cannot write %s: %s", name.c_str(), file.error().c_str());

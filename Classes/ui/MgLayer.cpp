@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "XSoundEngine.h"
+#include "net/MoreGamesFolder.h"
 #include "net/PictureHeader.h"
 #include "net/SafeFileName.h"
 #include "ui/WidgetFinder.h"
@@ -93,9 +94,9 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
     const std::string id = store().getStringForKey(GameUtils::kMgIdPrefix + std::to_string(index), "f1");
     const std::string link = store().getStringForKey(GameUtils::kMgUrlPrefix + id, storePageLink());
     const std::string picture = store().getStringForKey(GameUtils::kMgFilePrefix + id, "");
-    const std::string directory = engine::FileUtils::getInstance().getWritablePath();
+    const std::string directory = MoreGamesFolder::path();
     if (!picture.empty() && !SafeFileName::staysInside(directory, picture)) {
-        engine::logWarning("MgLayer: picture \"%s\" of \"%s\" is not inside the data folder; not shown",
+        engine::logWarning("MgLayer: picture \"%s\" of \"%s\" is not inside the more-games folder; not shown",
                            SafeFileName::printable(picture).c_str(), SafeFileName::printable(id).c_str());
     } else if (!picture.empty() && engine::FileUtils::fileExistsAtPath(directory + picture)) {
         if (auto* image = dynamic_cast<engine::ImageView*>(entry->getChildByName("mImgGame"))) {

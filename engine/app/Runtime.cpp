@@ -273,6 +273,15 @@ bool Runtime::init(const RunOptions& options) {
     FileUtils& files = FileUtils::getInstance();
     files.setResourceRoot(m.options.resDir);
     files.setWritablePath(m.options.dataDir);
+#ifdef __EMSCRIPTEN__
+    // The page keeps everything in its one stored folder.
+    files.setCachePath("");
+#else
+    // Files that can be fetched again go to the cache folder; a data folder given on the command
+    // line keeps its own below it, so parallel runs never share one.
+    files.setCachePath(options.dataDir.empty() ? FileUtils::defaultCacheDirectory()
+                                               : (fs::path(options.dataDir) / "cache").string());
+#endif
     currentRunOptions() = m.options;
     setDeviceLanguageOverride(m.options.language);
     return true;

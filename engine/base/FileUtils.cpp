@@ -127,17 +127,49 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& file) c
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::string FileUtils::getWritablePath() const {
-    std::string dir = withTrailingSlash(m_writable.empty() ? defaultDataDirectory() : m_writable);
-    if (!createDirectory(dir)) {
-        // Once per directory: every writer asks for the path.
+namespace {
+
+// `dir` with a trailing slash, created when missing (a failure logged once per directory: every
+// writer asks for the path).
+std::string createdDirectory(const std::string& dir, const char* what) {
+    std::string path = withTrailingSlash(dir);
+    if (!FileUtils::createDirectory(path)) {
         static std::string reported;
-        if (reported != dir) {
-            reported = dir;
-            logError("FileUtils: cannot create the writable directory %s", dir.c_str());
+        if (reported != path) {
+            reported = path;
+            logError("FileUtils: cannot create the %s directory %s", what, path.c_str());
         }
     }
-    return dir;
+    return path;
+}
+
+// $VARIABLE/ka2048, else $HOME/HOME_RELATIVE/ka2048, else ka2048 (then IN_TEMP, when given) in
+// the temp folder. Relative values are not valid for either variable (a relative $XDG_*_HOME is
+// ignored by rule): the files must not move with the working directory.
+fs::path xdgDirectory(const char* variable, const char* homeRelative, const char* inTemp) {
+    if (const char* xdg = std::getenv(variable); xdg != nullptr && *xdg == '/') {
+        return fs::path(xdg) / "ka2048";
+    }
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+        return fs::path(home) / homeRelative / "ka2048";
+    }
+    std::error_code ec;
+    fs::path dir = fs::temp_directory_path(ec) / "ka2048";
+    return *inTemp != '\0' ? dir / inTemp : dir;
+}
+
+} // namespace
+
+std::string FileUtils::getWritablePath() const {
+    return createdDirectory(m_writable.empty() ? defaultDataDirectory() : m_writable, "writable");
+}
+
+std::string FileUtils::getCachePath() const {
+    return m_cache.empty() ? getWritablePath() : createdDirectory(m_cache, "cache");
+}
+
+void FileUtils::setCachePath(const std::string& dir) {
+    m_cache = dir;
 }
 
 void FileUtils::setWritablePath(const std::string& dir) {
@@ -145,16 +177,11 @@ void FileUtils::setWritablePath(const std::string& dir) {
 }
 
 std::string FileUtils::defaultDataDirectory() {
-    // Relative values are not valid for either variable (a relative $XDG_DATA_HOME is ignored
-    // by rule): the data must not move with the working directory.
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg == '/') {
-        return (fs::path(xdg) / "ka2048").string();
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
-        return (fs::path(home) / ".local" / "share" / "ka2048").string();
-    }
-    std::error_code ec;
-    return (fs::temp_directory_path(ec) / "ka2048").string();
+    return xdgDirectory("XDG_DATA_HOME", ".local/share", "").string();
+}
+
+std::string FileUtils::defaultCacheDirectory() {
+    return xdgDirectory("XDG_CACHE_HOME", ".cache", "cache").string();
 }
 
 bool FileUtils::fileExistsAtPath(const std::string& path) {

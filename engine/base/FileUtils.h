@@ -35,6 +35,14 @@ public:
     // The data directory when none is given: $XDG_DATA_HOME/ka2048 when that is an absolute
     // path, else $HOME/.local/share/ka2048 (an absolute $HOME), else ka2048 in the temp folder.
     static std::string defaultDataDirectory();
+    // Where files that can be fetched again are kept (ends with '/', created on first use);
+    // the writable path while none is set.
+    std::string getCachePath() const;
+    void setCachePath(const std::string& dir);
+    // The cache directory when no data directory is given: $XDG_CACHE_HOME/ka2048 when that is
+    // an absolute path, else $HOME/.cache/ka2048 (an absolute $HOME), else cache in the temp
+    // folder's ka2048.
+    static std::string defaultCacheDirectory();
     // Plain filesystem helpers for absolute paths (files are written through
     // engine/io/AtomicFile.h).
     static bool fileExistsAtPath(const std::string& path);
@@ -47,6 +55,7 @@ private:
 
     std::string m_root;
     std::string m_writable;
+    std::string m_cache;
     std::vector<std::string> m_searchPaths;
 };
 

@@ -166,6 +166,34 @@ TEST(DataDirectory, AbsoluteXdgThenAbsoluteHomeThenTheTempFolder) {
     put("HOME", home ? home->c_str() : nullptr);
 }
 
+TEST(CacheDirectory, AbsoluteXdgThenAbsoluteHomeThenTheTempFolder) {
+    const char* saved[] = {std::getenv("XDG_CACHE_HOME"), std::getenv("HOME")};
+    const std::optional<std::string> xdg = saved[0] ? std::optional<std::string>(saved[0]) : std::nullopt;
+    const std::optional<std::string> home = saved[1] ? std::optional<std::string>(saved[1]) : std::nullopt;
+    setenv("XDG_CACHE_HOME", "/x/cache", 1);
+    setenv("HOME", "/home/p", 1);
+    EXPECT_EQ(FileUtils::defaultCacheDirectory(), "/x/cache/ka2048");
+    setenv("XDG_CACHE_HOME", "relative/cache", 1);
+    EXPECT_EQ(FileUtils::defaultCacheDirectory(), "/home/p/.cache/ka2048");
+    unsetenv("HOME");
+    const std::string temp = FileUtils::defaultCacheDirectory();
+    EXPECT_EQ(temp.front(), '/');
+    EXPECT_EQ(temp.substr(temp.size() - 13), "/ka2048/cache") << temp;
+    xdg ? setenv("XDG_CACHE_HOME", xdg->c_str(), 1) : unsetenv("XDG_CACHE_HOME");
+    home ? setenv("HOME", home->c_str(), 1) : unsetenv("HOME");
+}
+
+TEST_F(FileUtilsTest, CachePathIsTheWritablePathUntilOneIsSet) {
+    FileUtils& files = FileUtils::getInstance();
+    const std::string data = katest::makeTempDir();
+    files.setWritablePath(data);
+    EXPECT_EQ(files.getCachePath(), data + "/");
+    files.setCachePath(data + "/cache");
+    EXPECT_EQ(files.getCachePath(), data + "/cache/");
+    EXPECT_TRUE(FileUtils::fileExistsAtPath(data + "/cache"));
+    files.setCachePath("");
+}
+
 TEST(PathElements, EmptyAndDotElementsAreDropped) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
         {"a/b", {"a", "b"}},          {"a//./b/", {"a", "b"}},   {"/a", {"a"}}, {"", {}}, {"./.", {}},

@@ -6,11 +6,10 @@
 
 #include "I18N.h"
 #include "game/Statistics.h"
+#include "net/MoreGamesFolder.h"
 #include "ui/MenuScene.h"
 #include "ui/PauseLayer.h"
 #include "ui/SettingsLayer.h"
-
-#include "engine/base/FileUtils.h"
 
 #include <fstream>
 #include <string>
@@ -135,7 +134,7 @@ TEST_F(SettingsScreenTest, ResetClearsProgressAfterTheConfirmationAndKeepsTheRes
               {"KA_SET_SPEED", 200}});
     store().setStringForKey("KA_SET_LANGUAGE", "es");
     store().setStringForKey("KA_DAILY_GAME_CARDS", boardText({{k2}}));
-    const std::string other = engine::FileUtils::getInstance().getWritablePath() + "mg.zip";
+    const std::string other = MoreGamesFolder::path() + MoreGamesFolder::kArchiveName;
     std::ofstream(other) << "kept";
     katest::relaunchGame(m_game);
     MenuScene* menu = openMenu();

@@ -51,6 +51,7 @@ check_desktop_files() {
     appstreamcli validate --no-net "$share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
     grep -q "<release version=\"$KA_VERSION\"" "$share/metainfo/$id.metainfo.xml" ||
         fail "the metadata's latest release is not $KA_VERSION"
+    check_translations "$share/applications/$id.desktop" "$share/metainfo/$id.metainfo.xml"
     exec=$(sed -n 's/^Exec=//p' "$share/applications/$id.desktop")
     [ -x "$bin_dir/${exec%% *}" ] || fail "Exec=$exec is not a program in $bin_dir"
     icon=$(sed -n 's/^Icon=//p' "$share/applications/$id.desktop")
@@ -68,6 +69,28 @@ check_desktop_files() {
     done
     zcat "$share/doc/ka2048/changelog.gz" | head -1 | grep -q "^ka2048 ($KA_VERSION)" ||
         fail "the changelog does not start with $KA_VERSION"
+}
+
+# The menu entry and the metadata speak the game's languages: each text of the entry in pt and
+# es, not left in English, and the metadata's summary, paragraphs and keywords; the content
+# rating names what the game has.
+check_translations() {
+    local desktop=$1 metainfo=$2 lang field english translated tag
+    for lang in pt es; do
+        for field in Name GenericName Comment Keywords; do
+            english=$(sed -n "s/^$field=//p" "$desktop")
+            translated=$(sed -n "s/^$field\[$lang\]=//p" "$desktop")
+            [ -n "$translated" ] || fail "the desktop entry has no $field[$lang]"
+            [ "$field" = Name ] || [ "$translated" != "$english" ] || fail "$field[$lang] is the English text"
+        done
+        for tag in name summary p li keyword; do
+            grep -q "<$tag xml:lang=\"$lang\">" "$metainfo" || fail "the metadata has no <$tag> in $lang"
+        done
+    done
+    for attribute in violence-cartoon money-purchasing money-gambling; do
+        grep -q "<content_attribute id=\"$attribute\">none</content_attribute>" "$metainfo" ||
+            fail "the content rating does not say $attribute none"
+    done
 }
 
 # The manual page renders without a warning and documents every option --help lists, and the

@@ -61,9 +61,12 @@ expected=$(printf '%s\n' 'POST /f12/gameInfo p1=3&ga=f1&ver=2' 'POST /f12/mgInfo
 [ "$(cat "$work/requests.log")" = "$expected" ] ||
     fail "the first start sent: $(cat "$work/requests.log")"
 grep -q "mgFile compeled" "$work/start1.log" || fail "the archive reply was not handled: $(cat "$work/start1.log")"
-[ -f "$work/data/mg.zip" ] || fail "no mg.zip in the data directory"
+# With --data-dir the download sits in the data folder's own cache folder, beside the store.
+mg=$work/data/cache/more-games
+[ -f "$mg/mg.zip" ] || fail "no mg.zip in $mg"
+[ ! -e "$work/data/mg.zip" ] || fail "mg.zip in the data folder itself"
 for png in "$work"/pics/games/*.png; do
-    cmp -s "$png" "$work/data/games/$(basename "$png")" || fail "games/$(basename "$png") was not unpacked"
+    cmp -s "$png" "$mg/games/$(basename "$png")" || fail "games/$(basename "$png") was not unpacked"
 done
 
 # Later starts within the 300-second window send nothing and apply the cached reply. The
@@ -89,7 +92,7 @@ done
 [ "$(wc -l < "$work/requests.log")" -eq 3 ] || fail "later starts sent requests: $(cat "$work/requests.log")"
 log="$work/start$shown.log"
 for png in tile_garden comet_sort honey_words; do
-    grep -q "MgLayer: showing $work/data/games/$png.png" "$log" || fail "games/$png.png was not shown: $(cat "$log")"
+    grep -q "MgLayer: showing $mg/games/$png.png" "$log" || fail "games/$png.png was not shown: $(cat "$log")"
 done
 # The middle of the list is the second game.
 grep -q "MgLayer: opening https://games.example/comet-sort" "$log" || fail "a touch on a game did not open its link: $(cat "$log")"

@@ -5,8 +5,10 @@
 #include "net/HTTPManager.h"
 #include "net/HTTPManagerDelegate.h"
 #include "net/HttpCheckNode.h"
+#include "net/MoreGamesFolder.h"
 
 #include "engine/app/RunOptions.h"
+#include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/net/HttpResponse.h"
 
@@ -27,6 +29,7 @@ class HttpManagerTest : public nettest::NetFixture {
 protected:
     engine::RefPtr<HTTPManager> makeManager() { return HTTPManager::create(server().url()); }
     engine::SettingsStore& store() { return *engine::SettingsStore::getInstance(); }
+    static std::string archive() { return MoreGamesFolder::path() + MoreGamesFolder::kArchiveName; }
 };
 
 TEST_F(HttpManagerTest, TheFourRequestsGoToTheirPathsWithTheirBodiesAndTags) {
@@ -117,7 +120,7 @@ TEST_F(HttpManagerTest, OnlyAWholeSuccessfulReplyReplacesTheArchive) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().setBoolForKey("vtMgPicDown", false);
-        nettest::writeFile(dataDir() + "mg.zip", "old archive");
+        nettest::writeFile(archive(), "old archive");
         server().setReply("/download/a002.zip", c.reply);
         const auto manager = makeManager();
         Recorder recorder;
@@ -125,9 +128,9 @@ TEST_F(HttpManagerTest, OnlyAWholeSuccessfulReplyReplacesTheArchive) {
         manager->downLoadRequest("mgFile", "a002.zip");
         ASSERT_TRUE(nettest::pumpUntilIdle());
         EXPECT_TRUE(recorder.tags.empty()) << "the download is not the delegate's";
-        EXPECT_EQ(nettest::readFile(dataDir() + "mg.zip"), c.replaces ? c.reply.body : "old archive");
+        EXPECT_EQ(nettest::readFile(archive()), c.replaces ? c.reply.body : "old archive");
         EXPECT_TRUE(store().getBoolForKey("vtMgPicDown", false));
-        for (const auto& entry : std::filesystem::directory_iterator(dataDir())) {
+        for (const auto& entry : std::filesystem::directory_iterator(MoreGamesFolder::path())) {
             EXPECT_EQ(entry.path().filename().string().find(".mg.zip.tmp"), std::string::npos)
                 << "a temporary file was left: " << entry.path();
         }
@@ -138,23 +141,53 @@ TEST_F(HttpManagerTest, OnlyAWholeSuccessfulReplyReplacesTheArchive) {
 TEST_F(HttpManagerTest, TheArchiveIsNotWrittenThroughALink) {
     const std::string outside = dataDir() + "outside.txt";
     nettest::writeFile(outside, "untouched");
-    std::filesystem::remove(dataDir() + "mg.zip");
-    std::filesystem::create_symlink(outside, dataDir() + "mg.zip");
+    std::filesystem::remove(archive());
+    std::filesystem::create_symlink(outside, archive());
     server().setReply("/download/a002.zip", {200, "new archive", false, false, "", false});
     makeManager()->downLoadRequest("mgFile", "a002.zip");
     ASSERT_TRUE(nettest::pumpUntilIdle());
     EXPECT_EQ(nettest::readFile(outside), "untouched");
-    EXPECT_TRUE(std::filesystem::is_symlink(dataDir() + "mg.zip"));
+    EXPECT_TRUE(std::filesystem::is_symlink(archive()));
 }
 
-TEST_F(HttpManagerTest, TheDownloadIsUnpackedIntoTheWritableDirectory) {
+TEST_F(HttpManagerTest, TheDownloadIsUnpackedIntoTheMoreGamesFolder) {
     const std::string zip = dataDir() + "source.zip";
     ASSERT_TRUE(nettest::writeZip(zip, {{"pics/g1.png", "picture one"}, {"g2.png", "picture two"}}));
     server().setReply("/download/a002.zip", {200, nettest::readFile(zip), false, false, ""});
     makeManager()->downLoadRequest("mgFile", "a002.zip");
     ASSERT_TRUE(nettest::pumpUntilIdle());
-    EXPECT_EQ(nettest::readFile(dataDir() + "pics/g1.png"), "picture one");
-    EXPECT_EQ(nettest::readFile(dataDir() + "g2.png"), "picture two");
+    EXPECT_EQ(nettest::readFile(MoreGamesFolder::path() + "pics/g1.png"), "picture one");
+    EXPECT_EQ(nettest::readFile(MoreGamesFolder::path() + "g2.png"), "picture two");
+    EXPECT_FALSE(std::filesystem::exists(dataDir() + "g2.png")) << "nothing of it in the data folder";
+}
+
+// What an earlier version left in the data folder moves to the cache folder once: the archive
+// and its pictures, nothing else of the data folder, and a second start finds nothing to move.
+TEST_F(HttpManagerTest, AnOldDownloadInTheDataFolderMovesToTheCacheFolderOnce) {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setCachePath(dataDir() + "cache");
+    const std::vector<nettest::ZipEntry> pictures = {{"pics/g1.png", "picture one"},
+                                                     {"g2.png", "picture two"}};
+    ASSERT_TRUE(nettest::writeZip(dataDir() + "mg.zip", pictures));
+    std::filesystem::create_directories(dataDir() + "pics");
+    for (const auto& picture : pictures) {
+        nettest::writeFile(dataDir() + picture.name, picture.data);
+    }
+    nettest::writeFile(dataDir() + "notes.txt", "the player's");
+    const std::string folder = dataDir() + "cache/more-games/";
+    for (int start = 1; start <= 2; ++start) {
+        SCOPED_TRACE(start);
+        MoreGamesFolder::moveFromDataFolder();
+        EXPECT_EQ(MoreGamesFolder::path(), folder);
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder + "mg.zip"));
+        for (const auto& picture : pictures) {
+            EXPECT_EQ(nettest::readFile(folder + picture.name), picture.data);
+            EXPECT_FALSE(std::filesystem::exists(dataDir() + picture.name)) << picture.name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dataDir() + "mg.zip"));
+        EXPECT_EQ(nettest::readFile(dataDir() + "notes.txt"), "the player's");
+    }
+    files.setCachePath("");
 }
 
 TEST_F(HttpManagerTest, WithoutAServerNothingIsSent) {

@@ -4,6 +4,7 @@
 
 #include "GameUtils.h"
 #include "jniInteraction.h"
+#include "net/MoreGamesFolder.h"
 #include "net/PictureHeader.h"
 #include "support/Headless.h"
 #include "ui/MgLayer.h"
@@ -140,9 +141,9 @@ TEST_F(MoreGamesTest, AListReplyIsStoredRecordByRecord) {
 }
 
 TEST_F(MoreGamesTest, ThreeEntriesOfA200HighTemplateFillTheListFromTheTop) {
-    nettest::writeFile(dataDir() + "g1.png",
+    nettest::writeFile(MoreGamesFolder::path() + "g1.png",
                        nettest::readFile(std::string(KA_TEST_RES_DIR) + "/mg/mgPanShu.png"));
-    nettest::writeFile(dataDir() + "g3.png", "<html>not a picture</html>");
+    nettest::writeFile(MoreGamesFolder::path() + "g3.png", "<html>not a picture</html>");
     storeList({{"g1", "g1.png", "http://one"},
                {"g2", "missing.png", "http://two"},
                {"g3", "g3.png", "http://three"}});
@@ -163,7 +164,7 @@ TEST_F(MoreGamesTest, ThreeEntriesOfA200HighTemplateFillTheListFromTheTop) {
     auto* second = dynamic_cast<engine::ImageView*>(cells[1]->getChildByName("mImgGame"));
     auto* third = dynamic_cast<engine::ImageView*>(cells[2]->getChildByName("mImgGame"));
     ASSERT_TRUE(first && second && third);
-    EXPECT_EQ(first->getTextureFile(), dataDir() + "g1.png");
+    EXPECT_EQ(first->getTextureFile(), MoreGamesFolder::path() + "g1.png");
     EXPECT_NE(first->getTexture(), nullptr);
     EXPECT_EQ(second->getTextureFile(), "logo_2048.png");
     EXPECT_EQ(third->getTextureFile(), "logo_2048.png");
@@ -240,9 +241,9 @@ TEST(PictureHeaderTest, SizesOfPngAndJpegHeadersAndNothingForTheRest) {
 
 TEST_F(MoreGamesTest, APictureThatClaimsAHugeSizeIsNotLoaded) {
     const std::string png = nettest::readFile(std::string(KA_TEST_RES_DIR) + "/mg/mgPanShu.png");
-    nettest::writeFile(dataDir() + "bomb.png", png.substr(0, 16) +
-                                                   std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8) +
-                                                   png.substr(24));
+    nettest::writeFile(MoreGamesFolder::path() + "bomb.png",
+                       png.substr(0, 16) + std::string("\x00\x01\x86\xa0\x00\x01\x86\xa0", 8) +
+                           png.substr(24));
     storeList({{"b", "bomb.png", ""}});
     MgLayer* layer = showLayer();
     ASSERT_NE(layer, nullptr);
@@ -263,10 +264,10 @@ TEST_F(MoreGamesTest, AMissingListShowsOneCellWhoseTouchOpensTheStorePage) {
     EXPECT_EQ(jniInteraction::getRequestCount("moreGame"), 1);
 }
 
-TEST_F(MoreGamesTest, PictureNamesThatLeaveTheDataFolderAreIgnored) {
+TEST_F(MoreGamesTest, PictureNamesThatLeaveTheMoreGamesFolderAreIgnored) {
     const std::string outside = katest::makeTempDir() + "/outside.png";
     nettest::writeFile(outside, nettest::readFile(std::string(KA_TEST_RES_DIR) + "/mg/mgPanShu.png"));
-    std::filesystem::create_symlink(outside, dataDir() + "link.png");
+    std::filesystem::create_symlink(outside, MoreGamesFolder::path() + "link.png");
     const std::string relativeOutside =
         "../" + std::filesystem::path(outside).parent_path().filename().string() + "/outside.png";
     storeList({{"a", outside, ""}, {"b", relativeOutside, ""}, {"c", "link.png", ""}});
@@ -277,7 +278,7 @@ TEST_F(MoreGamesTest, PictureNamesThatLeaveTheDataFolderAreIgnored) {
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->getTextureFile(), "logo_2048.png");
     }
-    EXPECT_NE(takeLog().find("is not inside the data folder"), std::string::npos);
+    EXPECT_NE(takeLog().find("is not inside the more-games folder"), std::string::npos);
 }
 
 TEST_F(MoreGamesTest, TheCloseButtonClosesOnReleaseAndSlidingOffOnlyRestoresIt) {
