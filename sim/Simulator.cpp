@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace sim {
@@ -17,6 +18,8 @@ const char* policyName(Policy policy) {
         return "greedy";
     case Policy::Lookahead:
         return "lookahead";
+    case Policy::Expectimax:
+        return "expectimax";
     }
     return "?";
 }
@@ -52,6 +55,11 @@ GameResult playGame(const Options& options, int index, std::string* trace) {
     game.start(startCounters(options));
     rules::DealRandom policyRandom(seed ^ kPolicySalt); // the random policy's own choices
     rules::Events events;
+    std::optional<rules::Expectimax> player;
+    if (options.policy == Policy::Expectimax) {
+        player.emplace(options.weights);
+    }
+    const rules::SearchLimits limits{options.budget, options.depth, options.budgetMs};
     for (int move = 0; move < kMoveLimit && !game.isOver(); ++move) {
         int choice = -1;
         switch (options.policy) {
@@ -63,6 +71,9 @@ GameResult playGame(const Options& options, int index, std::string* trace) {
             break;
         case Policy::Lookahead:
             choice = rules::bestMove(game, options.depth);
+            break;
+        case Policy::Expectimax:
+            choice = player->bestMove(game, limits);
             break;
         }
         if (choice < 0) {
@@ -96,26 +107,33 @@ std::vector<GameResult> playAll(const Options& options,
     std::mutex traceLock;
     std::map<int, std::string> waiting;
     int nextOut = 0;
+    const int threads = std::max(1, std::min(options.jobs, options.games));
+    // Games are taken in batches, so that short games do not queue on the shared counters; a
+    // batch is small enough to leave every thread some of a run's last games.
+    const int batch = std::clamp(options.games / (threads * 16), 1, 256);
     const auto worker = [&] {
         std::string trace;
-        for (int i = nextGame++; i < options.games; i = nextGame++) {
-            trace.clear();
-            results[static_cast<std::size_t>(i)] = playGame(options, i, options.trace ? &trace : nullptr);
-            if (options.trace) {
-                const std::lock_guard<std::mutex> hold(traceLock);
-                waiting.emplace(i, trace);
-                for (auto it = waiting.find(nextOut); it != waiting.end(); it = waiting.find(nextOut)) {
-                    traceOut(it->second);
-                    waiting.erase(it);
-                    ++nextOut;
+        for (int first = nextGame.fetch_add(batch); first < options.games;
+             first = nextGame.fetch_add(batch)) {
+            const int last = std::min(first + batch, options.games);
+            for (int i = first; i < last; ++i) {
+                trace.clear();
+                results[static_cast<std::size_t>(i)] = playGame(options, i, options.trace ? &trace : nullptr);
+                if (options.trace) {
+                    const std::lock_guard<std::mutex> hold(traceLock);
+                    waiting.emplace(i, trace);
+                    for (auto it = waiting.find(nextOut); it != waiting.end(); it = waiting.find(nextOut)) {
+                        traceOut(it->second);
+                        waiting.erase(it);
+                        ++nextOut;
+                    }
                 }
             }
             if (done != nullptr) {
-                ++*done;
+                *done += last - first;
             }
         }
     };
-    const int threads = std::max(1, std::min(options.jobs, options.games));
     std::vector<std::thread> pool;
     for (int t = 1; t < threads; ++t) {
         pool.emplace_back(worker);

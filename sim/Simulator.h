@@ -2,6 +2,7 @@
 
 // Whole games on the rules' model alone, on as many threads as asked; the results depend only on
 // the options, never on the number of threads.
+#include "game/rules/Expectimax.h"
 #include "game/rules/Game.h"
 
 #include <atomic>
@@ -12,7 +13,7 @@
 
 namespace sim {
 
-enum class Policy { Random, Greedy, Lookahead };
+enum class Policy { Random, Greedy, Lookahead, Expectimax };
 
 const char* policyName(Policy policy);
 
@@ -20,7 +21,10 @@ struct Options {
     int games = 1000;
     std::uint64_t seed = 0;
     Policy policy = Policy::Greedy;
-    int depth = 3;
+    int depth = 3; // lookahead: its horizon; expectimax: a cap on its deepening (0: none)
+    std::int64_t budget = rules::kHintBudget; // expectimax: nodes per move (0: none)
+    int budgetMs = 0;                         // expectimax: a time cap per move (0: none)
+    rules::EvalWeights weights = rules::defaultWeights();
     int level = 5;
     int jobs = 1;
     bool trace = false;

@@ -1,7 +1,9 @@
 // ka2048-sim: plays whole games on the rules alone and sums them up, or ranks the moves of one
-// saved board (--hint). Exit codes: 0 done, 1 a failure (out of memory, no thread), 2 a bad option.
+// saved board (--hint, by the strong player the game's hint uses). Exit codes: 0 done, 1 a failure (out of
+// memory, no thread), 2 a bad option.
 #include "Simulator.h"
 
+#include "game/rules/Expectimax.h"
 #include "game/rules/Lookahead.h"
 
 #include <CLI/CLI.hpp>
@@ -9,6 +11,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -79,8 +83,21 @@ struct HintRequest {
     int current = 0;
     int next = 0;
     rules::Counters counters;
-    int depth = 3;
+    sim::Options options; // the policy ranking the moves and its limits
 };
+
+std::vector<rules::RankedMove> rankFor(const rules::Game& game, const sim::Options& options,
+                                       std::string& how) {
+    if (options.policy == sim::Policy::Lookahead) {
+        how = "lookahead depth " + std::to_string(options.depth);
+        return rules::rankMoves(game, options.depth);
+    }
+    rules::Expectimax player(options.weights);
+    const rules::SearchResult result =
+        player.search(game, rules::SearchLimits{options.budget, options.depth, options.budgetMs});
+    how = "expectimax depth " + std::to_string(result.depth) + ", " + std::to_string(result.nodes) + " nodes";
+    return result.moves;
+}
 
 int runHint(const HintRequest& request) {
     std::string damage;
@@ -97,13 +114,14 @@ int runHint(const HintRequest& request) {
     rules::Game game;
     game.resume(*board, request.current, request.next, request.counters);
     const Clock::time_point start = Clock::now();
-    const std::vector<rules::RankedMove> ranked = rules::rankMoves(game, request.depth);
+    std::string how;
+    const std::vector<rules::RankedMove> ranked = rankFor(game, request.options, how);
     const double milliseconds = secondsSince(start) * 1000.0;
     for (const rules::RankedMove& move : ranked) {
         const std::string name = move.move == rules::kDiscardMove ? "discard" : std::to_string(move.move);
         std::printf("%s %.2f\n", name.c_str(), move.expected);
     }
-    std::printf("# %.3f ms at depth %d%s\n", milliseconds, request.depth,
+    std::printf("# %.3f ms, %s%s\n", milliseconds, how.c_str(),
                 ranked.empty() ? ": no move, the game is over" : "");
     return 0;
 }
@@ -119,6 +137,10 @@ struct CommandLine {
     std::optional<int> next;
     int score = 0;
     int discards = rules::kDiscardsPerGame;
+    std::optional<std::int64_t> budget;
+    std::optional<int> budgetMs;
+    std::optional<int> depth;
+    std::vector<double> weights;
 };
 
 void addOptions(CLI::App& app, CommandLine& line) {
@@ -126,9 +148,23 @@ void addOptions(CLI::App& app, CommandLine& line) {
     app.add_option("--games", options.games, "games to play (default 1000)")->check(CLI::Range(1, 100000000));
     app.add_option("--seed", line.seed,
                    "seed of game 0; game i plays with a seed made from it and i (default: the clock)");
-    app.add_option("--policy", line.policy, "random, greedy or lookahead (default greedy)")
-        ->check(CLI::IsMember({"random", "greedy", "lookahead"}));
-    app.add_option("--depth", options.depth, "lookahead depth, 1 … 6 (default 3)")->check(CLI::Range(1, 6));
+    app.add_option("--policy", line.policy, "random, greedy, lookahead or expectimax (default greedy)")
+        ->check(CLI::IsMember({"random", "greedy", "lookahead", "expectimax"}));
+    app.add_option("--depth", line.depth,
+                   "lookahead: its depth, 1 … 6 (default 3); expectimax: the deepest it goes, 1 … 24 "
+                   "(default: as deep as its budget goes)")
+        ->check(CLI::Range(1, rules::kMaxSearchDepth));
+    app.add_option("--budget", line.budget,
+                   "expectimax: nodes per move (default " + std::to_string(rules::kHintBudget) +
+                       ", the hint's; with --depth alone, none)")
+        ->check(CLI::Range(std::int64_t{1}, std::int64_t{1} << 40));
+    app.add_option("--budget-ms", line.budgetMs,
+                   "expectimax: at most this many milliseconds per move; the moves then depend on the "
+                   "machine's speed and load, so a run is no longer the same twice")
+        ->check(CLI::Range(1, 3600000));
+    app.add_option("--weights", line.weights, "expectimax: the board evaluation's weights (tools/tune-eval)")
+        ->delimiter(',')
+        ->expected(rules::kEvalWeightCount);
     app.add_option("--level", options.level, "the player's level (default 5: every special card dealt)")
         ->check(CLI::Range(1, 1000));
     app.add_option("--jobs", options.jobs, "threads (default: every core)")->check(CLI::Range(1, 1024));
@@ -148,6 +184,17 @@ void printJson(const sim::Summary& summary, const sim::Options& options) {
     out["games"] = summary.games;
     out["seed"] = options.seed;
     out["policy"] = sim::policyName(options.policy);
+    if (options.policy == sim::Policy::Lookahead ||
+        (options.policy == sim::Policy::Expectimax && options.depth > 0)) {
+        out["depth"] = options.depth;
+    }
+    if (options.policy == sim::Policy::Expectimax) {
+        out["budget"] = options.budget;
+        if (options.budgetMs > 0) {
+            out["budget_ms"] = options.budgetMs;
+        }
+    }
+    out["level"] = options.level;
     out["mean"] = summary.mean;
     out["median"] = summary.median;
     out["p90"] = summary.p90;
@@ -164,6 +211,15 @@ void printTable(const sim::Summary& summary, const sim::Options& options) {
                 sim::policyName(options.policy));
     if (options.policy == sim::Policy::Lookahead) {
         std::printf(" (depth %d)", options.depth);
+    } else if (options.policy == sim::Policy::Expectimax) {
+        std::printf(" (budget %lld nodes", static_cast<long long>(options.budget));
+        if (options.depth > 0) {
+            std::printf(", depth %d", options.depth);
+        }
+        if (options.budgetMs > 0) {
+            std::printf(", %d ms, not repeatable", options.budgetMs);
+        }
+        std::printf(")");
     }
     std::printf(", level %d, %d jobs\n", options.level, options.jobs);
     std::printf("%8s %10s %10s %8s %8s %8s %6s %8s %10s\n", "games", "mean", "median", "p90", "best", "2048",
@@ -173,12 +229,46 @@ void printTable(const sim::Summary& summary, const sim::Options& options) {
                 summary.meanCards, summary.gamesPerSecond);
 }
 
+// The policy and its limits from the command line, or what is wrong with them. --hint ranks by
+// the expectimax unless it is asked for the lookahead.
+std::optional<std::string> resolvePolicy(const CLI::App& app, CommandLine& line) {
+    sim::Options& options = line.options;
+    const bool asked = app.count("--policy") > 0;
+    if (line.policy == "random") {
+        options.policy = sim::Policy::Random;
+    } else if (line.policy == "lookahead") {
+        options.policy = sim::Policy::Lookahead;
+    } else if (line.policy == "expectimax" || (line.hint && !asked)) {
+        options.policy = sim::Policy::Expectimax;
+    } else {
+        options.policy = sim::Policy::Greedy;
+    }
+    const bool expectimax = options.policy == sim::Policy::Expectimax;
+    if (!expectimax && (line.budget || line.budgetMs || !line.weights.empty())) {
+        return std::string("--budget, --budget-ms and --weights go with --policy expectimax");
+    }
+    if (options.policy == sim::Policy::Lookahead) {
+        options.depth = line.depth.value_or(3);
+        if (options.depth > 6) {
+            return std::string("--depth: the lookahead goes 1 … 6 deep, not ") +
+                   std::to_string(options.depth);
+        }
+    } else if (expectimax) {
+        options.depth = line.depth.value_or(0);
+        options.budget = line.budget.value_or(line.depth && !line.budgetMs ? 0 : rules::kHintBudget);
+        options.budgetMs = line.budgetMs.value_or(0);
+        if (!line.weights.empty()) {
+            std::array<double, rules::kEvalWeightCount> values{};
+            std::copy(line.weights.begin(), line.weights.end(), values.begin());
+            options.weights = rules::fromArray(values);
+        }
+    }
+    return std::nullopt;
+}
+
 // Plays the games the command line asks for and prints their summary.
 void runGames(CommandLine& line) {
     sim::Options& options = line.options;
-    options.policy = line.policy == "random"
-                         ? sim::Policy::Random
-                         : (line.policy == "lookahead" ? sim::Policy::Lookahead : sim::Policy::Greedy);
     options.seed =
         line.seed ? *line.seed
                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
@@ -217,11 +307,15 @@ int run(int argc, char** argv) {
         return usageError(error.what());
     }
 
+    const std::optional<std::string> problem = resolvePolicy(app, line);
+    if (problem) {
+        return usageError(*problem);
+    }
     if (line.hint) {
         if (!line.current || !line.next) {
             return usageError("--hint needs --current and --next");
         }
-        HintRequest request{*line.hint, *line.current, *line.next, {}, line.options.depth};
+        HintRequest request{*line.hint, *line.current, *line.next, {}, line.options};
         request.counters.score = line.score;
         request.counters.level = line.options.level;
         request.counters.discards = line.discards;

@@ -8,7 +8,7 @@
 #include "card/CCard.h"
 #include "game/DailyDeal.h"
 #include "game/Statistics.h"
-#include "game/rules/Lookahead.h"
+#include "game/rules/Expectimax.h"
 #include "ui/HelpLayer.h"
 #include "ui/LevelUpDialog.h"
 #include "ui/PauseLayer.h"
@@ -281,11 +281,10 @@ void GameScene::showHint() {
     if (m_gameEnded || m_discarding || m_currentCard == nullptr || m_topCards[0] == nullptr) {
         return;
     }
-    const std::vector<rules::RankedMove> ranked = rules::rankMoves(m_model, HintButton::kDepth);
-    if (ranked.empty()) {
+    const int move = rules::Expectimax().bestMove(m_model, rules::SearchLimits{rules::kHintBudget});
+    if (move < 0) {
         return;
     }
-    const int move = ranked.front().move;
     if (move == rules::kDiscardMove) {
         m_hint.show(
             move, [this](bool on) { on ? moveInDrop() : moveOutDrop(); }, this);

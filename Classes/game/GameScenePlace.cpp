@@ -172,7 +172,7 @@ void GameScene::landCard(int column, CCard* card, const rules::Events& events) {
     m_running.land(column);
     CCard* landedOn = m_topCards[c];
     int slot = landedOn->getRow() + 1;
-    bool wild = false;
+    int wildKind = -1; // the kind the rules gave a wild card
     bool bomb = false;
     for (const rules::Event& event : events) {
         switch (event.type) {
@@ -183,7 +183,7 @@ void GameScene::landCard(int column, CCard* card, const rules::Events& events) {
             bomb = true;
             break;
         case rules::EventType::WildTook:
-            wild = true;
+            wildKind = event.kind;
             break;
         default:
             break;
@@ -196,11 +196,11 @@ void GameScene::landCard(int column, CCard* card, const rules::Events& events) {
         return;
     }
     playEffect("Outerglow4.wav");
-    if (wild) {
+    if (wildKind >= 0) {
         if (landedOn->getNum() == CARD_NUM_BASE) {
-            card->setCarNum(CARD_NUM_64);
+            card->setCarNum(static_cast<CardNum>(wildKind));
         } else {
-            card->setNum(landedOn->getNum()); // the face changes with the merge
+            card->setNum(static_cast<CardNum>(wildKind)); // the face changes with the merge
             playEffect("WildCardMerge.wav");
         }
     }

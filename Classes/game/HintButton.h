@@ -14,7 +14,6 @@ class Node;
 class HintButton {
 public:
     static constexpr float kSeconds = 1.5f;
-    static constexpr int kDepth = 3; // the lookahead the hint ranks the moves with
 
     // Makes the button ("btnHint") and its bulb in `panel`, just above `help`; `onTap` runs when
     // a touch ends on the button.

@@ -194,8 +194,18 @@ TEST_F(DifferentialTest, Seed7FromABoardOfHighCards) {
 
 // The simulator's trace of a seeded game, played move by move through the screen dealt from the
 // same seed: the same cards come, every move scores the same, and the game ends on the same move.
-TEST_F(DifferentialTest, TheSimulatorsTraceReplaysOnTheScreen) {
-    const std::string command = std::string(KA_SIM) + " --games 1 --seed 31337 --trace --jobs 1";
+// The strong player's game is long, makes 2048s and discards, all through the model's own rules.
+class TraceTest : public DifferentialTest, public ::testing::WithParamInterface<const char*> {};
+// The test's name is the policy's.
+std::string policyOf(const ::testing::TestParamInfo<const char*>& param) {
+    const std::string options = param.param;
+    return options.substr(0, options.find(' '));
+}
+INSTANTIATE_TEST_SUITE_P(Policies, TraceTest, ::testing::Values("greedy", "expectimax --depth 1"), policyOf);
+
+TEST_P(TraceTest, TheSimulatorsTraceReplaysOnTheScreen) {
+    const std::string command =
+        std::string(KA_SIM) + " --games 1 --seed 31337 --trace --jobs 1 --policy " + GetParam();
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     std::string out;

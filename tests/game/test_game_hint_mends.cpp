@@ -2,7 +2,7 @@
 // runs counting every link once, and an undo taken during the landing bounce.
 #include "test_game_screen.h"
 
-#include "game/rules/Lookahead.h"
+#include "game/rules/Expectimax.h"
 
 #include "engine/ui/ImageView.h"
 
@@ -36,9 +36,11 @@ TEST_F(GameHintTest, HintButtonLightsTheBestColumnForOneAndAHalfSeconds) {
     EXPECT_FALSE(lit(m_screen->getTopCard(2)));
     EXPECT_EQ(m_screen->getHintedMove(), -1);
 
-    // The screen's hint is the model's ranking; a drag puts the light out at once.
+    // The screen's hint is the strong player's move at the hint's budget; a drag puts the light
+    // out at once.
     m_screen->showHint();
-    EXPECT_EQ(m_screen->getHintedMove(), rules::rankMoves(m_screen->model(), 3).front().move);
+    EXPECT_EQ(m_screen->getHintedMove(),
+              rules::Expectimax().bestMove(m_screen->model(), rules::SearchLimits{rules::kHintBudget}));
     dragToColumn(2);
     EXPECT_EQ(m_screen->getHintedMove(), -1);
     EXPECT_EQ(columnKinds(2), (std::vector<int>{k4, k2, k2}));

@@ -439,29 +439,6 @@ TEST(RulesDeal, TheSameSeedPlaysTheSameGame) {
 
 namespace {
 
-// The points the lookahead reckons for a placement are those the model scores, on every board
-// that seeded greedy games pass through.
-TEST(RulesLookahead, PlacementPointsAgreeWithTheModel) {
-    int checked = 0;
-    for (std::uint64_t seed = 1; seed <= 30; ++seed) {
-        Game game(seed);
-        game.start(Counters{0, 5, 0, 0, 2, 0});
-        Events events;
-        while (!game.isOver()) {
-            for (int c = 0; c < rules::kColumns; ++c) {
-                Game trial = game;
-                if (trial.place(c, events)) {
-                    EXPECT_EQ(rules::placementPoints(game.board(), c, game.current().kind),
-                              trial.counters().score - game.counters().score);
-                    ++checked;
-                }
-            }
-            game.place(rules::greedyColumn(game), events);
-        }
-    }
-    EXPECT_GT(checked, 5000);
-}
-
 TEST(RulesLookahead, RanksByPointsWithinTheHorizon) {
     // A 2 in hand on a column ending in a 2, a 4 next: 40 now, 80 more with the next card.
     Game game = gameWith({{k2}}, k2, k4);

@@ -67,6 +67,13 @@ TEST(Simulator, BadOptionsSayWhatIsWrongAndExitWith2) {
         {"--hint 0,1", "needs --current and --next"},
         {"--hint 0,1 --current 1 --next 1", "2 entries instead of 44"},
         {"--hint " + rules::boardText(rules::Board()) + " --current 14 --next 1", "not 14"},
+        {"--budget 100", "go with --policy expectimax"},
+        {"--policy lookahead --budget-ms 5", "go with --policy expectimax"},
+        {"--policy expectimax --budget 0", "--budget"},
+        {"--policy expectimax --budget-ms 0", "--budget-ms"},
+        {"--policy expectimax --depth 25", "--depth"},
+        {"--policy lookahead --depth 7", "1 … 6"},
+        {"--policy expectimax --weights 1,2,3", "--weights"},
     };
     for (const auto& [arguments, said] : cases) {
         SCOPED_TRACE(arguments);
@@ -78,10 +85,15 @@ TEST(Simulator, BadOptionsSayWhatIsWrongAndExitWith2) {
 }
 
 TEST(Simulator, JsonHasEveryKeyAndTheSameResultsWithOneOrEightJobs) {
-    for (const char* policy : {"random", "greedy", "lookahead"}) {
+    const std::vector<std::pair<std::string, std::string>> runs = {
+        {"random", "--games 400"},
+        {"greedy", "--games 400"},
+        {"lookahead", "--games 40"},
+        {"expectimax", "--games 12 --budget 3000"},
+    };
+    for (const auto& [policy, games] : runs) {
         SCOPED_TRACE(policy);
-        const std::string arguments =
-            std::string("--games ") + (policy[0] == 'l' ? "40" : "400") + " --seed 77 --policy " + policy;
+        const std::string arguments = games + " --seed 77 --policy " + policy;
         nlohmann::json one = json(arguments + " --jobs 1");
         nlohmann::json eight = json(arguments + " --jobs 8");
         for (const char* key : {"games", "seed", "policy", "mean", "median", "p90", "max", "reached_2048",
@@ -94,7 +106,16 @@ TEST(Simulator, JsonHasEveryKeyAndTheSameResultsWithOneOrEightJobs) {
         EXPECT_EQ(one.dump(), eight.dump());
         EXPECT_EQ(one["seed"], 77);
         EXPECT_EQ(one["policy"], policy);
+        EXPECT_EQ(one["level"], 5);
+        EXPECT_EQ(one.contains("depth"), policy == "lookahead");
+        EXPECT_EQ(one.contains("budget"), policy == "expectimax");
     }
+    EXPECT_EQ(json("--games 2 --seed 1 --policy expectimax --budget 900")["budget"], 900);
+    const nlohmann::json capped = json("--games 2 --seed 1 --policy expectimax --depth 2 --level 7");
+    EXPECT_EQ(capped["depth"], 2);
+    EXPECT_EQ(capped["level"], 7);
+    const SimRun timed = sim("--games 1 --seed 1 --policy expectimax --budget-ms 1");
+    EXPECT_NE(timed.out.find("not repeatable"), std::string::npos) << timed.out;
     const SimRun table = sim("--games 20 --seed 3");
     EXPECT_EQ(table.status, 0);
     EXPECT_NE(table.out.find("seed 3, policy greedy"), std::string::npos) << table.out;
@@ -150,6 +171,11 @@ TEST(Simulator, GreedyBeatsRandomAndLookaheadBeatsGreedy) {
     EXPECT_GT(greedy["median"].get<double>(), random["p90"].get<double>());
     EXPECT_GT(lookahead["mean"].get<double>(), 1.5 * greedy["mean"].get<double>());
     EXPECT_GT(lookahead["median"].get<double>(), greedy["median"].get<double>());
+    // The board evaluation is worth more than any horizon of points: depth 1 already beats the
+    // lookahead threefold (a guard against a tuning or an evaluation gone wrong).
+    const nlohmann::json strong = json("--games 300 --seed 2026 --policy expectimax --depth 1 --jobs 8");
+    EXPECT_GT(strong["mean"].get<double>(), 3.0 * lookahead["mean"].get<double>());
+    EXPECT_GT(strong["reached_2048"].get<double>(), 0.2);
 }
 
 std::string boardWith(const std::vector<std::vector<int>>& columns) {
@@ -186,6 +212,9 @@ TEST(Simulator, HintRanksTheColumnsAndTheDiscardBestFirst) {
         sim("--hint " + board + " --current 2 --next 1 --level 5 --discards 0 --depth 4");
     EXPECT_EQ(noDiscard.out.find("discard"), std::string::npos) << noDiscard.out;
     EXPECT_EQ(lines(noDiscard.out).size(), 5u);
+    EXPECT_NE(noDiscard.out.find("expectimax depth 4"), std::string::npos) << noDiscard.out;
+    const SimRun lookahead = sim("--hint " + board + " --current 2 --next 1 --policy lookahead");
+    EXPECT_NE(lookahead.out.find("lookahead depth 3"), std::string::npos) << lookahead.out;
 }
 
 } // namespace

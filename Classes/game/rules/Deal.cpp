@@ -46,6 +46,30 @@ std::array<int, 17> dealWeights(int score, int level) {
     return weights;
 }
 
+const DealShares& dealShares(int score, int level) {
+    static const std::array<DealShares, 6> tables = [] {
+        std::array<DealShares, 6> made{};
+        for (int high = 0; high < 2; ++high) {
+            for (int band = 0; band < 3; ++band) {
+                const int tableScore = high != 0 ? kScoreFor64 + 1 : 0;
+                const int tableLevel = band + kLevelForWild;
+                const std::array<int, 17> weights = dealWeights(tableScore, tableLevel);
+                DealShares& table = made[static_cast<std::size_t>(dealTable(tableScore, tableLevel))];
+                for (int kind = 0; kind < 17; ++kind) {
+                    const int weight = weights[static_cast<std::size_t>(kind)];
+                    if (weight > 0) {
+                        table.kinds[static_cast<std::size_t>(table.count)] = kind;
+                        table.shares[static_cast<std::size_t>(table.count)] = weight / double(kDealRange);
+                        ++table.count;
+                    }
+                }
+            }
+        }
+        return made;
+    }();
+    return tables[static_cast<std::size_t>(dealTable(score, level))];
+}
+
 int levelExp(int level) {
     // Each step wraps like the 32-bit signed product it stands for, without undefined behaviour.
     const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };

@@ -59,6 +59,20 @@ CardNum dealKind(int a, int score, int level);
 // The share (per 1000) of each kind in the deal at this score and level, indexed by kind.
 std::array<int, 17> dealWeights(int score, int level);
 
+// The deal's distribution as (kind, share) pairs, the shares summing to 1. It changes only with
+// the score above 4000 and the level above 2 and 3, so the six possible tables are made once.
+struct DealShares {
+    std::array<int, 8> kinds{};
+    std::array<double, 8> shares{};
+    int count = 0;
+};
+const DealShares& dealShares(int score, int level);
+// Which of the six tables the deal uses at this score and level (0 … 5).
+inline int dealTable(int score, int level) {
+    const int band = level > kLevelForBomb ? 2 : (level > kLevelForWild ? 1 : 0);
+    return (score > kScoreFor64 ? 3 : 0) + band;
+}
+
 // Whether a numbered card dealt with the undo-item draw `draw` (0 … 99) carries an undo item.
 inline bool undoItemFor(int draw, int level) {
     return draw % 100 < kUndoItemPercent && level > kLevelForUndoItems;

@@ -7,54 +7,20 @@ namespace rules {
 
 namespace {
 
-// The deal's distribution as (kind, weight per 1000) pairs; it changes only with the score above
-// 4000 and the level above 2 and 3, so the six possible tables are made once.
-struct Distribution {
-    std::array<int, 8> kinds{};
-    std::array<double, 8> shares{};
-    int count = 0;
-};
-
-const Distribution& distributionFor(int score, int level) {
-    static const std::array<Distribution, 6> tables = [] {
-        std::array<Distribution, 6> made{};
-        for (int high = 0; high < 2; ++high) {
-            for (int band = 0; band < 3; ++band) {
-                const std::array<int, 17> weights =
-                    dealWeights(high ? kScoreFor64 + 1 : 0, band + kLevelForWild);
-                Distribution& table =
-                    made[static_cast<std::size_t>(high) * 3 + static_cast<std::size_t>(band)];
-                for (int kind = 0; kind < 17; ++kind) {
-                    const int weight = weights[static_cast<std::size_t>(kind)];
-                    if (weight > 0) {
-                        table.kinds[static_cast<std::size_t>(table.count)] = kind;
-                        table.shares[static_cast<std::size_t>(table.count)] = weight / double(kDealRange);
-                        ++table.count;
-                    }
-                }
-            }
-        }
-        return made;
-    }();
-    const int high = score > kScoreFor64 ? 1 : 0;
-    const int band = level > kLevelForBomb ? 2 : (level > kLevelForWild ? 1 : 0);
-    return tables[static_cast<std::size_t>(high) * 3 + static_cast<std::size_t>(band)];
-}
-
-bool canTake(const Board& board, int column, int kind) {
-    const int slot = board.top(column) + 1;
-    if (slot <= kMaxSlot - 1) {
-        return true;
-    }
-    return slot == kMaxSlot && (board.topKind(column) == kind || isSpecial(kind));
+// The points placing the card in hand on `column` scores at once, by the model's own move.
+int pointsNow(const Game& game, int column) {
+    Game trial = game;
+    Events events;
+    trial.placeDealt(column, Card{}, events);
+    return trial.counters().score - game.counters().score;
 }
 
 // The best immediate points of `kind` over the columns (the last move of a horizon).
 double bestNow(const Game& game) {
     int best = 0;
     for (int c = 0; c < kColumns; ++c) {
-        if (canTake(game.board(), c, game.current().kind)) {
-            best = std::max(best, placementPoints(game.board(), c, game.current().kind));
+        if (game.canPlace(c)) {
+            best = std::max(best, pointsNow(game, c));
         }
     }
     return best;
@@ -71,7 +37,7 @@ double continuation(const Game& after, int depth, int scoreAtDeal, int levelAtDe
     if (depth == 2) {
         return bestNow(after); // the card after that is never played within the horizon
     }
-    const Distribution& deal = distributionFor(scoreAtDeal, levelAtDeal);
+    const DealShares& deal = dealShares(scoreAtDeal, levelAtDeal);
     double sum = 0.0;
     Game branch = after;
     for (int i = 0; i < deal.count; ++i) {
@@ -107,27 +73,6 @@ double search(const Game& game, int depth) {
 }
 
 } // namespace
-
-int placementPoints(const Board& board, int column, int kind) {
-    if (kind == CARD_NUM_BOMB) {
-        return 0;
-    }
-    const int landed = board.topKind(column);
-    if (kind == CARD_NUM_WILD) {
-        kind = landed == CARD_NUM_BASE ? CARD_NUM_64 : landed;
-    }
-    int points = 0;
-    int chain = 0;
-    for (int lower = board.top(column); lower >= 1 && board.at(column, lower).kind == kind; --lower) {
-        ++chain;
-        points += scoreValue(kind) * chain * 2;
-        ++kind;
-        if (kind == CARD_NUM_2048) {
-            break;
-        }
-    }
-    return points;
-}
 
 std::vector<RankedMove> rankMoves(const Game& game, int depth) {
     depth = std::max(depth, 1);
@@ -165,10 +110,10 @@ int greedyColumn(const Game& game) {
     int best = -1;
     int bestPoints = -1;
     for (int c = 0; c < kColumns; ++c) {
-        if (!canTake(game.board(), c, game.current().kind)) {
+        if (!game.canPlace(c)) {
             continue;
         }
-        const int points = placementPoints(game.board(), c, game.current().kind);
+        const int points = pointsNow(game, c);
         if (points > bestPoints) {
             best = c;
             bestPoints = points;

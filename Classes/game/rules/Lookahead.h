@@ -1,7 +1,9 @@
 #pragma once
 
-// Looking ahead on the rules' model: the expected points of each move for the card in hand, by
-// expectimax over the deal's real distribution. The hint and the simulator's policies use it.
+// Looking ahead on the rules' model: the expected points of each move for the card in hand within
+// a fixed horizon, by expectimax over the deal's real distribution, every move played by the
+// model itself. The simulator's lookahead and greedy policies use it; the hint plays the stronger
+// Expectimax.
 #include "game/rules/Game.h"
 
 #include <vector>
@@ -14,9 +16,6 @@ struct RankedMove {
     int move = 0;          // a column 0 … 3, or kDiscardMove
     double expected = 0.0; // points expected within the horizon
 };
-
-// The points placing `kind` on `column` scores at once (the column must take it).
-int placementPoints(const Board& board, int column, int kind);
 
 // Expectimax to `depth` (at least 1): depth 1 is the move of the card in hand, depth 2 adds the
 // move of the known next card, each further level averages over the deal's distribution for the

@@ -1,0 +1,244 @@
+#include "game/rules/Expectimax.h"
+
+#include <algorithm>
+
+namespace rules {
+
+namespace {
+
+constexpr int kTimeCheckNodes = 512; // how often a timed search reads the clock
+
+// The tuned weights (tools/eval-weights.txt holds the same numbers; a test compares them).
+constexpr std::array<double, kEvalWeightCount> kTunedWeights = {64072.3, -3.375,   -395.508, -29.5312, 187.5,
+                                                                421.875, -11.8652, 101.25,   6.25,     0.0};
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+} // namespace
+
+std::array<double, kEvalWeightCount> toArray(const EvalWeights& w) {
+    return {w.base, w.height, w.inversion, w.gap, w.empty, w.discard, w.full, w.fit, w.run, w.undo};
+}
+
+EvalWeights fromArray(const std::array<double, kEvalWeightCount>& v) {
+    return EvalWeights{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]};
+}
+
+EvalWeights defaultWeights() {
+    return fromArray(kTunedWeights);
+}
+
+double evaluate(const Game& game, const EvalWeights& w) {
+    const Board& board = game.board();
+    double value = w.base + w.discard * game.counters().discards + w.undo * game.counters().undos;
+    for (int c = 0; c < kColumns; ++c) {
+        const int top = board.top(c);
+        if (top == 0) {
+            value += w.empty;
+            continue;
+        }
+        value += w.height * top * top;
+        if (top >= kFullSlot) {
+            value += w.full;
+        }
+        if (board.topKind(c) == game.current().kind) {
+            value += w.fit;
+        }
+        bool running = true; // still within the steps down from the top
+        for (int s = top; s >= 2; --s) {
+            const int below = board.at(c, s - 1).kind;
+            const int above = board.at(c, s).kind;
+            if (above > below) {
+                value += w.inversion * (above - below);
+            } else {
+                value += w.gap * (below - above - 1);
+            }
+            running = running && below == above + 1;
+            if (running) {
+                value += w.run;
+            }
+        }
+    }
+    return std::max(value, 1.0);
+}
+
+Expectimax::Expectimax(const EvalWeights& weights) : m_weights(weights), m_cache(kCacheSize) {}
+
+bool Expectimax::spend() {
+    ++m_nodes;
+    if (m_budget > 0 && m_nodes > m_budget) {
+        m_stopped = true;
+    } else if (m_timed && m_nodes % kTimeCheckNodes == 0 && std::chrono::steady_clock::now() >= m_deadline) {
+        m_stopped = true;
+    }
+    return !m_stopped;
+}
+
+// Everything a subtree's value depends on: the board, both known cards, the discards, the
+// deal's table and what can still change it (the experience while the level is below the last
+// band), the undos when they are weighed, and the depth left.
+std::uint64_t Expectimax::keyOf(const Game& game, int depth) const {
+    const Board& board = game.board();
+    std::uint64_t h = 0x243F6A8885A308D3ULL;
+    for (int c = 0; c < kColumns; ++c) {
+        for (int s = 1; s <= board.top(c); ++s) {
+            h = mix(h, static_cast<std::uint64_t>(board.at(c, s).kind + 1) |
+                           (board.at(c, s).undoItem ? 64u : 0u));
+        }
+        h = mix(h, 0xFF);
+    }
+    const Counters& counters = game.counters();
+    h = mix(h, static_cast<std::uint64_t>(game.current().kind + 1) |
+                   (static_cast<std::uint64_t>(game.next().kind + 1) << 8) |
+                   (static_cast<std::uint64_t>(std::min(counters.discards, 255)) << 16) |
+                   (static_cast<std::uint64_t>(dealTable(counters.score, counters.level)) << 24) |
+                   (static_cast<std::uint64_t>(depth) << 32));
+    if (counters.level <= kLevelForBomb) {
+        h = mix(h,
+                static_cast<std::uint64_t>(counters.level) << 32 | static_cast<std::uint32_t>(counters.exp));
+    }
+    if (m_weights.undo != 0.0) {
+        h = mix(h, static_cast<std::uint64_t>(counters.undos) + 0x5151);
+    }
+    return h;
+}
+
+// The value still to come once a move is made on `after`, `depth` moves counted from it
+// included: the card now in hand is known, the one after it is the deal's.
+double Expectimax::afterMove(const Game& after, int depth, int dealScore, int dealLevel) {
+    if (after.isOver()) {
+        return 0.0;
+    }
+    if (depth <= 1) {
+        return evaluate(after, m_weights);
+    }
+    const DealShares& deal = dealShares(dealScore, dealLevel);
+    const bool items = m_weights.undo != 0.0 && dealLevel > kLevelForUndoItems;
+    const double itemShare = kUndoItemPercent / 100.0;
+    double sum = 0.0;
+    Game branch = after;
+    for (int i = 0; i < deal.count && !m_stopped; ++i) {
+        const int kind = deal.kinds[static_cast<std::size_t>(i)];
+        const double share = deal.shares[static_cast<std::size_t>(i)];
+        branch.setNext(Card{kind, false});
+        if (items && !isSpecial(kind)) {
+            sum += share * (1.0 - itemShare) * maxNode(branch, depth - 1);
+            branch.setNext(Card{kind, true});
+            sum += share * itemShare * maxNode(branch, depth - 1);
+        } else {
+            sum += share * maxNode(branch, depth - 1);
+        }
+    }
+    return sum;
+}
+
+// The best value of the card in hand's moves, `depth` moves deep; 0 when none is left.
+double Expectimax::maxNode(const Game& game, int depth) {
+    const std::uint64_t key = keyOf(game, depth);
+    Entry& entry = m_cache[key & (kCacheSize - 1)];
+    if (entry.generation == m_generation && entry.key == key) {
+        return entry.value;
+    }
+    const int score = game.counters().score;
+    const int level = game.counters().level;
+    double best = 0.0;
+    Events events;
+    for (int c = 0; c < kColumns && !m_stopped; ++c) {
+        if (!game.canPlace(c) || !spend()) {
+            continue;
+        }
+        Game after = game;
+        after.placeDealt(c, Card{}, events);
+        best = std::max(best, (after.counters().score - score) + afterMove(after, depth, score, level));
+    }
+    if (game.counters().discards > 0 && !m_stopped && spend()) {
+        Game after = game;
+        after.discardDealt(Card{});
+        best = std::max(best, afterMove(after, depth, score, level));
+    }
+    if (!m_stopped) {
+        entry = Entry{key, m_generation, best};
+    }
+    return best;
+}
+
+std::vector<RankedMove> Expectimax::rankAt(const Game& game, int depth) {
+    std::vector<RankedMove> ranked;
+    Events events;
+    const int score = game.counters().score;
+    const int level = game.counters().level;
+    for (int c = 0; c < kColumns; ++c) {
+        if (!game.canPlace(c) || !spend()) {
+            continue;
+        }
+        Game after = game;
+        after.placeDealt(c, Card{}, events);
+        ranked.push_back({c, (after.counters().score - score) + afterMove(after, depth, score, level)});
+    }
+    if (game.counters().discards > 0 && !ranked.empty() && spend()) {
+        Game after = game;
+        after.discardDealt(Card{});
+        ranked.push_back({kDiscardMove, afterMove(after, depth, score, level)});
+    }
+    // Stable: equal values keep the column order, the discard last.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const RankedMove& a, const RankedMove& b) { return a.expected > b.expected + 1e-9; });
+    return ranked;
+}
+
+SearchResult Expectimax::search(const Game& game, const SearchLimits& limits) {
+    ++m_generation;
+    m_nodes = 0;
+    m_stopped = false;
+    m_budget = limits.nodes;
+    if (m_budget <= 0 && limits.depth <= 0 && limits.milliseconds <= 0) {
+        m_budget = kHintBudget;
+    }
+    m_timed = limits.milliseconds > 0;
+    m_deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limits.milliseconds);
+    const int maxDepth = limits.depth > 0 ? std::min(limits.depth, kMaxSearchDepth) : kMaxSearchDepth;
+
+    SearchResult result;
+    // Depth 1 is never cut short: every board gets a move.
+    const std::int64_t budget = m_budget;
+    m_budget = 0;
+    const bool timed = m_timed;
+    m_timed = false;
+    result.moves = rankAt(game, 1);
+    result.depth = 1;
+    m_budget = budget;
+    m_timed = timed;
+
+    // Each level is expected to cost as many times the last as the last cost the one before (at
+    // first, one move for each card the deal can bring).
+    std::int64_t lastCost = std::max<std::int64_t>(m_nodes, 1);
+    double growth = 8.0;
+    for (int depth = 2; depth <= maxDepth && !result.moves.empty(); ++depth) {
+        const std::int64_t before = m_nodes;
+        const auto expected = static_cast<std::int64_t>(static_cast<double>(lastCost) * growth);
+        if (m_budget > 0 && before + expected > m_budget) {
+            break;
+        }
+        std::vector<RankedMove> ranked = rankAt(game, depth);
+        if (m_stopped) {
+            break;
+        }
+        result.moves = std::move(ranked);
+        result.depth = depth;
+        const std::int64_t cost = std::max<std::int64_t>(m_nodes - before, 1);
+        growth = std::max(2.0, static_cast<double>(cost) / static_cast<double>(lastCost));
+        lastCost = cost;
+    }
+    result.nodes = m_nodes;
+    return result;
+}
+
+int Expectimax::bestMove(const Game& game, const SearchLimits& limits) {
+    const SearchResult result = search(game, limits);
+    return result.moves.empty() ? -1 : result.moves.front().move;
+}
+
+} // namespace rules
