@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 
 namespace {
@@ -49,6 +50,92 @@ BENCHMARK(wholeGames)
     ->Args({static_cast<int>(sim::Policy::Lookahead), 2})
     ->Args({static_cast<int>(sim::Policy::Lookahead), 3})
     ->Unit(benchmark::kMicrosecond);
+
+// The yardstick of the simulator's speed: a random player written as one loop over plain arrays
+// from the same rules (the same deal, the same draws, the same policy numbers), with nothing a
+// screen or a trace would need. Its scores are the simulator's random games', checked below.
+constexpr std::uint64_t kPolicySalt = 0x9C1B2E7D5F3A4C61ULL; // the simulator's
+
+int plainRandomGame(std::uint64_t seed) {
+    rules::DealRandom deal(seed);
+    rules::DealRandom policy(seed ^ kPolicySalt);
+    std::array<std::array<int, rules::kSlots>, rules::kColumns> kinds{};
+    std::array<int, rules::kColumns> tops{};
+    int score = 0;
+    const int level = 5; // no band of the deal changes above it
+    const auto draw = [&](bool item) {
+        const int kind = rules::dealKind(deal.below(rules::kDealRange), score, level);
+        if (item && !rules::isSpecial(kind)) {
+            deal.below(100);
+        }
+        return kind;
+    };
+    int current = draw(false);
+    int next = draw(false);
+    for (;;) {
+        std::array<int, rules::kColumns> legal{};
+        int count = 0;
+        for (int c = 0; c < rules::kColumns; ++c) {
+            const auto i = static_cast<std::size_t>(c);
+            const int slot = tops[i] + 1;
+            if (slot <= 9 || (slot == 10 && (kinds[i][9] == current || rules::isSpecial(current)))) {
+                legal[static_cast<std::size_t>(count++)] = c;
+            }
+        }
+        if (count == 0) {
+            return score;
+        }
+        const auto c = static_cast<std::size_t>(legal[static_cast<std::size_t>(policy.below(count))]);
+        const int dealt = draw(true);
+        int kind = current;
+        current = next;
+        next = dealt;
+        if (kind == CARD_NUM_BOMB) {
+            tops[c] = 0;
+        } else {
+            if (kind == CARD_NUM_WILD) {
+                kind = tops[c] == 0 ? CARD_NUM_64 : kinds[c][static_cast<std::size_t>(tops[c])];
+            }
+            int slot = ++tops[c];
+            kinds[c][static_cast<std::size_t>(slot)] = kind;
+            for (int chain = 1; slot >= 2 && kinds[c][static_cast<std::size_t>(slot - 1)] == kind; ++chain) {
+                score += rules::scoreValue(kind) * chain * 2;
+                slot = --tops[c];
+                kinds[c][static_cast<std::size_t>(slot)] = ++kind;
+                if (kind == CARD_NUM_2048) {
+                    tops[c] = 0;
+                    break;
+                }
+            }
+        }
+        bool over = !rules::isSpecial(current);
+        for (std::size_t i = 0; i < tops.size() && over; ++i) {
+            over = tops[i] >= rules::kFullSlot && kinds[i][static_cast<std::size_t>(tops[i])] != current;
+        }
+        if (over) {
+            return score;
+        }
+    }
+}
+
+void plainRandomGames(benchmark::State& state) {
+    sim::Options options;
+    options.policy = sim::Policy::Random;
+    options.seed = 2026;
+    for (int i = 0; i < 200; ++i) {
+        if (plainRandomGame(rules::gameSeed(2026, static_cast<std::uint64_t>(i))) !=
+            sim::playGame(options, i, nullptr).score) {
+            state.SkipWithError("the plain loop and the simulator disagree");
+            return;
+        }
+    }
+    std::uint64_t index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(plainRandomGame(rules::gameSeed(2026, index++)));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(index));
+}
+BENCHMARK(plainRandomGames)->Unit(benchmark::kMicrosecond);
 
 // A mid-game board: 40 greedy moves into a seeded game, every column taken, a discard left.
 rules::Game midGame() {

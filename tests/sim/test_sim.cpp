@@ -86,14 +86,13 @@ TEST(Simulator, BadOptionsSayWhatIsWrongAndExitWith2) {
 
 TEST(Simulator, JsonHasEveryKeyAndTheSameResultsWithOneOrEightJobs) {
     const std::vector<std::pair<std::string, std::string>> runs = {
-        {"random", "--games 400"},
-        {"greedy", "--games 400"},
-        {"lookahead", "--games 40"},
-        {"expectimax", "--games 12 --budget 3000"},
+        {"random", "--games 400 --seed 77 --policy random"},
+        {"greedy", "--games 400 --seed 77 --policy greedy"},
+        {"lookahead", "--games 40 --seed 77 --policy lookahead"},
+        {"expectimax", "--games 12 --seed 77 --policy expectimax --budget 3000"},
     };
-    for (const auto& [policy, games] : runs) {
+    for (const auto& [policy, arguments] : runs) {
         SCOPED_TRACE(policy);
-        const std::string arguments = games + " --seed 77 --policy " + policy;
         nlohmann::json one = json(arguments + " --jobs 1");
         nlohmann::json eight = json(arguments + " --jobs 8");
         for (const char* key : {"games", "seed", "policy", "mean", "median", "p90", "max", "reached_2048",

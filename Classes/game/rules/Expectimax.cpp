@@ -69,11 +69,10 @@ Expectimax::Expectimax(const EvalWeights& weights) : m_weights(weights), m_cache
 
 bool Expectimax::spend() {
     ++m_nodes;
-    if (m_budget > 0 && m_nodes > m_budget) {
-        m_stopped = true;
-    } else if (m_timed && m_nodes % kTimeCheckNodes == 0 && std::chrono::steady_clock::now() >= m_deadline) {
-        m_stopped = true;
-    }
+    const bool spent = m_budget > 0 && m_nodes > m_budget;
+    const bool late =
+        m_timed && m_nodes % kTimeCheckNodes == 0 && std::chrono::steady_clock::now() >= m_deadline;
+    m_stopped = m_stopped || spent || late;
     return !m_stopped;
 }
 
