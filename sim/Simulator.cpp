@@ -60,7 +60,8 @@ GameResult playGame(const Options& options, int index, std::string* trace) {
         player.emplace(options.weights);
     }
     const rules::SearchLimits limits{options.budget, options.depth, options.budgetMs};
-    for (int move = 0; move < kMoveLimit && !game.isOver(); ++move) {
+    // Every policy answers −1 once the game is over, so the loop asks the rules nothing more.
+    for (int move = 0; move < kMoveLimit; ++move) {
         int choice = -1;
         switch (options.policy) {
         case Policy::Random:
