@@ -42,7 +42,9 @@ std::string I18N::fileForLanguage(const std::string& languageCode) {
 void I18N::init() {
     const std::string language = engine::getDeviceLanguage();
     const std::string chosen = gamesettings::language();
-    loadFile(fileForLanguage(chosen.empty() ? language : chosen));
+    const std::string file = fileForLanguage(chosen.empty() ? language : chosen);
+    loadFile(file);
+    engine::setTextLanguage(file == kPortugueseFile ? "pt" : file == kSpanishFile ? "es" : "en");
     // The flag only chooses the hub's Chinese notice texts, so it follows the device language
     // itself: Chinese players read English texts from the table but their notices in Chinese.
     m_isChinese = language == "zh";

@@ -1,11 +1,57 @@
 // The page around the game (placed before the compiled code): the command line from the
-// address, the data directory on IndexedDB, sound after the first gesture, page visibility as
-// background and foreground, and the title that tells a headless browser that a ?script= run
-// has ended.
+// address, the data directory on IndexedDB (one tab at a time), sound after the first
+// gesture, page visibility as background and foreground, the page's own words in the game's
+// language, and the title that tells a headless browser that a ?script= run has ended.
 (function () {
   const params = new URLSearchParams(location.search);
   const note = document.getElementById('note');
-  Module.canvas = document.getElementById('canvas');
+  const canvas = document.getElementById('canvas');
+  Module.canvas = canvas;
+
+  // The page's own words, in the language the game last showed its texts in (kept in
+  // localStorage, so a page that has not started the game yet speaks it too).
+  const WORDS = {
+    en: { otherTab: 'The game is open in another tab',
+          thanks: 'Thanks for playing — tap to play again', canvas: 'Ka2048, a card puzzle' },
+    pt: { otherTab: 'O jogo está aberto em outra aba',
+          thanks: 'Obrigado por jogar — toque para jogar de novo', canvas: 'Ka2048, um quebra-cabeça de cartas' },
+    es: { otherTab: 'El juego está abierto en otra pestaña',
+          thanks: 'Gracias por jugar — toca para volver a jugar', canvas: 'Ka2048, un rompecabezas de cartas' },
+  };
+  const LANGUAGE_KEY = 'ka2048.language';
+  function storedLanguage() {
+    try {
+      return localStorage.getItem(LANGUAGE_KEY);
+    } catch (e) {
+      return null;  // storage turned off
+    }
+  }
+  let language = storedLanguage() || (navigator.language || 'en').slice(0, 2).toLowerCase();
+  if (!WORDS[language]) language = 'en';
+  function words() { return WORDS[language]; }
+  function applyLanguage() {
+    document.documentElement.lang = language;
+    canvas.setAttribute('aria-label', words().canvas);
+  }
+  applyLanguage();
+  Module.kaTextLanguage = function (code) {
+    language = WORDS[code] ? code : 'en';
+    try {
+      localStorage.setItem(LANGUAGE_KEY, language);
+    } catch (e) {
+      // The page then follows the browser's language until the game starts.
+    }
+    applyLanguage();
+  };
+
+  // The page-sized note: a word while another tab plays, the goodbye.
+  function showNote(text) {
+    note.textContent = text;
+    note.hidden = false;
+  }
+  function hideNote() {
+    note.hidden = true;
+  }
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 
@@ -29,12 +75,36 @@
     FS.mkdir('/data');
     FS.mount(IDBFS, {}, '/data');
     addRunDependency('ka-data');
-    FS.syncfs(true, function (err) {
-      if (err) console.warn('ka2048: the stored files could not be loaded:', err);
-      // The database IDBFS loaded them from stays open for the store's own writes.
-      storeDb = IDBFS.dbs['/data'] || null;
-      removeRunDependency('ka-data');
-    });
+    function load() {
+      FS.syncfs(true, function (err) {
+        if (err) console.warn('ka2048: the stored files could not be loaded:', err);
+        // The database IDBFS loaded them from stays open for the store's own writes.
+        storeDb = IDBFS.dbs['/data'] || null;
+        removeRunDependency('ka-data');
+      });
+    }
+    // One tab plays at a time: the others would write the same store, and the last writer
+    // would silently undo the other's moves. A second tab says so and waits; when the first
+    // goes, the lock passes to it, and it loads the store as it is then and starts.
+    if (!navigator.locks) {
+      load();
+    } else {
+      const holdWhileOpen = function () { return new Promise(function () {}); };
+      navigator.locks.request(DATA_LOCK, { ifAvailable: true }, function (lock) {
+        if (lock) {
+          load();
+          return holdWhileOpen();
+        }
+        console.log('ka2048: the game is open in another tab; waiting for it to close');
+        showNote(words().otherTab);
+        navigator.locks.request(DATA_LOCK, function () {
+          hideNote();
+          load();
+          return holdWhileOpen();
+        });
+        return undefined;
+      });
+    }
     if (script === null) return;
     if (!scriptOk) {
       scriptFailed('0: the script must be a file beside the page: ' + script);
@@ -58,6 +128,7 @@
   // which a page being closed does not wait for. Every writer reads the file when it makes its
   // transaction, and IndexedDB runs them in that order, so a later copy never holds older bytes.
   const STORE_FILE = '/data/settings.db';
+  const DATA_LOCK = 'ka2048-data';
   // A copy starts at most this long after a commit; the commits meanwhile ride along.
   const STORE_COPY_DELAY_MS = 200;
   let storeDb = null, storeCopyTimer = 0;
@@ -118,13 +189,25 @@
   const keepAwake = setInterval(function () {}, 16);
   Module.kaFirstFrame = function () {
     clearInterval(keepAwake);
-    note.style.display = 'none';
+    const waiting = document.getElementById('waiting');
+    if (waiting) waiting.remove();
+    document.querySelector('main').removeAttribute('aria-busy');
     Module.kaFirstFrameAt = performance.now();
     console.log('ka2048: first frame ' + Module.kaFirstFrameAt.toFixed(0) + ' ms after the page started loading');
   };
+  // The game has ended (the player left it): its store is kept, and the whole page says
+  // goodbye; a tap, a click or a key starts a fresh page.
   Module.kaStopped = function () {
-    note.textContent = 'The game has ended. Reload the page to play again.';
-    note.style.display = '';
+    putStore();
+    showNote(words().thanks);
+    note.setAttribute('role', 'button');
+    note.tabIndex = 0;
+    const again = function () { location.assign(location.pathname); };
+    note.addEventListener('click', again);
+    note.addEventListener('keydown', function (event) {
+      if (event.key === 'Enter' || event.key === ' ') again();
+    });
+    note.focus();
   };
 
   // Browsers keep sound off until the player touches or types.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace engine {
 
@@ -12,6 +13,11 @@ std::string& languageOverride() {
     return locale;
 }
 
+std::function<void(const std::string&)>& textLanguageListener() {
+    static std::function<void(const std::string&)> listener;
+    return listener;
+}
+
 } // namespace
 
 void setDeviceLanguageOverride(const std::string& locale) {
@@ -20,6 +26,16 @@ void setDeviceLanguageOverride(const std::string& locale) {
 
 const std::string& getDeviceLanguageOverride() {
     return languageOverride();
+}
+
+void setTextLanguage(const std::string& code) {
+    if (textLanguageListener()) {
+        textLanguageListener()(code);
+    }
+}
+
+void setTextLanguageListener(std::function<void(const std::string& code)> listener) {
+    textLanguageListener() = std::move(listener);
 }
 
 std::string languageOfLocale(const std::string& locale) {

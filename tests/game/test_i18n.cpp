@@ -148,21 +148,27 @@ struct ChoiceCase {
     const char* file;
     const char* discard;
     bool flag;
+    // What the platform hears as the texts' language (the browser page's lang).
+    const char* shown;
 };
 
 TEST_F(I18NTest, TheDeviceLanguageChoosesTheFile) {
     const std::vector<ChoiceCase> cases = {
-        {"en", "en.xml", "DISCARD", false},       {"zh", "en.xml", "DISCARD", true},
-        {"fr", "en.xml", "DISCARD", false},       {"pt_BR", "por.xml", "DESCARTAR", false},
-        {"pt_PT", "por.xml", "DESCARTAR", false}, {"es", "spa.xml", "DESCARTAR", false},
+        {"en", "en.xml", "DISCARD", false, "en"},       {"zh", "en.xml", "DISCARD", true, "en"},
+        {"fr", "en.xml", "DISCARD", false, "en"},       {"pt_BR", "por.xml", "DESCARTAR", false, "pt"},
+        {"pt_PT", "por.xml", "DESCARTAR", false, "pt"}, {"es", "spa.xml", "DESCARTAR", false, "es"},
     };
+    std::string shown;
+    engine::setTextLanguageListener([&shown](const std::string& code) { shown = code; });
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.language);
         I18N* table = tableFor(c.language);
         EXPECT_EQ(table->getFileName(), c.file);
         EXPECT_EQ(table->getStringByKey("DISCARD"), c.discard);
         EXPECT_EQ(table->isChinese(), c.flag);
+        EXPECT_EQ(shown, c.shown);
     }
+    engine::setTextLanguageListener(nullptr);
     EXPECT_EQ(tableFor("pt")->getStringByKey("Card Decks"), "Baralhos");
     EXPECT_EQ(tableFor("es")->getStringByKey("AWESOME!"), "¡GENIAL!");
 }

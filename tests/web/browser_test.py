@@ -2,7 +2,8 @@
 """Plays the browser build in headless Chromium and checks what a player would see.
 
 Usage: browser_test.py WWW_DIR CASE
-  CASE: play-and-reload | virtual-time | pointer | every-move-kept | idle
+  CASE: play-and-reload | virtual-time | pointer | every-move-kept | idle | second-tab | leave |
+        first-picture
 
 The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
 under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
@@ -10,6 +11,7 @@ but Chromium and Python's standard library is needed. KA_WEB_SHOT=DIR keeps the 
 """
 
 import base64
+import concurrent.futures
 import functools
 import http.server
 import json
@@ -93,11 +95,18 @@ class Browser:
         self.new_tab()
 
     def new_tab(self):
-        """A new page, which the calls with session=True then drive."""
+        """A new page, which the calls with session=True then drive; returns it for use()."""
         self._target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
         self._session = self.call("Target.attachToTarget", {"targetId": self._target, "flatten": True})["sessionId"]
         self.call("Runtime.enable", session=True)
         self.call("Page.enable", session=True)
+        return self._target, self._session
+
+    def current_tab(self):
+        return self._target, self._session
+
+    def use(self, tab):
+        self._target, self._session = tab
 
     def close_tab(self):
         self.call("Target.closeTarget", {"targetId": self._target})
@@ -384,6 +393,85 @@ def every_move_kept(www):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def note_text(browser):
+    """The page's own words over the game, or None while the game shows."""
+    return browser.evaluate("(() => { const n = document.getElementById('note'); return n && !n.hidden ? n.textContent : null; })()",
+                            navigating=True)
+
+
+def wait_for_note(browser, text):
+    deadline = time.time() + TIMEOUT
+    while note_text(browser) != text:
+        if time.time() > deadline:
+            fail("the page never said %r; it says %r" % (text, note_text(browser)))
+        time.sleep(0.1)
+
+
+def second_tab(www):
+    """A second tab of the page waits and writes nothing while the first plays; once the first
+    closes it loads the store as the first left it and starts."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    try:
+        browser.open(base + "?script=tests/open-game.txt&seed=7")
+        if browser.wait_for_title() != "ka2048: script done":
+            fail("the script into the game did not end")
+        saved = move(browser)
+        first = browser.current_tab()
+        second = browser.new_tab()
+        browser.open(base)
+        wait_for_note(browser, "The game is open in another tab")
+        time.sleep(1.0)
+        if browser.evaluate("!!Module.kaFirstFrameAt || Module.calledRun === true"):
+            fail("the second tab started the game while the first plays")
+        print("ok: the second tab waits: %r" % note_text(browser))
+
+        browser.use(first)
+        browser.close_tab()
+        browser.use(second)
+        browser.wait_for_first_frame()
+        loaded = store_now(browser)
+        if loaded != saved:
+            fail("the second tab did not load the first tab's last move:\n saved  %r\n loaded %r" % (saved, loaded))
+        print("ok: when the first tab closed the second loaded its last move and started")
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def leave(www):
+    """Leaving the game (Escape, then yes) leaves the page saying goodbye in the game's language;
+    a tap on it starts a fresh page."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    # A Portuguese browser: the game speaks Portuguese, and so does the page.
+    browser = Browser(profile)
+    try:
+        agent = browser.call("Browser.getVersion")["userAgent"]
+        browser.call("Emulation.setUserAgentOverride", {"userAgent": agent, "acceptLanguage": "pt-BR"}, session=True)
+        browser.open(base + "?script=tests/leave.txt")
+        wait_for_note(browser, "Obrigado por jogar — toque para jogar de novo")
+        lang = browser.evaluate("document.documentElement.lang")
+        if lang != "pt":
+            fail("the page's language is %r while the game speaks Portuguese" % lang)
+        shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+        keep("web-goodbye.png", base64.b64decode(shot))
+        browser.evaluate("window.kaLeft = true")
+        for event in ("mousePressed", "mouseReleased"):
+            browser.call("Input.dispatchMouseEvent", {"type": event, "x": 375, "y": 667, "button": "left",
+                                                      "clickCount": 1}, session=True)
+        browser.wait_for_first_frame()
+        if note_text(browser) is not None or "script" in browser.evaluate("location.search"):
+            fail("the tap on the goodbye did not start a fresh game page")
+        print("ok: leaving said goodbye in Portuguese (lang %s); a tap started a fresh page" % lang)
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def play_button(browser):
     """The middle of the menu's play button on the page: the blue below the title's cards."""
     shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
@@ -483,9 +571,65 @@ def virtual_time(www):
     print("ok: the script ran to its end under virtual time")
 
 
+def file_picture_stats(path):
+    """Distinct colours and the commonest colour's share of a PNG file (through netpbm)."""
+    ppm = subprocess.run(["pngtopnm", path], capture_output=True, check=True).stdout
+    fields, rest = [], ppm
+    while len(fields) < 4:  # P6, width, height, maximum
+        rest = rest.lstrip()
+        end = min(i for i in (rest.find(b" "), rest.find(b"\n")) if i >= 0)
+        fields.append(rest[:end])
+        rest = rest[end:]
+    pixels = rest[1:]
+    counts = {}
+    for i in range(0, len(pixels) - 2, 3 * 7):
+        colour = pixels[i:i + 3]
+        counts[colour] = counts.get(colour, 0) + 1
+    return {"width": int(fields[1]), "height": int(fields[2]), "colours": len(counts),
+            "largest": max(counts.values()) / sum(counts.values())}
+
+
+def first_picture(www):
+    """Fresh profiles under virtual time, 20 loads: once the game has drawn its first frame the
+    picture is the menu; before it the page shows no words (virtual time does not wait for the
+    code to compile, so a budget can end first)."""
+    server, base = serve(www)
+
+    def load(run):
+        profile = tempfile.mkdtemp(prefix="ka-web-")
+        shot = os.path.join(profile, "shot.png")
+        try:
+            out = subprocess.run(chromium_command(profile, ["--virtual-time-budget=60000", "--dump-dom",
+                                                            "--screenshot=" + shot, base]),
+                                 capture_output=True, text=True, timeout=120)
+            if not os.path.isfile(shot):
+                fail("load %d under virtual time left no picture" % run)
+            with open(shot, "rb") as f:
+                keep("web-first-%02d.png" % run, f.read())
+            return "<main>" in out.stdout, 'id="note" role="status" hidden' in out.stdout, file_picture_stats(shot)
+        finally:
+            shutil.rmtree(profile, ignore_errors=True)
+
+    try:
+        with concurrent.futures.ThreadPoolExecutor(4) as pool:
+            results = list(pool.map(load, range(20)))
+    finally:
+        server.shutdown()
+    for run, (drawn, quiet, stats) in enumerate(results):
+        if not quiet:
+            fail("load %d: the page showed a note over the game" % run)
+        if drawn and (stats["colours"] < 50 or stats["largest"] > 0.9):
+            fail("load %d: after the first frame the picture is not the menu: %r" % (run, stats))
+        if not drawn and stats["largest"] < 0.98:
+            fail("load %d: before the first frame the page showed more than its background: %r" % (run, stats))
+    print("ok: %d of 20 loads under virtual time reached the menu and showed it; the others the bare page" %
+          sum(1 for drawn, _, _ in results if drawn))
+
+
 def main():
     cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer,
-             "every-move-kept": every_move_kept, "idle": idle}
+             "every-move-kept": every_move_kept, "idle": idle, "second-tab": second_tab, "leave": leave,
+             "first-picture": first_picture}
     if len(sys.argv) != 3 or sys.argv[2] not in cases:
         print(__doc__, file=sys.stderr)
         sys.exit(2)

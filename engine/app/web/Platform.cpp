@@ -3,6 +3,7 @@
 // page visibility as background and foreground.
 #include "engine/app/JavaSide.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/Device.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
@@ -31,6 +32,7 @@ EM_JS(void, pageScriptEnded, (const char* error), { Module.kaScriptEnded(UTF8ToS
 EM_JS(void, pageFirstFrame, (), { Module.kaFirstFrame(); });
 EM_JS(void, pageStopped, (int code), { Module.kaStopped(code); });
 EM_JS(void, pageIdle, (double seconds), { Module.kaIdle(seconds); });
+EM_JS(void, pageLanguage, (const char* code), { Module.kaTextLanguage(UTF8ToString(code)); });
 
 double nowSeconds() {
     return emscripten_get_now() / 1000.0;
@@ -48,6 +50,9 @@ void frame() {
     g_lastFrame = now;
     if (const std::optional<int> code = runtime.turn(dt)) {
         emscripten_cancel_main_loop();
+        // The game stores itself as when the page is hidden; the page then keeps the store
+        // and shows its own goodbye in place of the last frame.
+        runtime.enterBackground();
         pageStopped(*code);
         return;
     }
@@ -93,6 +98,7 @@ bool javaSideRuns() {
 
 void Runtime::startPlatform() {
     SettingsStore::setDurability({false, syncFiles, storeCommitted});
+    setTextLanguageListener([](const std::string& code) { pageLanguage(code.c_str()); });
     onScriptEnd = [](const std::string& error) {
         // What the script did goes to lasting storage (the page's copy runs after this).
         if (g_runtime != nullptr) {
