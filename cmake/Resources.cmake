@@ -35,12 +35,24 @@ set(KA_SYSTEM_FONTS
     /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
     /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
 set(KA_SYSTEM_FONT_PACKAGES fonts-dejavu-core fonts-comfortaa)
+# The browser build sends them over the network: there they are cut down to the characters the
+# game's texts use (scripts/web-fonts, with Debian's python3-fonttools).
+if(EMSCRIPTEN)
+    file(GLOB KA_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/res/*.xml ${CMAKE_SOURCE_DIR}/Classes/*.cpp
+        ${CMAKE_SOURCE_DIR}/Classes/*/*.cpp ${CMAKE_SOURCE_DIR}/Classes/*.h ${CMAKE_SOURCE_DIR}/Classes/*/*.h)
+endif()
 foreach(font ${KA_SYSTEM_FONTS})
     get_filename_component(name ${font} NAME)
     set(out ${KA_RES_OUT}/fonts/${name})
-    add_custom_command(OUTPUT ${out}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${out}
-        DEPENDS ${font} VERBATIM)
+    if(EMSCRIPTEN)
+        add_custom_command(OUTPUT ${out}
+            COMMAND /usr/bin/python3 ${CMAKE_SOURCE_DIR}/scripts/web-fonts ${CMAKE_SOURCE_DIR} ${font} ${out}
+            DEPENDS ${font} ${CMAKE_SOURCE_DIR}/scripts/web-fonts ${KA_TEXT_SOURCES} VERBATIM)
+    else()
+        add_custom_command(OUTPUT ${out}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${font} ${out}
+            DEPENDS ${font} VERBATIM)
+    endif()
     list(APPEND KA_RES_OUTPUTS ${out})
 endforeach()
 

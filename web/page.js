@@ -210,6 +210,14 @@
     note.focus();
   };
 
+  // The service worker keeps the page playable offline (web/sw.js). Browsers allow one only in
+  // a secure context: HTTPS, or the page reached as localhost.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (err) {
+      console.warn('ka2048: no offline play:', err);
+    });
+  }
+
   // Browsers keep sound off until the player touches or types.
   function resumeSound() {
     const sdl = Module.SDL2;

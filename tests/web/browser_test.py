@@ -3,7 +3,7 @@
 
 Usage: browser_test.py WWW_DIR CASE
   CASE: play-and-reload | virtual-time | pointer | every-move-kept | idle | second-tab | leave |
-        first-picture
+        first-picture | axe | offline | serve-compressed
 
 The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
 under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
@@ -13,7 +13,9 @@ but Chromium and Python's standard library is needed. KA_WEB_SHOT=DIR keeps the 
 import base64
 import concurrent.futures
 import functools
+import http.client
 import http.server
+import importlib.machinery
 import json
 import os
 import shutil
@@ -34,7 +36,12 @@ def fail(message):
     sys.exit(1)
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
+# The page's own server (scripts/web-serve), which the tests serve through.
+web_serve = importlib.machinery.SourceFileLoader(
+    "web_serve", os.path.join(HERE, "..", "..", "scripts", "web-serve")).load_module()
+
+
+class Handler(web_serve.PageHandler):
     """The page folder, and this folder's .txt scripts under /tests/."""
 
     def translate_path(self, path):
@@ -42,13 +49,6 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if clean.startswith("/tests/") and clean.endswith(".txt") and "/.." not in clean:
             return os.path.join(HERE, os.path.basename(clean))
         return super().translate_path(path)
-
-    def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
-        super().end_headers()
-
-    def log_message(self, *args):
-        pass
 
 
 def serve(www):
@@ -203,10 +203,14 @@ class Browser:
 
     def press(self, key):
         """A key pressed and released on the page (a digit or a letter)."""
-        code = ("Digit" if key.isdigit() else "Key") + key.upper()
+        self.press_key(key, ("Digit" if key.isdigit() else "Key") + key.upper(), ord(key.upper()), key)
+
+    def press_key(self, key, code, virtual, text=None):
         for kind in ("keyDown", "keyUp"):
-            self.call("Input.dispatchKeyEvent", {"type": kind, "key": key, "code": code, "text": key,
-                                                 "windowsVirtualKeyCode": ord(key.upper())}, session=True)
+            event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": virtual}
+            if text and kind == "keyDown":
+                event["text"] = text
+            self.call("Input.dispatchKeyEvent", event, session=True)
 
     def close(self):
         try:
@@ -626,10 +630,149 @@ def first_picture(www):
           sum(1 for drawn, _, _ in results if drawn))
 
 
+def offline(www):
+    """The manifest and the service worker make the page installable; after one load the page
+    starts and plays with its server gone and the network off."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    try:
+        browser.open(base + "?script=tests/open-game.txt&seed=7")
+        if browser.wait_for_title() != "ka2048: script done":
+            fail("the script into the game did not end")
+        files = browser.evaluate(
+            "navigator.serviceWorker.ready.then(async () => { const names = await caches.keys();"
+            " const cache = await caches.open(names.find((n) => n.startsWith('ka2048-')));"
+            " return (await cache.keys()).map((r) => new URL(r.url).pathname); })")
+        for needed in ("/index.html", "/index.js", "/index.wasm", "/index.data"):
+            if needed not in files:
+                fail("the service worker did not keep %s: %r" % (needed, files))
+        errors = browser.call("Page.getInstallabilityErrors", session=True)["installabilityErrors"]
+        if errors:
+            fail("the page is not installable: %r" % errors)
+        manifest = browser.call("Page.getAppManifest", session=True)
+        if manifest.get("errors"):
+            fail("the manifest has errors: %r" % manifest["errors"])
+        print("ok: installable (manifest and service worker found, no installability error); %d files kept"
+              % len(files))
+        before = store_now(browser)
+
+        server.shutdown()
+        server.server_close()
+        browser.call("Network.enable", session=True)
+        browser.call("Network.emulateNetworkConditions", {"offline": True, "latency": 0, "downloadThroughput": -1,
+                                                          "uploadThroughput": -1}, session=True)
+        browser.open(base)
+        browser.wait_for_first_frame()
+        if store_now(browser) != before:
+            fail("offline the page did not load the stored game")
+        where = play_button(browser)
+        if where is None:
+            fail("offline: no play button on the menu")
+        for event in ("mousePressed", "mouseReleased"):
+            browser.call("Input.dispatchMouseEvent", {"type": event, "x": where[0], "y": where[1], "button": "left",
+                                                      "clickCount": 1}, session=True)
+        time.sleep(1.0)
+        browser.press_key("Enter", "Enter", 13)  # closes the guide over the board
+        time.sleep(0.5)
+        saved = move(browser)
+        print("ok: offline the page started and a move was played and stored (board %s)" % saved["KA_GAME_CARDS"])
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def serve_compressed(www):
+    """The page's server sends each file's Brotli or gzip copy as Accept-Encoding asks."""
+    server, base = serve(www)
+    port = server.server_address[1]
+    cases = (("br, gzip, deflate", "br", ".br"), ("gzip", "gzip", ".gz"), ("br;q=0, gzip", "gzip", ".gz"),
+             ("", None, ""), ("identity", None, ""))
+    try:
+        for name in ("index.wasm", "index.data", "index.js", ""):
+            for accept, encoding, suffix in cases:
+                connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+                connection.request("GET", "/" + name, headers={"Accept-Encoding": accept} if accept else {})
+                reply = connection.getresponse()
+                body = reply.read()
+                connection.close()
+                with open(os.path.join(www, name or "index.html") + suffix, "rb") as f:
+                    expected = f.read()
+                if (reply.status != 200 or reply.getheader("Content-Encoding") != encoding or body != expected
+                        or reply.getheader("Vary") != "Accept-Encoding"):
+                    fail("/%s with Accept-Encoding %r: status %d, encoding %r, %d bytes (expected %r, %d bytes)" %
+                         (name, accept, reply.status, reply.getheader("Content-Encoding"), len(body), encoding,
+                          len(expected)))
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=30)
+        connection.request("GET", "/index.wasm", headers={"Accept-Encoding": "br"})
+        reply = connection.getresponse()
+        reply.read()
+        if reply.getheader("Content-Type") != "application/wasm":
+            fail("index.wasm is sent as %r" % reply.getheader("Content-Type"))
+        connection.request("GET", "/index.wasm", headers={"Accept-Encoding": "br",
+                                                          "If-Modified-Since": reply.getheader("Last-Modified")})
+        again = connection.getresponse()
+        if again.status != 304 or again.read():
+            fail("a copy the browser holds is sent again (status %d)" % again.status)
+        connection.close()
+    finally:
+        server.shutdown()
+    print("ok: the page's files come as Brotli, gzip or plain as the browser asks")
+
+
+# axe-core comes from npm, kept outside the clone (a clean clone installs it once).
+AXE_VERSION = "4.11.1"
+
+
+def axe_source():
+    folder = os.environ.get("KA_NPM_CACHE", os.path.join(os.path.expanduser("~"), ".cache", "ka2048", "npm"))
+    path = os.path.join(folder, "node_modules", "axe-core", "axe.min.js")
+    installed = os.path.join(folder, "node_modules", "axe-core", "package.json")
+    if not os.path.isfile(installed) or json.load(open(installed)).get("version") != AXE_VERSION:
+        if shutil.which("npm") is None:
+            fail("npm is not installed (scripts/install-deps web)")
+        os.makedirs(folder, exist_ok=True)
+        npm = subprocess.run(["npm", "install", "--no-audit", "--no-fund", "--prefix", folder,
+                              "axe-core@" + AXE_VERSION], capture_output=True, text=True, timeout=300)
+        if npm.returncode != 0:
+            fail("npm could not install axe-core:\n" + npm.stdout + npm.stderr)
+    with open(path, encoding="utf-8") as f:
+        return f.read()
+
+
+def axe(www):
+    """axe-core finds no violation on the menu and on the play screen."""
+    source = axe_source()
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    audit = ("axe.run(document).then((r) => r.violations.map((v) => v.id + ' (' + v.impact + ', ' +"
+             " v.nodes.length + '): ' + v.help))")
+    try:
+        for screen, url in (("menu", base), ("play screen", base + "?script=tests/open-game.txt&seed=7")):
+            browser.open(url)
+            if screen == "menu":
+                browser.wait_for_first_frame()
+                time.sleep(0.5)
+            elif browser.wait_for_title() != "ka2048: script done":
+                fail("the script into the game did not end")
+            browser.evaluate(source + "; true")
+            violations = browser.evaluate(audit)
+            if violations:
+                fail("axe-core on the %s:\n  %s" % (screen, "\n  ".join(violations)))
+            print("ok: axe-core %s finds no violation on the %s" % (AXE_VERSION, screen))
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def main():
     cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer,
              "every-move-kept": every_move_kept, "idle": idle, "second-tab": second_tab, "leave": leave,
-             "first-picture": first_picture}
+             "first-picture": first_picture, "axe": axe, "offline": offline,
+             "serve-compressed": serve_compressed}
     if len(sys.argv) != 3 or sys.argv[2] not in cases:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
