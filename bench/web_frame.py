@@ -9,9 +9,15 @@ Usage: bench/web_frame.py WWW_DIR NATIVE_BUILD_DIR
 2. One frame of the play screen on a full board at rest (update, draw and a one-pixel read-back
    that waits for the drawing), in headless Chromium with software GL, against the native
    bench_game_frame's idleFullBoard (the same board, offscreen with Mesa).
+3. The page's weight: bytes sent for a first visit (compressed, the service worker's cache
+   filled), and navigation to the first frame on fresh profiles, plain and with the CPU
+   throttled 4x (a mid-range phone).
+4. The idle menu: CPU of the renderer and GPU processes over 10 s, and frames drawn.
 """
 
 import base64
+import functools
+import http.server
 import json
 import os
 import re
@@ -20,6 +26,7 @@ import statistics
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
@@ -27,6 +34,110 @@ import browser_test as bt  # noqa: E402
 
 LOADS = 7
 FRAMES = 300
+THROTTLED_LOADS = 3
+IDLE_SECONDS = 10.0
+
+
+class CountingHandler(bt.Handler):
+    """The tests' server, counting every byte it sends (headers and bodies)."""
+    sent = 0
+    lock = threading.Lock()
+
+    def setup(self):
+        super().setup()
+        write = self.wfile.write
+
+        def counted(data):
+            with CountingHandler.lock:
+                CountingHandler.sent += len(data)
+            return write(data)
+        self.wfile.write = counted
+
+
+def counting_server(www):
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(CountingHandler, directory=www))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, "http://127.0.0.1:%d/" % server.server_address[1]
+
+
+def first_load(www):
+    """Bytes sent for a first visit on a fresh profile: the page, and the service worker filling
+    its cache (it revalidates what the page fetched: 304s)."""
+    server, base = counting_server(www)
+    browser = bt.Browser(tempfile.mkdtemp(prefix="ka-bench-"))
+    CountingHandler.sent = 0
+    browser.open(base)
+    browser.wait_for_first_frame()
+    browser.evaluate("navigator.serviceWorker.ready.then(async () => { for (let i = 0; i < 100; i++) {"
+                     " const names = await caches.keys(); if (names.length) { const c = await caches.open(names[0]);"
+                     " if ((await c.keys()).length >= 9) return; } await new Promise((r) => setTimeout(r, 100)); } })")
+    time.sleep(0.5)
+    sent = CountingHandler.sent
+    browser.close()
+    server.shutdown()
+    return sent
+
+
+def first_frames(www, rate):
+    """Navigation to the menu's first frame on fresh profiles with the CPU slowed `rate` times."""
+    server, base = bt.serve(www)
+    times = []
+    for _ in range(THROTTLED_LOADS):
+        browser = bt.Browser(tempfile.mkdtemp(prefix="ka-bench-"))
+        browser.call("Emulation.setCPUThrottlingRate", {"rate": rate}, session=True)
+        browser.open(base)
+        browser.wait_for_first_frame()
+        times.append(browser.evaluate("Module.kaFirstFrameAt"))
+        browser.close()
+    server.shutdown()
+    return times
+
+
+def process_cpu(pids):
+    total = 0
+    for pid in pids:
+        try:
+            with open("/proc/%d/stat" % pid) as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            total += int(fields[11]) + int(fields[12])  # utime, stime
+        except OSError:
+            pass
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def chromium_processes(root, kind):
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/cmdline" % entry, "rb") as f:
+                args = f.read().split(b"\0")
+            with open("/proc/%s/stat" % entry) as f:
+                session = int(f.read().rsplit(")", 1)[1].split()[3])  # the session id
+        except OSError:
+            continue
+        if session == root and any(a == b"--type=" + kind.encode() for a in args):
+            found.append(int(entry))
+    return found
+
+
+def idle_cpu(www):
+    """CPU of the renderer and GPU processes over IDLE_SECONDS on the menu left alone."""
+    server, base = bt.serve(www)
+    browser = bt.Browser(tempfile.mkdtemp(prefix="ka-bench-"))
+    browser.open(base)
+    browser.wait_for_first_frame()
+    time.sleep(3.0)  # the entrance, then 2 s after it
+    pids = {kind: chromium_processes(os.getsid(browser.process.pid), kind) for kind in ("renderer", "gpu-process")}
+    before = {kind: process_cpu(p) for kind, p in pids.items()}
+    drawn = browser.evaluate("Module._kaFramesDrawn()")
+    time.sleep(IDLE_SECONDS)
+    used = {kind: (process_cpu(p) - before[kind]) / IDLE_SECONDS * 100 for kind, p in pids.items()}
+    drawn = browser.evaluate("Module._kaFramesDrawn()") - drawn
+    browser.close()
+    server.shutdown()
+    return used, drawn
 
 
 def full_board_db():
@@ -58,13 +169,8 @@ def main():
     loads = []
     for _ in range(LOADS):
         browser.open(base + "?t=%d" % time.time_ns())
-        deadline = time.time() + 30
-        while time.time() < deadline:
-            at = browser.evaluate("typeof Module !== 'undefined' && Module.kaFirstFrameAt || 0")
-            if at:
-                loads.append(at)
-                break
-            time.sleep(0.05)
+        browser.wait_for_first_frame()
+        loads.append(browser.evaluate("Module.kaFirstFrameAt"))
     # The full board, stored as a paused game, then resumed by a script.
     data = full_board_db()
     browser.evaluate("FS.writeFile('/data/settings.db', new Uint8Array(%s)); "
@@ -76,6 +182,9 @@ def main():
     # KA_WEB_SHOT=DIR keeps a picture of the measured screen.
     bt.keep("web-full-board.png", base64.b64decode(
         browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]))
+    # Every frame drawn, as a board that moves would be (a frame like the last is left out
+    # otherwise), and the loop kept awake.
+    browser.evaluate("Module._kaSkipUnchangedFrames(0)")
     costs = browser.evaluate(
         "new Promise((done) => { const costs = []; let start = 0; const pixel = new Uint8Array(4);"
         " Module.preMainLoop = () => { start = performance.now(); };"
@@ -96,6 +205,19 @@ def main():
               (float(median.group(1)) / 1000, float(median.group(2)) / 1000))
     else:
         print("native benchmark output:\n" + bench.stdout + bench.stderr)
+
+    sent = first_load(www)
+    print("first load, fresh profile, compressed, with the service worker's cache filled: %.2f MB sent "
+          "(budget 3 MB)" % (sent / 1e6))
+    plain, slowed = first_frames(www, 1), first_frames(www, 4)
+    print("navigation to the first frame, fresh profiles: median %.0f ms (%s); CPU throttled 4x: median %.0f ms (%s)"
+          " (budget 1500 ms)" % (statistics.median(plain), ", ".join("%.0f" % t for t in plain),
+                                 statistics.median(slowed), ", ".join("%.0f" % t for t in slowed)))
+    used, drawn = idle_cpu(www)
+    print("idle menu over %.0f s: renderer %.1f %%, GPU process %.1f %% of a core, %d frames drawn" %
+          (IDLE_SECONDS, used["renderer"], used["gpu-process"], drawn))
+    with open("/proc/loadavg") as f:
+        print("load average: " + " ".join(f.read().split()[:3]))
 
 
 if __name__ == "__main__":

@@ -18,13 +18,22 @@ endforeach()
 
 # art/foo/bar.svg -> build/res/foo/bar.png at the SVG's own size.
 file(GLOB_RECURSE KA_ART_FILES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/art ${CMAKE_SOURCE_DIR}/art/*.svg)
+# The browser build sends them over the network: there each is recompressed losslessly.
+if(EMSCRIPTEN)
+    find_program(KA_OPTIPNG optipng REQUIRED)
+endif()
 foreach(rel ${KA_ART_FILES})
     string(REGEX REPLACE "\\.svg$" ".png" relpng ${rel})
     set(out ${KA_RES_OUT}/${relpng})
     get_filename_component(outdir ${out} DIRECTORY)
+    set(squeeze)
+    if(EMSCRIPTEN)
+        set(squeeze COMMAND ${KA_OPTIPNG} -quiet -o2 ${out})
+    endif()
     add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${outdir}
         COMMAND ${RSVG_CONVERT} -f png -o ${out} ${CMAKE_SOURCE_DIR}/art/${rel}
+        ${squeeze}
         DEPENDS ${CMAKE_SOURCE_DIR}/art/${rel} VERBATIM)
     list(APPEND KA_RES_OUTPUTS ${out})
 endforeach()

@@ -146,6 +146,15 @@ EMSCRIPTEN_KEEPALIVE void kaWake() {
     }
 }
 
+// Whether a frame like the last is left out (on by default); the frame cost benchmark draws
+// every one.
+EMSCRIPTEN_KEEPALIVE void kaSkipUnchangedFrames(int skip) {
+    engine::Renderer* renderer = engine::g_runtime != nullptr ? engine::g_runtime->getRenderer() : nullptr;
+    if (renderer != nullptr) {
+        renderer->setSkipUnchangedFrames(skip != 0);
+    }
+}
+
 // Frames drawn so far (a frame left out as unchanged does not count), for the page's tests.
 EMSCRIPTEN_KEEPALIVE double kaFramesDrawn() {
     engine::Renderer* renderer = engine::g_runtime != nullptr ? engine::g_runtime->getRenderer() : nullptr;
