@@ -1,4 +1,5 @@
 #include "JavaTestVM.h"
+#include "JniHarness.h"
 
 #include "jniLoad.h"
 
@@ -16,7 +17,6 @@
 #include <cstdlib>
 #include <iterator>
 #include <mutex>
-#include <regex>
 #include <vector>
 
 // The test classes load the game with System.loadLibrary("ka2048"), as the app does on the
@@ -125,6 +125,7 @@ void loadGameLibrary(JavaVM* vm, JNIEnv* env) {
 JavaVM* javaVM() {
     static JavaVM* vm = [] {
         JavaVM* created = createVM();
+        jniharness::install(created);
         void* env = nullptr;
         created->GetEnv(&env, JNI_VERSION_1_8);
         loadGameLibrary(created, static_cast<JNIEnv*>(env));
@@ -244,44 +245,31 @@ std::string takeVmOutput() {
     return output;
 }
 
-// The VM's JNI checks count the live references of the current frame and warn, naming the
-// count, when a call ends above the frame's planned capacity. So: make references one at a time
-// until that warning comes, then take off the ones made here.
 int liveLocalReferences() {
-    JNIEnv* env = javaEnv();
-    const std::regex warning(R"(JNI local refs: (\d+), exceeds capacity)");
-    std::vector<jobject> made;
-    made.push_back(env->FindClass("java/lang/Object"));
-    int live = -1;
-    for (int i = 0; i < 100000 && live < 0; ++i) {
-        const std::string output = takeVmOutput();
-        std::smatch match;
-        if (std::regex_search(output, match, warning)) {
-            live = std::stoi(match[1].str()) - static_cast<int>(made.size());
-        } else {
-            made.push_back(env->NewLocalRef(made.front()));
-        }
-    }
-    for (auto it = made.rbegin(); it != made.rend(); ++it) {
-        env->DeleteLocalRef(*it);
-    }
-    takeVmOutput();
-    return live;
+    javaVM();
+    return jniharness::liveLocalReferences();
 }
 
 void JniTest::SetUp() {
     JNIEnv* env = javaEnv();
     takeVmOutput();
+    jniharness::takeFaults();
     ASSERT_EQ(env->PushLocalFrame(16), JNI_OK);
     m_references = liveLocalReferences();
-    ASSERT_GE(m_references, 0) << "the VM does not count local references (no -Xcheck:jni?)";
+    m_globalReferences = jniharness::liveGlobalReferences();
+    m_heldChars = jniharness::heldStringChars();
+    m_threads = jniharness::liveThreads();
 }
 
 void JniTest::TearDown() {
     expectNoJavaException();
     const std::string output = takeVmOutput();
     EXPECT_EQ(output, "") << "the Java VM warned during the test";
+    EXPECT_EQ(jniharness::takeFaults(), "") << "JNI calls that do not fit what they call";
     EXPECT_EQ(liveLocalReferences(), m_references) << "local references left alive in the test's frame";
+    EXPECT_EQ(jniharness::liveGlobalReferences(), m_globalReferences) << "global references made and not deleted";
+    EXPECT_EQ(jniharness::heldStringChars(), m_heldChars) << "string characters got and not released";
+    EXPECT_EQ(jniharness::liveThreads(), m_threads) << "threads that ended still attached to the VM";
     javaEnv()->PopLocalFrame(nullptr);
     takeVmOutput();
 }

@@ -22,13 +22,14 @@ const std::string& loadLog();
 // own output goes through a hook into this buffer, and on to stderr.
 std::string takeVmOutput();
 
-// The live local references of the current local frame of this thread, as the VM's JNI checks
-// count them.
+// The live local references of the current local frame of this thread, as the JNI harness
+// counts them (JniHarness.h).
 int liveLocalReferences();
 
 // The base of every fixture that talks to the VM: each test runs in a local frame of its own
-// and fails when it leaves a Java exception pending, leaves a local reference alive in its
-// frame, or makes the VM print a warning.
+// and fails when it leaves a Java exception pending, makes the VM print a warning, or when the
+// JNI harness finds a local reference alive in its frame, a global reference or string
+// characters not given back, a thread that ended attached, or a static call of the wrong type.
 class JniTest : public testing::Test {
 protected:
     void SetUp() override;
@@ -36,6 +37,9 @@ protected:
 
 private:
     int m_references = 0; // live in the frame when the test began
+    long m_globalReferences = 0;
+    long m_heldChars = 0;
+    long m_threads = 0;
 };
 
 // Static fields and methods of the test's Java classes ("org/ka2048/game/Ads"), found through

@@ -6,6 +6,7 @@
 #include "jniInteraction.h"
 
 #include "engine/base/Log.h"
+#include "engine/jni/StaticMethod.h"
 #include "support/Headless.h"
 
 #include <gtest/gtest.h>
@@ -284,6 +285,18 @@ TEST_F(BridgeAnswerTest, ChineseTextAndEmojiReachShowMsgStaticUnchanged) {
         EXPECT_EQ(katest::getStaticStringUtf16(kAppActivity, "lastMessage"), c.utf16) << c.utf8;
         // And back through the game's own reading of a Java string.
         EXPECT_EQ(takeJavaCalls(), std::string("showMsgStatic(") + c.utf8 + ")");
+    }
+}
+
+// A class that fails to initialise makes the method's lookup throw a LinkageError (an
+// ExceptionInInitializerError, then NoClassDefFoundError): logged each time, never taken for a
+// class or method that is simply not there.
+TEST_F(BridgeAnswerTest, ALinkageErrorIsLoggedNotTakenAsMissing) {
+    for (const char* thrown : {"java.lang.ExceptionInInitializerError", "java.lang.NoClassDefFoundError"}) {
+        const engine::jni::StaticMethod method("org/ka2048/test/BrokenInit", "run", "()V");
+        EXPECT_FALSE(method);
+        const std::string log = engine::takeLogCapture();
+        EXPECT_NE(log.find(std::string("BrokenInit.run()V threw ") + thrown), std::string::npos) << log;
     }
 }
 

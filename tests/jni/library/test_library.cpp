@@ -2,6 +2,8 @@
 // System.loadLibrary (AppActivity's static block), and the only way in is what it exports. This
 // executable links no library of the game, so nothing of the game runs unless the VM found it
 // in the shared library.
+#include "JniHarness.h"
+
 #include <jni.h>
 
 #include <gtest/gtest.h>
@@ -67,6 +69,7 @@ JNIEnv* javaEnv() {
             std::fprintf(stderr, "could not create the Java VM\n");
             std::abort();
         }
+        katest::jniharness::install(vm);
         return static_cast<JNIEnv*>(made);
     }();
     return env;
@@ -114,14 +117,31 @@ std::string callActivity(const char* method, const char* signature, const char* 
     return takeJavaException(env);
 }
 
+// Each test also fails when the JNI harness finds something not given back or a call of the
+// wrong type, in the library's code or the test's.
 class SharedLibraryTest : public testing::Test {
 protected:
     void SetUp() override {
         // AppActivity's first use runs its static block: System.loadLibrary("ka2048").
         ASSERT_EQ(callActivity("takeCalls", "()Ljava/lang/String;"), "");
         takeVmOutput();
+        katest::jniharness::takeFaults();
+        m_globals = katest::jniharness::liveGlobalReferences();
+        m_chars = katest::jniharness::heldStringChars();
+        m_threads = katest::jniharness::liveThreads();
     }
-    void TearDown() override { EXPECT_EQ(takeVmOutput(), "") << "the Java VM warned during the test"; }
+    void TearDown() override {
+        EXPECT_EQ(takeVmOutput(), "") << "the Java VM warned during the test";
+        EXPECT_EQ(katest::jniharness::takeFaults(), "");
+        EXPECT_EQ(katest::jniharness::liveGlobalReferences(), m_globals);
+        EXPECT_EQ(katest::jniharness::heldStringChars(), m_chars);
+        EXPECT_EQ(katest::jniharness::liveThreads(), m_threads);
+    }
+
+private:
+    long m_globals = 0;
+    long m_chars = 0;
+    long m_threads = 0;
 };
 
 TEST_F(SharedLibraryTest, JavaLoadedThisLibraryWhichExportsOnlyItsEntries) {

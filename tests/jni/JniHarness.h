@@ -1,0 +1,31 @@
+#pragma once
+
+#include <jni.h>
+
+#include <string>
+
+// A watch on every JNI call of the test process, for what the VM's own checks let pass. It
+// replaces the VM's JNI function table (through JVMTI) by one that wraps it, so -Xcheck:jni still
+// checks behind it, and it listens to thread start and end events. Built on the JNI and JVMTI
+// interfaces alone: it needs nothing of the game and no message of a particular VM.
+namespace katest::jniharness {
+
+// Installs the wrapping table into `vm`, once; later calls do nothing.
+void install(JavaVM* vm);
+
+// Local references made and not deleted in the calling thread's current local frame (a frame
+// popped takes its own along).
+int liveLocalReferences();
+// Global references made and not deleted, in the whole process.
+long liveGlobalReferences();
+// String characters got (GetStringChars, GetStringUTFChars, GetStringCritical) and not released.
+long heldStringChars();
+// Threads the VM saw start (attached ones included) and not end: a thread that attached and
+// ended without detaching stays counted.
+long liveThreads();
+
+// What the table saw go wrong since the last call, one line each: a CallStatic<T>Method whose
+// T is not the return type of the signature its method was looked up with.
+std::string takeFaults();
+
+} // namespace katest::jniharness
