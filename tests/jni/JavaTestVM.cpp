@@ -267,7 +267,8 @@ void JniTest::TearDown() {
     EXPECT_EQ(output, "") << "the Java VM warned during the test";
     EXPECT_EQ(jniharness::takeFaults(), "") << "JNI calls that do not fit what they call";
     EXPECT_EQ(liveLocalReferences(), m_references) << "local references left alive in the test's frame";
-    EXPECT_EQ(jniharness::liveGlobalReferences(), m_globalReferences) << "global references made and not deleted";
+    EXPECT_EQ(jniharness::liveGlobalReferences(), m_globalReferences)
+        << "global references made and not deleted";
     EXPECT_EQ(jniharness::heldStringChars(), m_heldChars) << "string characters got and not released";
     EXPECT_EQ(jniharness::liveThreads(), m_threads) << "threads that ended still attached to the VM";
     javaEnv()->PopLocalFrame(nullptr);

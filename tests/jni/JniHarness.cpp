@@ -2,6 +2,8 @@
 
 #include <jvmti.h>
 
+#include <dlfcn.h>
+
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -9,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -17,7 +20,7 @@ namespace katest::jniharness {
 namespace {
 
 const JNINativeInterface_* g_vm = nullptr; // the VM's own table, called by every wrapper
-JNINativeInterface_ g_table;                // ours
+JNINativeInterface_ g_table;               // ours
 
 std::atomic<long> g_globals{0};
 std::atomic<long> g_chars{0};
@@ -29,10 +32,41 @@ struct LocalCount {
 };
 thread_local LocalCount t_locals;
 
-// A call's result: a reference (counted when not null) or a plain value.
-template <class T> T made(T result) {
+// The JDK's own native code calls through the table too, and the VM frees what its native
+// methods leave when they return; only calls from libraries outside the JDK are counted.
+std::string g_jdkLibraries; // the folder of the JDK's libraries, with a slash at the end
+
+std::string realPath(const char* path) {
+    char* resolved = realpath(path, nullptr);
+    std::string real = resolved != nullptr ? resolved : path;
+    std::free(resolved);
+    return real;
+}
+
+// Code the VM generates at run time (its stubs) lies in no library; ours always does.
+bool fromOurCode(void* returnAddress) {
+    Dl_info info{};
+    if (dladdr(returnAddress, &info) == 0 || info.dli_fname == nullptr) {
+        return false;
+    }
+    // One answer per library, by its real path (the VM may be reached through a link).
+    thread_local std::map<void*, bool> known;
+    const auto it = known.find(info.dli_fbase);
+    if (it != known.end()) {
+        return it->second;
+    }
+    const bool ours = realPath(info.dli_fname).rfind(g_jdkLibraries, 0) != 0;
+    known.emplace(info.dli_fbase, ours);
+    return ours;
+}
+
+// Whether the wrapper this is used in was called by our code.
+#define KA_CALLED_BY_US fromOurCode(__builtin_return_address(0))
+
+// A call's result: a reference (counted when not null and made by our code) or a plain value.
+template <class T> T made(bool ours, T result) {
     if constexpr (std::is_pointer_v<T>) {
-        if (result != nullptr) {
+        if (ours && result != nullptr) {
             ++t_locals.live;
         }
     }
@@ -62,86 +96,87 @@ void checkReturnType(jmethodID method, char called, const char* call) {
 
 // --- local references ---
 jclass JNICALL findClass(JNIEnv* env, const char* name) {
-    return made(g_vm->FindClass(env, name));
+    return made(KA_CALLED_BY_US, g_vm->FindClass(env, name));
 }
 jclass JNICALL getSuperclass(JNIEnv* env, jclass cls) {
-    return made(g_vm->GetSuperclass(env, cls));
+    return made(KA_CALLED_BY_US, g_vm->GetSuperclass(env, cls));
 }
 jthrowable JNICALL exceptionOccurred(JNIEnv* env) {
-    return made(g_vm->ExceptionOccurred(env));
+    return made(KA_CALLED_BY_US, g_vm->ExceptionOccurred(env));
 }
 jobject JNICALL newLocalRef(JNIEnv* env, jobject ref) {
-    return made(g_vm->NewLocalRef(env, ref));
+    return made(KA_CALLED_BY_US, g_vm->NewLocalRef(env, ref));
 }
 void JNICALL deleteLocalRef(JNIEnv* env, jobject ref) {
-    if (ref != nullptr) {
+    if (ref != nullptr && KA_CALLED_BY_US) {
         --t_locals.live;
     }
     g_vm->DeleteLocalRef(env, ref);
 }
 jint JNICALL pushLocalFrame(JNIEnv* env, jint capacity) {
     const jint result = g_vm->PushLocalFrame(env, capacity);
-    if (result == JNI_OK) {
+    if (result == JNI_OK && KA_CALLED_BY_US) {
         t_locals.frames.push_back(t_locals.live);
         t_locals.live = 0;
     }
     return result;
 }
 jobject JNICALL popLocalFrame(JNIEnv* env, jobject result) {
+    const bool ours = KA_CALLED_BY_US;
     jobject kept = g_vm->PopLocalFrame(env, result);
-    if (!t_locals.frames.empty()) {
+    if (ours && !t_locals.frames.empty()) {
         t_locals.live = t_locals.frames.back();
         t_locals.frames.pop_back();
     }
-    return made(kept);
+    return made(ours, kept);
 }
 jobject JNICALL allocObject(JNIEnv* env, jclass cls) {
-    return made(g_vm->AllocObject(env, cls));
+    return made(KA_CALLED_BY_US, g_vm->AllocObject(env, cls));
 }
 jobject JNICALL newObjectV(JNIEnv* env, jclass cls, jmethodID method, va_list args) {
-    return made(g_vm->NewObjectV(env, cls, method, args));
+    return made(KA_CALLED_BY_US, g_vm->NewObjectV(env, cls, method, args));
 }
 jobject JNICALL newObjectA(JNIEnv* env, jclass cls, jmethodID method, const jvalue* args) {
-    return made(g_vm->NewObjectA(env, cls, method, args));
+    return made(KA_CALLED_BY_US, g_vm->NewObjectA(env, cls, method, args));
 }
 jclass JNICALL getObjectClass(JNIEnv* env, jobject object) {
-    return made(g_vm->GetObjectClass(env, object));
+    return made(KA_CALLED_BY_US, g_vm->GetObjectClass(env, object));
 }
 jobject JNICALL callObjectMethodV(JNIEnv* env, jobject object, jmethodID method, va_list args) {
-    return made(g_vm->CallObjectMethodV(env, object, method, args));
+    return made(KA_CALLED_BY_US, g_vm->CallObjectMethodV(env, object, method, args));
 }
 jobject JNICALL callObjectMethodA(JNIEnv* env, jobject object, jmethodID method, const jvalue* args) {
-    return made(g_vm->CallObjectMethodA(env, object, method, args));
+    return made(KA_CALLED_BY_US, g_vm->CallObjectMethodA(env, object, method, args));
 }
 jobject JNICALL getObjectField(JNIEnv* env, jobject object, jfieldID field) {
-    return made(g_vm->GetObjectField(env, object, field));
+    return made(KA_CALLED_BY_US, g_vm->GetObjectField(env, object, field));
 }
 jobject JNICALL getStaticObjectField(JNIEnv* env, jclass cls, jfieldID field) {
-    return made(g_vm->GetStaticObjectField(env, cls, field));
+    return made(KA_CALLED_BY_US, g_vm->GetStaticObjectField(env, cls, field));
 }
 jstring JNICALL newString(JNIEnv* env, const jchar* chars, jsize length) {
-    return made(g_vm->NewString(env, chars, length));
+    return made(KA_CALLED_BY_US, g_vm->NewString(env, chars, length));
 }
 jstring JNICALL newStringUtf(JNIEnv* env, const char* chars) {
-    return made(g_vm->NewStringUTF(env, chars));
+    return made(KA_CALLED_BY_US, g_vm->NewStringUTF(env, chars));
 }
 jobjectArray JNICALL newObjectArray(JNIEnv* env, jsize length, jclass cls, jobject initial) {
-    return made(g_vm->NewObjectArray(env, length, cls, initial));
+    return made(KA_CALLED_BY_US, g_vm->NewObjectArray(env, length, cls, initial));
 }
 jobject JNICALL getObjectArrayElement(JNIEnv* env, jobjectArray array, jsize index) {
-    return made(g_vm->GetObjectArrayElement(env, array, index));
+    return made(KA_CALLED_BY_US, g_vm->GetObjectArrayElement(env, array, index));
 }
 
 // --- global references ---
 jobject JNICALL newGlobalRef(JNIEnv* env, jobject ref) {
     jobject global = g_vm->NewGlobalRef(env, ref);
-    if (global != nullptr) {
+    if (global != nullptr && KA_CALLED_BY_US) {
         ++g_globals;
     }
     return global;
 }
 void JNICALL deleteGlobalRef(JNIEnv* env, jobject ref) {
-    if (ref != nullptr) {
+    if (ref != nullptr && KA_CALLED_BY_US) {
         --g_globals;
     }
     g_vm->DeleteGlobalRef(env, ref);
@@ -150,35 +185,41 @@ void JNICALL deleteGlobalRef(JNIEnv* env, jobject ref) {
 // --- string characters ---
 const jchar* JNICALL getStringChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     const jchar* chars = g_vm->GetStringChars(env, string, isCopy);
-    if (chars != nullptr) {
+    if (chars != nullptr && KA_CALLED_BY_US) {
         ++g_chars;
     }
     return chars;
 }
 void JNICALL releaseStringChars(JNIEnv* env, jstring string, const jchar* chars) {
-    --g_chars;
+    if (KA_CALLED_BY_US) {
+        --g_chars;
+    }
     g_vm->ReleaseStringChars(env, string, chars);
 }
 const char* JNICALL getStringUtfChars(JNIEnv* env, jstring string, jboolean* isCopy) {
     const char* chars = g_vm->GetStringUTFChars(env, string, isCopy);
-    if (chars != nullptr) {
+    if (chars != nullptr && KA_CALLED_BY_US) {
         ++g_chars;
     }
     return chars;
 }
 void JNICALL releaseStringUtfChars(JNIEnv* env, jstring string, const char* chars) {
-    --g_chars;
+    if (KA_CALLED_BY_US) {
+        --g_chars;
+    }
     g_vm->ReleaseStringUTFChars(env, string, chars);
 }
 const jchar* JNICALL getStringCritical(JNIEnv* env, jstring string, jboolean* isCopy) {
     const jchar* chars = g_vm->GetStringCritical(env, string, isCopy);
-    if (chars != nullptr) {
+    if (chars != nullptr && KA_CALLED_BY_US) {
         ++g_chars;
     }
     return chars;
 }
 void JNICALL releaseStringCritical(JNIEnv* env, jstring string, const jchar* chars) {
-    --g_chars;
+    if (KA_CALLED_BY_US) {
+        --g_chars;
+    }
     g_vm->ReleaseStringCritical(env, string, chars);
 }
 
@@ -193,19 +234,22 @@ jmethodID JNICALL getStaticMethodId(JNIEnv* env, jclass cls, const char* name, c
 }
 
 // CallStatic<T>MethodV and A for one T (its signature letter), and the variadic form on top.
-#define KA_STATIC_CALL(T, JType, letter)                                                               \
-    JType JNICALL callStatic##T##MethodV(JNIEnv* env, jclass cls, jmethodID method, va_list args) {         \
-        checkReturnType(method, letter, "CallStatic" #T "Method");                                          \
-        return made(g_vm->CallStatic##T##MethodV(env, cls, method, args));                                  \
+#define KA_STATIC_CALL(T, JType, letter)                                                                     \
+    JType callStatic##T(bool ours, JNIEnv* env, jclass cls, jmethodID method, va_list args) {                \
+        checkReturnType(method, letter, "CallStatic" #T "Method");                                           \
+        return made(ours, g_vm->CallStatic##T##MethodV(env, cls, method, args));                             \
     }                                                                                                        \
-    JType JNICALL callStatic##T##MethodA(JNIEnv* env, jclass cls, jmethodID method, const jvalue* args) {   \
-        checkReturnType(method, letter, "CallStatic" #T "Method");                                          \
-        return made(g_vm->CallStatic##T##MethodA(env, cls, method, args));                                  \
+    JType JNICALL callStatic##T##MethodV(JNIEnv* env, jclass cls, jmethodID method, va_list args) {          \
+        return callStatic##T(KA_CALLED_BY_US, env, cls, method, args);                                       \
     }                                                                                                        \
-    JType JNICALL callStatic##T##Method(JNIEnv* env, jclass cls, jmethodID method, ...) {                   \
+    JType JNICALL callStatic##T##MethodA(JNIEnv* env, jclass cls, jmethodID method, const jvalue* args) {    \
+        checkReturnType(method, letter, "CallStatic" #T "Method");                                           \
+        return made(KA_CALLED_BY_US, g_vm->CallStatic##T##MethodA(env, cls, method, args));                  \
+    }                                                                                                        \
+    JType JNICALL callStatic##T##Method(JNIEnv* env, jclass cls, jmethodID method, ...) {                    \
         va_list args;                                                                                        \
         va_start(args, method);                                                                              \
-        JType result = callStatic##T##MethodV(env, cls, method, args);                                      \
+        JType result = callStatic##T(KA_CALLED_BY_US, env, cls, method, args);                               \
         va_end(args);                                                                                        \
         return result;                                                                                       \
     }
@@ -244,6 +288,54 @@ void fail(const char* what) {
     std::abort();
 }
 
+// Our table: the VM's, with the wrappers above in the places they watch.
+void fillTable() {
+    g_table = *g_vm;
+    g_table.FindClass = findClass;
+    g_table.GetSuperclass = getSuperclass;
+    g_table.ExceptionOccurred = exceptionOccurred;
+    g_table.NewLocalRef = newLocalRef;
+    g_table.DeleteLocalRef = deleteLocalRef;
+    g_table.PushLocalFrame = pushLocalFrame;
+    g_table.PopLocalFrame = popLocalFrame;
+    g_table.AllocObject = allocObject;
+    g_table.NewObjectV = newObjectV;
+    g_table.NewObjectA = newObjectA;
+    g_table.GetObjectClass = getObjectClass;
+    g_table.CallObjectMethodV = callObjectMethodV;
+    g_table.CallObjectMethodA = callObjectMethodA;
+    g_table.GetObjectField = getObjectField;
+    g_table.GetStaticObjectField = getStaticObjectField;
+    g_table.NewString = newString;
+    g_table.NewStringUTF = newStringUtf;
+    g_table.NewObjectArray = newObjectArray;
+    g_table.GetObjectArrayElement = getObjectArrayElement;
+    g_table.NewGlobalRef = newGlobalRef;
+    g_table.DeleteGlobalRef = deleteGlobalRef;
+    g_table.GetStringChars = getStringChars;
+    g_table.ReleaseStringChars = releaseStringChars;
+    g_table.GetStringUTFChars = getStringUtfChars;
+    g_table.ReleaseStringUTFChars = releaseStringUtfChars;
+    g_table.GetStringCritical = getStringCritical;
+    g_table.ReleaseStringCritical = releaseStringCritical;
+    g_table.GetStaticMethodID = getStaticMethodId;
+    g_table.CallStaticVoidMethod = callStaticVoidMethod;
+    g_table.CallStaticVoidMethodV = callStaticVoidMethodV;
+    g_table.CallStaticVoidMethodA = callStaticVoidMethodA;
+    g_table.CallStaticBooleanMethod = callStaticBooleanMethod;
+    g_table.CallStaticBooleanMethodV = callStaticBooleanMethodV;
+    g_table.CallStaticBooleanMethodA = callStaticBooleanMethodA;
+    g_table.CallStaticIntMethod = callStaticIntMethod;
+    g_table.CallStaticIntMethodV = callStaticIntMethodV;
+    g_table.CallStaticIntMethodA = callStaticIntMethodA;
+    g_table.CallStaticLongMethod = callStaticLongMethod;
+    g_table.CallStaticLongMethodV = callStaticLongMethodV;
+    g_table.CallStaticLongMethodA = callStaticLongMethodA;
+    g_table.CallStaticObjectMethod = callStaticObjectMethod;
+    g_table.CallStaticObjectMethodV = callStaticObjectMethodV;
+    g_table.CallStaticObjectMethodA = callStaticObjectMethodA;
+}
+
 } // namespace
 
 void install(JavaVM* vm) {
@@ -260,50 +352,16 @@ void install(JavaVM* vm) {
         // A copy of the VM's table, kept for the life of the process: every wrapper calls it.
         g_vm = new JNINativeInterface_(*own);
         jvmti->Deallocate(reinterpret_cast<unsigned char*>(own));
-        g_table = *g_vm;
-        g_table.FindClass = findClass;
-        g_table.GetSuperclass = getSuperclass;
-        g_table.ExceptionOccurred = exceptionOccurred;
-        g_table.NewLocalRef = newLocalRef;
-        g_table.DeleteLocalRef = deleteLocalRef;
-        g_table.PushLocalFrame = pushLocalFrame;
-        g_table.PopLocalFrame = popLocalFrame;
-        g_table.AllocObject = allocObject;
-        g_table.NewObjectV = newObjectV;
-        g_table.NewObjectA = newObjectA;
-        g_table.GetObjectClass = getObjectClass;
-        g_table.CallObjectMethodV = callObjectMethodV;
-        g_table.CallObjectMethodA = callObjectMethodA;
-        g_table.GetObjectField = getObjectField;
-        g_table.GetStaticObjectField = getStaticObjectField;
-        g_table.NewString = newString;
-        g_table.NewStringUTF = newStringUtf;
-        g_table.NewObjectArray = newObjectArray;
-        g_table.GetObjectArrayElement = getObjectArrayElement;
-        g_table.NewGlobalRef = newGlobalRef;
-        g_table.DeleteGlobalRef = deleteGlobalRef;
-        g_table.GetStringChars = getStringChars;
-        g_table.ReleaseStringChars = releaseStringChars;
-        g_table.GetStringUTFChars = getStringUtfChars;
-        g_table.ReleaseStringUTFChars = releaseStringUtfChars;
-        g_table.GetStringCritical = getStringCritical;
-        g_table.ReleaseStringCritical = releaseStringCritical;
-        g_table.GetStaticMethodID = getStaticMethodId;
-        g_table.CallStaticVoidMethod = callStaticVoidMethod;
-        g_table.CallStaticVoidMethodV = callStaticVoidMethodV;
-        g_table.CallStaticVoidMethodA = callStaticVoidMethodA;
-        g_table.CallStaticBooleanMethod = callStaticBooleanMethod;
-        g_table.CallStaticBooleanMethodV = callStaticBooleanMethodV;
-        g_table.CallStaticBooleanMethodA = callStaticBooleanMethodA;
-        g_table.CallStaticIntMethod = callStaticIntMethod;
-        g_table.CallStaticIntMethodV = callStaticIntMethodV;
-        g_table.CallStaticIntMethodA = callStaticIntMethodA;
-        g_table.CallStaticLongMethod = callStaticLongMethod;
-        g_table.CallStaticLongMethodV = callStaticLongMethodV;
-        g_table.CallStaticLongMethodA = callStaticLongMethodA;
-        g_table.CallStaticObjectMethod = callStaticObjectMethod;
-        g_table.CallStaticObjectMethodV = callStaticObjectMethodV;
-        g_table.CallStaticObjectMethodA = callStaticObjectMethodA;
+        Dl_info vmLibrary{};
+        if (dladdr(reinterpret_cast<void*>(g_vm->FindClass), &vmLibrary) == 0 ||
+            vmLibrary.dli_fname == nullptr) {
+            fail("the VM's library cannot be found");
+        }
+        // .../lib/server/libjvm.so: the JDK's libraries are all under .../lib/.
+        std::string folder = realPath(vmLibrary.dli_fname);
+        folder = folder.substr(0, folder.rfind('/'));
+        g_jdkLibraries = folder.substr(0, folder.rfind('/') + 1);
+        fillTable();
         if (jvmti->SetJNIFunctionTable(&g_table) != JVMTI_ERROR_NONE) {
             fail("SetJNIFunctionTable failed");
         }
@@ -311,8 +369,10 @@ void install(JavaVM* vm) {
         callbacks.ThreadStart = threadStart;
         callbacks.ThreadEnd = threadEnd;
         if (jvmti->SetEventCallbacks(&callbacks, sizeof callbacks) != JVMTI_ERROR_NONE ||
-            jvmti->SetEventNotificationMode(JVMTI_ENABLE, JVMTI_EVENT_THREAD_START, nullptr) != JVMTI_ERROR_NONE ||
-            jvmti->SetEventNotificationMode(JVMTI_ENABLE, JVMTI_EVENT_THREAD_END, nullptr) != JVMTI_ERROR_NONE) {
+            jvmti->SetEventNotificationMode(JVMTI_ENABLE, JVMTI_EVENT_THREAD_START, nullptr) !=
+                JVMTI_ERROR_NONE ||
+            jvmti->SetEventNotificationMode(JVMTI_ENABLE, JVMTI_EVENT_THREAD_END, nullptr) !=
+                JVMTI_ERROR_NONE) {
             fail("the thread events cannot be had");
         }
     });

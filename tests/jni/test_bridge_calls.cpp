@@ -288,15 +288,16 @@ TEST_F(BridgeAnswerTest, ChineseTextAndEmojiReachShowMsgStaticUnchanged) {
     }
 }
 
-// A class that fails to initialise makes the method's lookup throw a LinkageError (an
-// ExceptionInInitializerError, then NoClassDefFoundError): logged each time, never taken for a
-// class or method that is simply not there.
+// A class that fails to initialise makes its lookup throw a LinkageError (an
+// ExceptionInInitializerError, then a NoClassDefFoundError without a ClassNotFoundException
+// behind it): logged each time, never taken for a class or method that is simply not there.
 TEST_F(BridgeAnswerTest, ALinkageErrorIsLoggedNotTakenAsMissing) {
     for (const char* thrown : {"java.lang.ExceptionInInitializerError", "java.lang.NoClassDefFoundError"}) {
         const engine::jni::StaticMethod method("org/ka2048/test/BrokenInit", "run", "()V");
         EXPECT_FALSE(method);
         const std::string log = engine::takeLogCapture();
-        EXPECT_NE(log.find(std::string("BrokenInit.run()V threw ") + thrown), std::string::npos) << log;
+        EXPECT_NE(log.find("looking up org/ka2048/test/BrokenInit"), std::string::npos) << log;
+        EXPECT_NE(log.find(std::string(" threw ") + thrown), std::string::npos) << log;
     }
 }
 

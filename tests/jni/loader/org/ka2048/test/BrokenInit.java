@@ -1,7 +1,7 @@
 package org.ka2048.test;
 
 /**
- * A class whose initialisation fails, on the VM's class path: looking up its methods throws a
+ * A class whose initialisation fails, on the VM's class path: looking it up throws a
  * LinkageError (an ExceptionInInitializerError, then NoClassDefFoundError), which is a fault of
  * the Java side, not a class that is simply not there.
  */
