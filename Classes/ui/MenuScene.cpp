@@ -11,7 +11,6 @@
 #include "ui/DialogFrame.h"
 #include "ui/PauseLayer.h"
 #include "ui/SkinLayer.h"
-#include "ui/StatsLayer.h"
 #include "ui/TextButton.h"
 
 #include "engine/app/PlatformServices.h"
@@ -26,7 +25,6 @@ namespace {
 MenuScene* s_registeredMenu = nullptr;
 
 constexpr int kNoticeZOrder = 1000;
-constexpr int kOverlayZOrder = 900;
 constexpr float kNoticeWidth = 700.f;
 constexpr float kNoticeHeight = 80.f;
 constexpr float kNoticeFontSize = 22.f;
@@ -71,9 +69,11 @@ bool MenuScene::init() {
         m_finder, root, {kPlayTag, kSkinTag, kRateTag, kSoundTag},
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
-    // The star rates the game in the app store; without a store it opens the statistics.
+    // The star rates the game in the app store. Without a store the statistics are the row's
+    // button alone, and the star's place stays free (showStarPlace) for what takes it there.
     m_starRates = starRates();
-    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", m_starRates ? "MENU_RATE" : "BTN_STATS");
+    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", "MENU_RATE");
+    showStarPlace(m_starRates);
     showIdentity(m_pan);
 
     const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
@@ -98,6 +98,28 @@ bool MenuScene::init() {
     showStoreNotice();
     utils->hidenBanner();
     return true;
+}
+
+// With the star shown, Decks and the star share the row under Play; without it, Decks stands
+// alone in the middle, under Play.
+void MenuScene::showStarPlace(bool shown) {
+    engine::Node* star = m_pan->getChildByName("mBtnRestart");
+    engine::Node* decks = m_pan->getChildByName("mBtnSkin");
+    engine::Node* play = m_pan->getChildByName("mBtnPlay");
+    if (star == nullptr || decks == nullptr || play == nullptr) {
+        return;
+    }
+    star->setVisible(shown);
+    if (auto* button = dynamic_cast<engine::Widget*>(star)) {
+        button->setTouchEnabled(shown);
+    }
+    if (!shown && m_decksX == 0.f) {
+        m_decksX = decks->getPositionX();
+        decks->setPositionX(m_decksX + play->getBoundingBox().getMidX() - decks->getBoundingBox().getMidX());
+    } else if (shown && m_decksX != 0.f) {
+        decks->setPositionX(m_decksX);
+        m_decksX = 0.f;
+    }
 }
 
 // The game's name over the logo and the best score under it.
@@ -170,8 +192,6 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
     case kRateTag:
         if (m_starRates) {
             GameUtils::getInstance()->praise();
-        } else if (StatsLayer* stats = StatsLayer::create()) {
-            addChild(stats, kOverlayZOrder);
         }
         break;
     default:

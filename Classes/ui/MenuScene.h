@@ -53,14 +53,18 @@ private:
     // A line at the foot of the menu when the settings store cannot keep progress.
     void showStoreNotice();
     void showIdentity(engine::Node* pan);
+    // Shows or hides the star, the third of the big buttons, and lays out the row it shares
+    // with Decks.
+    void showStarPlace(bool shown);
 
     WidgetFinder m_finder;
     engine::Text* m_txtName = nullptr;
     engine::Text* m_txtBest = nullptr;
     MenuPanel m_panel;
     engine::Node* m_pan = nullptr;
-    // Whether the star asks for a rating (an app store is there) or opens the statistics.
+    // Whether the star asks for a rating (an app store is there); without a store it is hidden.
     bool m_starRates = false;
+    float m_decksX = 0.f; // Decks' own x while it stands alone in the middle, else 0
     // The row below the big buttons: statistics, daily deal and settings.
     engine::Widget* m_btnStats = nullptr;
     engine::Widget* m_btnDaily = nullptr;
