@@ -30,6 +30,8 @@ constexpr int kThousandsFrom = 1000;
 // The new-best celebration: the ribbon and the top score pulse this many times.
 constexpr int kCelebrationPulses = 3;
 constexpr float kPulseSeconds = 0.2f;
+// The words under the score and the best, quieter than the numbers.
+const engine::Color4B kLabelColour(110, 118, 128, 255);
 
 // The layer that is registered with the profile, so a destroyed layer never stays registered.
 PauseLayer* s_registeredLayer = nullptr;
@@ -87,6 +89,11 @@ bool PauseLayer::init() {
     m_txtScore = m_finder.find<engine::Text>(pan, "txtScore");
     m_txtTopScore->setString(scoreText(shownBest()));
     m_txtScore->setString(scoreText(profile->getScore()));
+    // The score's large digits leave room below them inside their own box.
+    constexpr float kBestGap = 12.f;
+    constexpr float kScoreGap = -16.f;
+    m_txtBestLabel = addNumberLabel(m_txtTopScore, "txtBestLabel", kBestGap);
+    m_txtScoreLabel = addNumberLabel(m_txtScore, "txtScoreLabel", kScoreGap);
 
     m_panLvProgress = m_finder.find<engine::Widget>(pan, "panLvProgress");
     m_panLvProgress->setVisible(false);
@@ -107,6 +114,19 @@ bool PauseLayer::init() {
     setTheme(profile->getCardTheme());
     updateSoundStatus();
     return true;
+}
+
+// A small word under a number, saying which number it is.
+engine::Text* PauseLayer::addNumberLabel(engine::Text* number, const char* name, float gap) {
+    constexpr float kLabelSize = 26.f;
+    engine::Text* label = engine::Text::create("", "fonts/DejaVuSans-Bold.ttf", kLabelSize);
+    label->setName(name);
+    const float below = number->getContentSize().height * number->getScaleY() / 2.f;
+    label->setPosition(number->getPosition() - engine::Vec2(0.f, below + gap));
+    if (number->getParent() != nullptr) {
+        number->getParent()->addChild(label);
+    }
+    return label;
 }
 
 void PauseLayer::registerWithProfile(bool registered) {
@@ -133,9 +153,11 @@ void PauseLayer::refreshTexts() {
     textbutton::setLabel(m_btnSettings, utils->i18N("BTN_SETTINGS"));
     textbutton::setLabel(m_btnMenu, utils->i18N("BTN_MENU"));
     m_panel.relabel();
+    m_txtScoreLabel->setString(utils->i18N("SCORE_LABEL"));
+    m_txtBestLabel->setString(utils->i18N("BEST_LABEL"));
     if (!m_gameOver) {
         m_txtTitle->setString(utils->i18N("PAUSED_TITLE"));
-        m_txtDesc->setString(utils->i18N("COME BABY"));
+        m_txtDesc->setString(utils->i18N("PAUSED_SAVED"));
         return;
     }
     m_txtTitle->setString(utils->i18N("GAME_OVER_TITLE"));
@@ -146,8 +168,12 @@ void PauseLayer::refreshTexts() {
     m_mTxtLv->setString(line);
 }
 
+// "New best!" becomes a banner: larger, in the deck's strong colour, pulsing with the crown.
 void PauseLayer::celebrateNewBest() {
+    constexpr float kBannerScale = 1.4f;
     XSoundEngine::getInstance()->playEffect("Celebration 2.wav");
+    m_txtDesc->setTextColor(CTheme::get(KaCardGame::getInstance()->getCardTheme()).getColor4B(2));
+    m_txtDesc->setScale(kBannerScale);
     for (engine::Node* node :
          {static_cast<engine::Node*>(m_imgNewHight), static_cast<engine::Node*>(m_txtTopScore),
           static_cast<engine::Node*>(m_txtDesc)}) {
@@ -262,6 +288,9 @@ void PauseLayer::setTheme(CardTheme theme) {
     m_txtTopScore->setTextColor(palette.getColor4B(1));
     m_txtTitle->setTextColor(palette.getColor4B(1));
     m_txtScore->setTextColor(palette.getColor4B(1));
+    for (engine::Text* label : {m_txtScoreLabel, m_txtBestLabel}) {
+        label->setTextColor(kLabelColour);
+    }
     int colour = 2;
     for (engine::Widget* button : {m_btnStats, m_btnSettings, m_btnMenu}) {
         textbutton::setColour(button, palette.getColor(colour));

@@ -58,6 +58,8 @@ private:
     void registerWithProfile(bool registered);
     void extraTouched(engine::Ref* sender, engine::TouchEventType type);
     void celebrateNewBest();
+    // A small word `gap` below a number's box, saying which number it is.
+    static engine::Text* addNumberLabel(engine::Text* number, const char* name, float gap);
     // Unregisters and removes the layer (play and restart).
     void close();
     // The play button: resumes, or on the result screen starts the next game.
@@ -68,6 +70,9 @@ private:
     engine::ImageView* m_imgNewHight = nullptr;
     engine::Text* m_txtTopScore = nullptr;
     engine::Text* m_txtScore = nullptr;
+    // "Score" under the score, "Best" under the best.
+    engine::Text* m_txtScoreLabel = nullptr;
+    engine::Text* m_txtBestLabel = nullptr;
     engine::Widget* m_panLvProgress = nullptr;
     engine::ImageView* m_imgLvProgress = nullptr;
     engine::Text* m_txtDesc = nullptr;

@@ -6,6 +6,8 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
+#include <string>
+
 namespace {
 
 struct UnlockPage {
@@ -32,8 +34,9 @@ bool UnlockCardDialog::init() {
     if (!initFrame("csb/unlockCard.csb")) {
         return false;
     }
-    // The banner above the panel belongs to the root; it is set once and not kept.
-    find<engine::Text>(m_root, "txtTitle")->setString(text("LEVEL UP"));
+    // The level the unlock comes with is named in the panel's title; the thin banner above the
+    // panel, over the board, is not shown.
+    find<engine::Text>(m_root, "txtTitle")->setVisible(false);
     m_pan = find<engine::Widget>(m_root, "mPan");
     m_imgDialogBg = find<engine::ImageView>(m_pan, "imgDialogBg");
     m_imgDialogBoard = find<engine::ImageView>(m_pan, "imgDialogBoard");
@@ -46,7 +49,7 @@ bool UnlockCardDialog::init() {
 }
 
 void UnlockCardDialog::setCard(int kind) {
-    m_txtTitle->setString(text("AWESOME!"));
+    m_txtTitle->setString(text("Level") + " " + std::to_string(KaCardGame::getInstance()->getLevel()));
     for (const UnlockPage& page : kPages) {
         if (page.kind == kind) {
             m_txtDesc->setString(text(page.descKey));

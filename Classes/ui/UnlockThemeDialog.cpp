@@ -31,6 +31,7 @@ bool UnlockThemeDialog::init() {
     m_lbUnlock = find<engine::LoadingBar>(m_pan, "lbUnlock");
     m_txtTitle = find<engine::Text>(m_pan, "txtTitle");
     m_txtDesc = find<engine::Text>(m_pan, "txtDesc");
+    labelPlayButton();
     m_mBtnPlay->setTag(kPlayTag);
     bindButton(m_mBtnPlay);
     bindClose(m_pan);
@@ -44,7 +45,7 @@ void UnlockThemeDialog::setTheme(CardTheme theme) {
     m_imgDialogBg->setColor(palette.getColor(0));
     m_imgCloseRing->setColor(palette.getColor(0));
     m_imgDialogBoard->setColor(palette.getColor(1));
-    m_lbUnlock->setColor(palette.getColor(1));
+    m_lbUnlock->setColor(palette.getColor(2)); // the filled part in the play button's colour
     m_imgLock->setColor(palette.getColor(1));
     m_imgUnLock->setColor(palette.getColor(1));
     m_txtTitle->setTextColor(palette.getColor4B(1));
@@ -72,9 +73,14 @@ void UnlockThemeDialog::setUnlockId(int theme) {
     m_unlockTheme = theme;
     const CSkinTask task = CSkinTask::get(theme);
     m_imgTheme->loadTexture(task.picture);
-    m_txtTitle->setString(task.getDesc());
+    // The headline in the panel's title, larger than the task's line under the bar.
+    constexpr float kHeadlineSize = 46.f;
+    constexpr float kTaskSize = 28.f;
+    m_txtTitle->setString(text("UNLOCK_DECK_TITLE"));
+    m_txtTitle->setFontSize(kHeadlineSize);
+    m_txtDesc->setFontSize(kTaskSize);
     const int progress = KaCardGame::getInstance()->getTaskCompleteCount(theme);
-    m_txtDesc->setString(CSkinTask::progressText(progress, task.threshold));
+    m_txtDesc->setString(task.getDesc() + ": " + CSkinTask::progressText(progress, task.threshold));
     m_imgUnLock->setVisible(false);
     m_imgLock->setVisible(true);
     m_progress = 0;
@@ -95,15 +101,33 @@ void UnlockThemeDialog::update(double /*dt*/) {
 void UnlockThemeDialog::shakeLock() {
     engine::ImageView* lock = m_imgLock;
     engine::ImageView* openLock = m_imgUnLock;
+    // 0.6 s in all, then the lock opens.
     m_imgLock->runAction(engine::Sequence::create({
-        engine::RotateTo::create(0.2f, 15.f),
-        engine::RotateTo::create(0.3f, -15.f),
-        engine::RotateTo::create(0.3f, 10.f),
-        engine::RotateTo::create(0.3f, -10.f),
-        engine::RotateTo::create(0.15f, 0.f),
+        engine::RotateTo::create(0.1f, 15.f),
+        engine::RotateTo::create(0.14f, -15.f),
+        engine::RotateTo::create(0.14f, 10.f),
+        engine::RotateTo::create(0.14f, -10.f),
+        engine::RotateTo::create(0.08f, 0.f),
         engine::CallFunc::create([lock, openLock] {
             lock->setVisible(false);
             openLock->setVisible(true);
         }),
     }));
+}
+
+// "Use this deck" under the play icon, which moves up to make room.
+void UnlockThemeDialog::labelPlayButton() {
+    constexpr float kIconRaise = 14.f;
+    constexpr float kLabelY = 30.f;
+    constexpr float kLabelSize = 26.f;
+    if (engine::Node* icon = m_mBtnPlay->getChildByName("imgIcon")) {
+        icon->setPositionY(icon->getPositionY() + kIconRaise);
+        icon->setScale(icon->getScale() * 0.8f);
+    }
+    engine::Text* label =
+        engine::Text::create(text("UNLOCK_DECK_USE"), "fonts/DejaVuSans-Bold.ttf", kLabelSize);
+    label->setName("txtPlayLabel");
+    label->setTextColor(engine::Color4B::WHITE);
+    label->setPosition(m_mBtnPlay->getContentSize().width / 2.f, kLabelY);
+    m_mBtnPlay->addChild(label);
 }

@@ -6,8 +6,9 @@ namespace engine {
 class LoadingBar;
 }
 
-// Tells the player that a theme's task has just been met: fills a bar, shakes the lock open,
-// and offers a play button that switches to the new theme at once.
+// Tells the player that a theme's task has just been met: a headline, the task with its count,
+// a bar that fills, the lock shaken open, and a labelled button that switches to the new theme
+// at once.
 class UnlockThemeDialog : public DialogFrame {
 public:
     static constexpr int kPlayTag = 1000;
@@ -30,8 +31,9 @@ public:
     CardTheme getUnlockId() const { return m_unlockTheme; }
 
 protected:
-    // The lock's shake (1.25 s), after which the open lock shows.
+    // The lock's shake (0.6 s), after which the open lock shows.
     void shakeLock();
+    void labelPlayButton();
 
     engine::ImageView* m_imgTheme = nullptr;
     engine::ImageView* m_mImgPlayBg = nullptr;

@@ -165,24 +165,39 @@ TEST_F(MenuTest, SkinsOpensOverTheMenuAndAThemeChosenThereRecoloursIt) {
     EXPECT_EQ(at(menu, {"mPan", "mBtnPlay", "mImgPlayBg"})->getColor(), palette(2, 2));
 }
 
-// Where there is an app store the star asks the app side for the rating page; where there is
-// none (the desktop) it opens the statistics screen.
-TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndOpensTheStatisticsElsewhere) {
-    MenuScene* menu = openMenu();
-    EXPECT_TRUE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
-    tap(at(menu, {"mPan", "mBtnRestart"}));
-    EXPECT_EQ(jniInteraction::getRequestCount("praise"), 0);
-    bool statsShown = false;
-    for (engine::Node* child : menu->getChildren()) {
-        statsShown = statsShown || dynamic_cast<StatsLayer*>(child) != nullptr;
+// Visible texts below `node` that read `text`.
+int visibleTexts(const engine::Node* node, const std::string& text) {
+    if (!node->isVisible()) {
+        return 0;
     }
-    EXPECT_TRUE(statsShown);
+    const auto* label = dynamic_cast<const engine::Text*>(node);
+    int count = label != nullptr && label->getString() == text ? 1 : 0;
+    for (const engine::Node* child : node->getChildren()) {
+        count += visibleTexts(child, text);
+    }
+    return count;
+}
+
+// Where there is an app store the star asks the app side for the rating page; where there is
+// none (the desktop) it is hidden and Decks stands alone under Play, so the statistics have one
+// entry on the menu, the row's.
+TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndIsHiddenElsewhere) {
+    MenuScene* menu = openMenu();
+    const auto midX = [&menu](const char* name) {
+        return at(menu, {"mPan", name})->getBoundingBox().getMidX();
+    };
+    EXPECT_FALSE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
+    EXPECT_NEAR(midX("mBtnSkin"), midX("mBtnPlay"), 0.5f);
+    EXPECT_EQ(visibleTexts(menu, i18n("BTN_STATS")), 1);
+    tap(at(menu, {"mPan", "mBtnRestart"}));
+    EXPECT_EQ(topChild<StatsLayer>(menu), nullptr);
     menu->removeFromParent();
 
     engine::setPlatformService(engine::PlatformService::STORE, true);
     menu = openMenu();
     engine::resetPlatformServices();
     EXPECT_TRUE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
+    EXPECT_LT(midX("mBtnSkin"), midX("mBtnPlay") - 50.f) << "Decks and the star share the row";
     tap(at(menu, {"mPan", "mBtnRestart"}));
     EXPECT_EQ(jniInteraction::getRequestCount("praise"), 1);
     EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), m_scene);
@@ -242,7 +257,7 @@ TEST_F(PauseTest, TitlesAndTheNewBestCelebration) {
         storeInts({{"KA_TOP_SCORE", c.top}, {"KA_SCORE", c.score}});
         PauseLayer* pause = openPause();
         EXPECT_EQ(textOf(pause, {"mPan", "txtTitle"}), i18n("PAUSED_TITLE"));
-        EXPECT_EQ(textOf(pause, {"mPan", "txtDesc"}), i18n("COME BABY"));
+        EXPECT_EQ(textOf(pause, {"mPan", "txtDesc"}), i18n("PAUSED_SAVED"));
         pause->gameOver();
         EXPECT_EQ(textOf(pause, {"mPan", "txtTitle"}), i18n("GAME_OVER_TITLE"));
         EXPECT_EQ(textOf(pause, {"mPan", "txtDesc"}), i18n(c.desc));
@@ -262,7 +277,7 @@ TEST_F(PauseTest, TitlesAndTheNewBestCelebration) {
 TEST_F(PauseTest, LevelLineOnlyOnTheResultScreenAndThemeColours) {
     storeInts({{"KA_LV", 6}});
     PauseLayer* pause = openPause();
-    EXPECT_EQ(textOf(pause, {"mPan", "txtDesc"}), i18n("COME BABY"));
+    EXPECT_EQ(textOf(pause, {"mPan", "txtDesc"}), i18n("PAUSED_SAVED"));
     EXPECT_FALSE(at(pause, {"mPan", "panLvProgress"})->isVisible());
     KaCardGame::getInstance()->setCardTheme(5); // the layer is registered: it follows the theme
     const struct {
