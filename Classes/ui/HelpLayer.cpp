@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr float kKeyListY = 150.f; // below the board, in the dialog's units
+constexpr float kKeyListY = 128.f; // below the dialog, clear of its lower edge, in the dialog's units
 constexpr float kKeyListWidth = 730.f;
-constexpr float kKeyListHeight = 96.f;
+constexpr float kKeyListHeight = 100.f; // three lines
 constexpr float kKeyListFontSize = 21.f;
 const engine::Color3B kKeyListBand{40, 40, 48};
 // The board of csb/help.csb spans x 95 … 655 and y 220 … 1120.
@@ -86,7 +86,8 @@ bool HelpLayer::init() {
     return true;
 }
 
-// The keyboard's controls in two lines under the board, white on a dark band.
+// The keyboard's controls under the dialog, white on a dark band: three short lines in every
+// language (each line of the text is one line on screen).
 void HelpLayer::addKeyList() {
     engine::ImageView* band = engine::ImageView::create("btn_pill_bg.png");
     band->setScale9Enabled(true);

@@ -7,6 +7,7 @@
 #include "I18N.h"
 #include "KaCardGame.h"
 #include "game/GameScene.h"
+#include "ui/HelpLayer.h"
 #include "ui/PauseLayer.h"
 #include "ui/UnlockCardDialog.h"
 #include "ui/UnlockThemeDialog.h"
@@ -16,6 +17,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -127,6 +129,35 @@ TEST_F(HeadlineTest, PauseAndResultLabelTheirNumbers) {
         EXPECT_EQ(textOf(pause, {"txtScoreLabel"}), i18n("SCORE_LABEL"));
         EXPECT_EQ(textOf(pause, {"txtBestLabel"}), i18n("BEST_LABEL"));
         shoot("result", language);
+        TearDown();
+    }
+}
+
+// The help's key list: each line of its text fits the band on one line, three lines at most, and
+// the band lies clear below the dialog.
+TEST_F(HeadlineTest, TheHelpKeyListFitsItsBandInEveryLanguage) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.file);
+        open(language);
+        HelpLayer* help = HelpLayer::create();
+        m_play->addChild(help, 200);
+        katest::stepFrames(1);
+        const auto* keys = dynamic_cast<engine::Text*>(findDeep(help, "txtHelpKeys"));
+        ASSERT_NE(keys, nullptr);
+        std::istringstream lines(keys->getString());
+        int count = 0;
+        for (std::string line; std::getline(lines, line); ++count) {
+            const engine::Text* alone =
+                engine::Text::create(line, "fonts/DejaVuSans-Bold.ttf", keys->getFontSize());
+            EXPECT_LE(alone->getContentSize().width, keys->getTextAreaSize().width) << line;
+        }
+        EXPECT_LE(count, 3);
+        const engine::Node* board = at(help, {"mPan", "imgBoard"});
+        const float dialogBottom = board->convertToWorldSpace({0.f, 0.f}).y;
+        const float keysTop = keys->convertToWorldSpace({0.f, keys->getContentSize().height}).y;
+        EXPECT_LT(keysTop, dialogBottom - 20.f);
+        EXPECT_GT(keys->convertToWorldSpace({0.f, 0.f}).y, 0.f);
+        shoot("help", language);
         TearDown();
     }
 }
