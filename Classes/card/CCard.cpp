@@ -200,6 +200,7 @@ void CCard::drawFace(CardTheme theme, CardNum num, const FaceStyle& style) {
     }
     const int kind = num;
     if (kind < CARD_NUM_BASE || kind > CARD_NUM_BOMB || kind == CARD_NUM_NONE) {
+        hideNumber(); // no face: the body stays, but no number from an earlier kind
         return;
     }
     // A card that is (or stops being) a bomb must not keep an earlier bomb picture.

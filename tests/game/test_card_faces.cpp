@@ -320,7 +320,8 @@ TEST_F(CardFaceTest, Kind128DropsTheUndoPictureWhileLaterKindsKeepIt) {
     }
 }
 
-TEST_F(CardFaceTest, KindsWithoutAFaceKeepPicturesAndTextAndResetTheBaseColour) {
+// A card without a face keeps its body but shows no number left from the kind before.
+TEST_F(CardFaceTest, KindsWithoutAFaceKeepPicturesHideTheNumberAndResetTheBaseColour) {
     for (int kind : {13, 17, -1}) {
         SCOPED_TRACE("kind " + std::to_string(kind));
         CCard* card = makeCard(8, CARD_NUM_2);
@@ -333,9 +334,11 @@ TEST_F(CardFaceTest, KindsWithoutAFaceKeepPicturesAndTextAndResetTheBaseColour) 
         EXPECT_EQ(card->getScore(), 20);
         EXPECT_EQ(card->getCardBg()->getTextureFile(), "iconTheme_floral_cardBody2.png");
         EXPECT_EQ(card->getCardBg()->getColor(), Color3B::WHITE);
-        EXPECT_EQ(card->getTxtNum()->getString(), "2");
-        EXPECT_TRUE(card->getTxtNum()->isVisible());
+        EXPECT_FALSE(card->getTxtNum()->isVisible());
+        EXPECT_FALSE(card->getNumberPlate()->isVisible());
         EXPECT_EQ(card->getTxtNum()->getTextColor(), Color4B(40, 40, 40, 255));
+        card->setCarNum(CARD_NUM_4);
+        EXPECT_TRUE(card->getTxtNum()->isVisible()) << "a face brings its number back";
     }
 }
 
