@@ -32,6 +32,9 @@ constexpr int kOutlineWidth = 2;
 const Color4B kHighContrastInk(20, 20, 24, 255);
 constexpr double kHighContrastPlate = 10.0;
 constexpr int kHighContrastOutlineWidth = 4;
+// The card in hand: its number this much larger, a little above the body's middle.
+constexpr float kLargeNumberScale = 1.8f;
+constexpr float kLargeNumberY = 10.f;
 
 } // namespace
 
@@ -61,6 +64,7 @@ bool CCard::init(CardTheme theme, CardNum num) {
     m_imgCardBack->setVisible(false);
     m_imgCardBack->setLocalZOrder(10); // over the number, which keeps its own state under it
     m_imgBoard->setVisible(false);
+    m_numberHome = m_txtNum->getPosition();
     setCarThemeAndNum(theme, num);
     m_inAction = false;
     return true;
@@ -315,7 +319,8 @@ void CCard::showNumber(const std::string& text, Color3B plateBase) {
     const float width = m_txtNum->getContentSize().width;
     const float room = kPlateMaxWidth - 2.f * kPlateMargin;
     const float scale = width > room ? room / width : 1.f;
-    m_txtNum->setScale(scale);
+    m_numberFit = scale;
+    layoutNumber();
     const bool highContrast = gamesettings::highContrast();
     if (highContrast) {
         m_txtNum->setTextColor(kHighContrastInk);
@@ -331,6 +336,23 @@ void CCard::showNumber(const std::string& text, Color3B plateBase) {
     m_txtNum->setOutline(highContrast ? kHighContrastOutlineWidth : kOutlineWidth,
                          Color4B(contrast::shadeFor(plateColour, inkRgb, kOutlineContrast), 255));
     setNumberVisible(true);
+}
+
+void CCard::setLargeNumber(bool large) {
+    if (large != m_largeNumber) {
+        m_largeNumber = large;
+        layoutNumber();
+    }
+}
+
+// The number and its plate scale together, so the plate's contrast holds at either size.
+void CCard::layoutNumber() {
+    const float factor = m_largeNumber ? kLargeNumberScale : 1.f;
+    const Vec2 at = m_largeNumber ? Vec2(m_numberHome.x, kLargeNumberY) : m_numberHome;
+    m_txtNum->setScale(m_numberFit * factor);
+    m_txtNum->setPosition(at);
+    m_imgNumPlate->setScale(factor);
+    m_imgNumPlate->setPosition(at);
 }
 
 void CCard::hideNumber() {

@@ -80,6 +80,11 @@ public:
     void removeBackItem();
     bool hasBackItem() const { return m_hasBackItem; }
 
+    // The card in hand shows its number large in the middle of the body; on the board it stands
+    // on its plate in the band that stays visible above the next card.
+    void setLargeNumber(bool large);
+    bool hasLargeNumber() const { return m_largeNumber; }
+
     // The 0.35 s landing bounce; the card is not targetable until it ends.
     void placeAction();
     // The game-over spin and fade of the whole face (3 s); the card stays on its parent.
@@ -136,6 +141,7 @@ private:
     void hideNumber();
     // The number and its plate shown or not; while the back shows, kept for the face's return.
     void setNumberVisible(bool visible);
+    void layoutNumber();
     void showBack(bool back);
     void tintBoards(const CTheme& palette, engine::Color3B bodyTint);
     static engine::Color3B plateBaseFor(int kind, engine::Color3B bodyTint, const FaceStyle& style);
@@ -158,6 +164,9 @@ private:
     engine::Node* m_face = nullptr;
     bool m_showsBack = false;
     bool m_numberShown = true; // what the face shows of the number when it faces us
+    bool m_largeNumber = false;
+    float m_numberFit = 1.f;   // the number's scale that fits it on its plate
+    engine::Vec2 m_numberHome; // where the scene file puts the number
     engine::Rect m_touchRect;
     bool m_hasBackItem = false;
 };

@@ -87,6 +87,9 @@ void GameScene::setMoveCards(CardNum current, CardNum next) {
     m_mPanNext->removeAllChildren();
     m_currentCard = makeCard(current);
     m_nextCard = makeCard(next);
+    if (m_currentCard != nullptr) {
+        m_currentCard->setLargeNumber(true);
+    }
     for (auto [card, panel] : {std::pair{m_currentCard, m_mPanCurrent}, std::pair{m_nextCard, m_mPanNext}}) {
         if (card != nullptr) {
             panel->addChild(card);
@@ -99,6 +102,9 @@ void GameScene::setMoveCards(CardNum current, CardNum next) {
 void GameScene::nextCard() {
     moveCardToPanel(m_nextCard, m_mPanCurrent);
     m_currentCard = m_nextCard;
+    if (m_currentCard != nullptr) {
+        m_currentCard->setLargeNumber(true);
+    }
 
     const rules::Card& dealt = m_model.next();
     CCard* card = makeCard(static_cast<CardNum>(dealt.kind));

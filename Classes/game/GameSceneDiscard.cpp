@@ -168,6 +168,9 @@ void GameScene::performUndo() {
     }
     moveCardToPanel(m_currentCard, m_mPanNext);
     m_nextCard = m_currentCard;
+    if (m_nextCard != nullptr) {
+        m_nextCard->setLargeNumber(false);
+    }
 
     CCard* card = m_lastPlacedCard.get();
     const auto c = static_cast<std::size_t>(card->getCol());
@@ -177,6 +180,7 @@ void GameScene::performUndo() {
     card->stopAllActions(); // a landing bounce ends here
     card->setInAction(false);
     moveCardToPanel(card, m_mPanCurrent);
+    card->setLargeNumber(true);
     m_currentCard = card;
     m_lastPlacedCard.reset();
     storeGame();

@@ -118,6 +118,7 @@ void GameScene::seatCard(CCard* card, int column, int slot) {
     const auto c = static_cast<std::size_t>(column);
     const auto s = static_cast<std::size_t>(slot);
     m_mPanGame->addChild(card, kCardZOrder + slot);
+    card->setLargeNumber(false);
     card->placeCard(m_positions[c][s]);
     card->setCol(column);
     card->setRow(slot);
@@ -220,6 +221,7 @@ void GameScene::landCard(int column, CCard* card, const rules::Events& events) {
 // drawn over the column's cards.
 void GameScene::waitAboveColumn(int column, CCard* card, const rules::Events& events) {
     card->setCol(column);
+    card->setLargeNumber(false);
     m_waiting[static_cast<std::size_t>(column)].push_back(WaitingCard{RefPtr<CCard>(card), events});
     placeWaitingCards(column);
 }

@@ -1,7 +1,8 @@
 // Frame checks of the play screen's animations: what each frame shows of a turning card, of a
-// chain link's cards, and the merged card's pop, at every animation speed.
+// chain link's cards, and the merged card's pop, at every animation speed; and the hand's number.
 #include "test_game_screen.h"
 
+#include "engine/app/Runtime.h"
 #include "engine/ui/ImageView.h"
 
 #include <algorithm>
@@ -82,6 +83,28 @@ TEST_F(GameAnimationTest, LinksShrinkAsOneAndEndWithAShortPop) {
         EXPECT_EQ(merging->getScaleX(), 1.f);
         closeScreen();
     }
+}
+
+// The card in hand shows its number large; a card on the board, the next card and a card taken
+// back and handed on again show it on their plates.
+TEST_F(GameAnimationTest, OnlyTheCardInHandShowsALargeNumber) {
+    seedGame({{k16}, {k128}}, k2, k8);
+    seedInts({{"KA_UNDO", 1}});
+    openScreen();
+    EXPECT_TRUE(m_screen->getCurrentCard()->hasLargeNumber());
+    EXPECT_FALSE(m_screen->getNextCard()->hasLargeNumber());
+    const float handScale = m_screen->getCurrentCard()->getTxtNum()->getScale();
+    CCard* placed = m_screen->getCurrentCard();
+    dragToColumn(0);
+    EXPECT_FALSE(placed->hasLargeNumber());
+    EXPECT_LT(placed->getTxtNum()->getScale(), handScale);
+    EXPECT_TRUE(m_screen->getCurrentCard()->hasLargeNumber());
+    stepSeconds(0.5);
+    engine::Runtime::getInstance().sendKey("u");
+    stepFrames(1);
+    EXPECT_EQ(m_screen->getCurrentCard(), placed);
+    EXPECT_TRUE(placed->hasLargeNumber());
+    EXPECT_FALSE(m_screen->getNextCard()->hasLargeNumber());
 }
 
 } // namespace

@@ -543,8 +543,8 @@ TEST_F(UnlockThemeTest, ShowsTheThemesPictureTaskAndProgress) {
         storeInts(c.profile);
         UnlockThemeDialog* dialog = open(c.theme);
         EXPECT_TRUE(showsFile(at(dialog, {"mPan", "imgTheme"}), c.picture));
-        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), CSkinTask::get(c.theme).getDesc());
-        EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), c.progress);
+        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), i18n("UNLOCK_DECK_TITLE"));
+        EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), CSkinTask::get(c.theme).getDesc() + ": " + c.progress);
         EXPECT_TRUE(at(dialog, {"mPan", "imgLock"})->isVisible());
         EXPECT_FALSE(at(dialog, {"mPan", "imgUnLock"})->isVisible());
         TearDown();
@@ -566,10 +566,10 @@ TEST_F(UnlockThemeTest, BarIsFullOnTheFiftiethFrameAndTheLockOpensAfterItsShake)
     engine::Node* open = at(dialog, {"mPan", "imgUnLock"});
     stepSeconds(0.1);
     EXPECT_NE(lock->getRotation(), 0.f) << "shaking";
-    stepSeconds(1.1);
+    stepSeconds(0.45);
     EXPECT_TRUE(lock->isVisible());
     EXPECT_FALSE(open->isVisible());
-    stepSeconds(0.1);
+    stepSeconds(0.1); // 0.6 s of shake in all
     EXPECT_FALSE(lock->isVisible());
     EXPECT_TRUE(open->isVisible());
     EXPECT_FLOAT_EQ(lock->getRotation(), 0.f);
@@ -608,8 +608,9 @@ class UnlockCardTest : public katest::UiTest {};
 TEST_F(UnlockCardTest, WildCardPageAndAnUnknownKindThatChangesOnlyThePanelTitle) {
     auto* wild = openOn<UnlockCardDialog>(m_scene, 200);
     wild->setCard(15);
-    EXPECT_EQ(textOf(wild->getRoot(), {"txtTitle"}), i18n("LEVEL UP")) << "the root's own title";
-    EXPECT_EQ(textOf(wild, {"mPan", "txtTitle"}), i18n("AWESOME!"));
+    EXPECT_FALSE(wild->getRoot()->getChildByName("txtTitle")->isVisible()) << "the root's own banner";
+    const std::string level = i18n("Level") + " " + std::to_string(KaCardGame::getInstance()->getLevel());
+    EXPECT_EQ(textOf(wild, {"mPan", "txtTitle"}), level) << "the level the unlock comes with";
     EXPECT_EQ(textOf(wild, {"mPan", "txtDesc"}), i18n("UNLOCK_DESC_MERGED"));
     EXPECT_TRUE(showsFile(at(wild, {"mPan", "imgCard"}), "tutorial_card_wild.png"));
 
@@ -617,7 +618,7 @@ TEST_F(UnlockCardTest, WildCardPageAndAnUnknownKindThatChangesOnlyThePanelTitle)
     const std::string desc = textOf(other, {"mPan", "txtDesc"});
     const std::string picture = at<engine::ImageView>(other, {"mPan", "imgCard"})->getTextureFile();
     other->setCard(3);
-    EXPECT_EQ(textOf(other, {"mPan", "txtTitle"}), i18n("AWESOME!"));
+    EXPECT_EQ(textOf(other, {"mPan", "txtTitle"}), level);
     EXPECT_EQ(textOf(other, {"mPan", "txtDesc"}), desc);
     EXPECT_TRUE(showsFile(at(other, {"mPan", "imgCard"}), picture));
 }
