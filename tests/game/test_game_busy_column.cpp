@@ -10,6 +10,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 
 namespace katest {
 namespace {
@@ -24,6 +25,12 @@ struct BusyCase {
     int second;              // the card placed on the same column while it runs
     std::vector<int> resting;
 };
+
+// Named in failure messages by its name alone (the test library looks for this name).
+// NOLINTNEXTLINE(readability-identifier-naming)
+void PrintTo(const BusyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 // The second card merges with what the first move leaves where it can, so its own chain plays
 // after the running one.
