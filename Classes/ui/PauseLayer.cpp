@@ -91,7 +91,7 @@ bool PauseLayer::init() {
     m_txtScore->setString(scoreText(profile->getScore()));
     // The score's large digits leave room below them inside their own box.
     constexpr float kBestGap = 12.f;
-    constexpr float kScoreGap = -16.f;
+    constexpr float kScoreGap = -4.f;
     m_txtBestLabel = addNumberLabel(m_txtTopScore, "txtBestLabel", kBestGap);
     m_txtScoreLabel = addNumberLabel(m_txtScore, "txtScoreLabel", kScoreGap);
 
