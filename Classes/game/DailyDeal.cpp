@@ -1,5 +1,7 @@
 #include "game/DailyDeal.h"
 
+#include "GameUtils.h"
+
 #include "engine/app/RunOptions.h"
 #include "engine/io/SettingsStore.h"
 
@@ -58,6 +60,25 @@ std::string dateText(int date) {
     char text[16];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date / 10000 % 10000, date / 100 % 100, date % 100);
     return text;
+}
+
+std::string badgeText(int date) {
+    GameUtils* utils = GameUtils::getInstance();
+    const std::string months = utils->i18N("MONTHS");
+    const int month = date / 100 % 100;
+    std::string name;
+    int index = 1;
+    for (const char ch : months) {
+        if (ch == ',') {
+            ++index;
+        } else if (index == month) {
+            name += ch;
+        }
+    }
+    std::string badge = utils->i18N("DAILY_BADGE");
+    const std::string day = std::to_string(date % 100) + (name.empty() ? "" : " " + name);
+    const std::size_t mark = badge.find('#');
+    return mark == std::string::npos ? badge + " " + day : badge.replace(mark, 1, day);
 }
 
 int bestOn(int date) {

@@ -18,6 +18,9 @@ int today();
 int previousDay(int date);
 // "YYYY-MM-DD".
 std::string dateText(int date);
+// The badge over the daily board: "Daily · 4 Jan", in the language's words (DAILY_BADGE with
+// the day and the month's short name from MONTHS).
+std::string badgeText(int date);
 
 // Today's best finished daily score (0 when none finished today).
 int bestOn(int date);

@@ -115,17 +115,7 @@ bool GameScene::init() {
     findBoardWidgets(m_mPanGame);
     m_drag.computeOffset();
     makeRefusalNotice();
-    // The daily deal's name and date over the board, shown only while it is played.
-    m_txtDaily = Text::create("", "fonts/DejaVuSans-Bold.ttf", kDailyFontSize);
-    if (m_txtDaily != nullptr) {
-        m_txtDaily->setName("txtDaily");
-        // Just under the danger line, above the hand, on either layout.
-        const float lineY =
-            m_hud.dangerLine() == nullptr ? kDailyTextFallbackY : m_hud.dangerLine()->getPositionY();
-        m_txtDaily->setPosition(Vec2(375.f, lineY - kDailyTextBelowLine));
-        m_txtDaily->setVisible(false);
-        m_mPanGame->addChild(m_txtDaily, kDailyZOrder);
-    }
+    makeDailyBadge();
     // The board takes the taps that no button or card takes.
     m_mPanGame->setTouchEnabled(true);
     m_mPanGame->addTouchEventListener(
@@ -214,11 +204,44 @@ void GameScene::setUiTheme(CardTheme theme) {
     m_mPanBg->setColor(palette.getColor(0));
     m_hud.setTheme(palette);
     m_hint.setColor(palette.getColor(8));
-    if (m_txtDaily != nullptr) {
-        m_txtDaily->setTextColor(palette.getColor4B(1));
-        m_txtDaily->setString(GameUtils::getInstance()->i18N("DAILY_TITLE") + " " +
-                              daily::dateText(daily::today()));
+    if (m_imgDailyBadge != nullptr) {
+        m_imgDailyBadge->setColor(palette.getColor(2));
     }
+    showDailyBadge();
+}
+
+// The daily deal's name and date over the board, shown only while it is played.
+void GameScene::makeDailyBadge() {
+    m_txtDaily = Text::create("", "fonts/DejaVuSans-Bold.ttf", kDailyFontSize);
+    m_imgDailyBadge = ImageView::create("btn_pill_bg.png");
+    if (m_txtDaily != nullptr && m_imgDailyBadge != nullptr) {
+        m_txtDaily->setName("txtDaily");
+        m_imgDailyBadge->setName("imgDailyBadge");
+        m_imgDailyBadge->setScale9Enabled(true);
+        m_imgDailyBadge->ignoreContentAdaptWithSize(false);
+        // Just under the danger line, above the hand, on either layout.
+        const float lineY =
+            m_hud.dangerLine() == nullptr ? kDailyTextFallbackY : m_hud.dangerLine()->getPositionY();
+        for (Node* node : {static_cast<Node*>(m_imgDailyBadge), static_cast<Node*>(m_txtDaily)}) {
+            node->setPosition(Vec2(375.f, lineY - kDailyTextBelowLine));
+            node->setVisible(false);
+            m_mPanGame->addChild(node, kDailyZOrder);
+        }
+    }
+}
+
+// A pill in the deck's strong colour with the white words on it, while the daily deal is played.
+void GameScene::showDailyBadge() {
+    constexpr float kBadgePadding = 36.f;
+    constexpr float kBadgeHeight = 46.f;
+    if (m_txtDaily == nullptr || m_imgDailyBadge == nullptr) {
+        return;
+    }
+    m_txtDaily->setTextColor(Color4B::WHITE);
+    m_txtDaily->setString(daily::badgeText(daily::today()));
+    m_imgDailyBadge->setContentSize({m_txtDaily->getContentSize().width + kBadgePadding, kBadgeHeight});
+    m_txtDaily->setVisible(m_game->isDaily());
+    m_imgDailyBadge->setVisible(m_game->isDaily());
 }
 
 void GameScene::setTheme(CardTheme theme) {

@@ -210,6 +210,8 @@ private:
     // Screen (GameScene.cpp)
     void endHint() { m_hint.putOut(); }
     void findBoardWidgets(engine::Node* panGame);
+    void makeDailyBadge();
+    void showDailyBadge();
     template <class T>
     T* bind(engine::Node* parent, const std::string& name,
             void (GameScene::*handler)(engine::Ref*, engine::TouchEventType));
@@ -296,6 +298,7 @@ private:
     // The daily deal's own source, seeded from the date; the normal game deals from the profile's.
     rules::DealRandom m_dailyRandom;
     engine::Text* m_txtDaily = nullptr;
+    engine::ImageView* m_imgDailyBadge = nullptr;
     std::array<engine::Vec2, kColumns> m_anchors{};
     CCard* m_currentCard = nullptr;
     CCard* m_nextCard = nullptr;

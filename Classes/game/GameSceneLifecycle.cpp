@@ -79,11 +79,7 @@ void GameScene::startGame() {
     m_mPanCurrent->stopAllActions();
     m_mPanCurrent->setPosition(m_currentPanelHome);
     updateLvStatus();
-    if (m_txtDaily != nullptr) {
-        m_txtDaily->setVisible(m_game->isDaily());
-        m_txtDaily->setString(GameUtils::getInstance()->i18N("DAILY_TITLE") + " " +
-                              daily::dateText(daily::today()));
-    }
+    showDailyBadge();
     // A daily game of another day is over for good: today's deal starts.
     if (m_game->getGmaeStatus() == kStatusPlaying && (!m_game->isDaily() || readDailyRandom())) {
         loadGame();

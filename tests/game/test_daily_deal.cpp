@@ -88,8 +88,9 @@ TEST_F(DailyDealTest, TheDailyBoardAndCountersAreKeptApartFromTheNormalGame) {
     openDaily();
     EXPECT_EQ(game().getScore(), 0);
     EXPECT_EQ(game().getUndoNum(), 0);
-    EXPECT_EQ(textOf("txtDaily"), "Daily deal 2026-12-24");
+    EXPECT_EQ(textOf("txtDaily"), "Daily · 24 Dec");
     EXPECT_TRUE(find("txtDaily")->isVisible());
+    EXPECT_TRUE(find("imgDailyBadge")->isVisible());
     // A merge on the daily board: the points go to the total, never to the normal game's keys.
     store().setStringForKey("KA_DAILY_GAME_CARDS", boardText({{k4}}));
     seedInts({{"KA_DAILY_GAME_CURRENT_CARD", k4}, {"KA_DAILY_GAME_NEXT_CARD", k2}});
@@ -125,6 +126,7 @@ TEST_F(DailyDealTest, TheDailyBoardAndCountersAreKeptApartFromTheNormalGame) {
     ASSERT_NE(m_screen, nullptr);
     EXPECT_FALSE(game().isDaily());
     EXPECT_FALSE(find("txtDaily")->isVisible());
+    EXPECT_FALSE(find("imgDailyBadge")->isVisible());
     EXPECT_EQ(columnKinds(0), std::vector<int>{k8});
     EXPECT_EQ(game().getScore(), 700);
     EXPECT_EQ(game().getUndoNum(), 4);

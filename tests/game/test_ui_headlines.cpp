@@ -6,6 +6,7 @@
 
 #include "I18N.h"
 #include "KaCardGame.h"
+#include "game/DailyDeal.h"
 #include "game/GameScene.h"
 #include "ui/HelpLayer.h"
 #include "ui/PauseLayer.h"
@@ -27,12 +28,13 @@ using katest::textOf;
 struct Language {
     const char* file;
     const char* pausedLine; // the pause screen's line, word for word
+    const char* dailyBadge; // the daily deal's badge on 4 January
 };
 
 const Language kLanguages[] = {
-    {"en", "Paused — your game is saved"},
-    {"por", "Pausa — o jogo está guardado"},
-    {"spa", "Pausa — tu partida está guardada"},
+    {"en", "Paused — your game is saved", "Daily · 4 Jan"},
+    {"por", "Pausa — o jogo está guardado", "Diário · 4 jan"},
+    {"spa", "Pausa — tu partida está guardada", "Diario · 4 ene"},
 };
 
 class HeadlineTest : public katest::UiTest {
@@ -158,6 +160,16 @@ TEST_F(HeadlineTest, TheHelpKeyListFitsItsBandInEveryLanguage) {
         EXPECT_LT(keysTop, dialogBottom - 20.f);
         EXPECT_GT(keys->convertToWorldSpace({0.f, 0.f}).y, 0.f);
         shoot("help", language);
+        TearDown();
+    }
+}
+
+TEST_F(HeadlineTest, TheDailyBadgeNamesTheDayAndMonth) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.file);
+        open(language);
+        EXPECT_EQ(daily::badgeText(20270104), language.dailyBadge);
+        EXPECT_NE(daily::badgeText(20271231).find("31"), std::string::npos);
         TearDown();
     }
 }
