@@ -88,7 +88,7 @@ bool SettingsLayer::init() {
     if (engine::Layout* backdrop = textbutton::makeBackdrop("panSettingsBg", palette.getColor(0))) {
         m_root->addChild(backdrop);
     }
-    m_txtTitle = engine::Text::create("", textbutton::kFont, 60.f);
+    m_txtTitle = engine::Text::create("", textbutton::kTitleFont, 60.f);
     if (m_txtTitle != nullptr) {
         m_txtTitle->setName("txtTitle");
         m_txtTitle->setTextColor(palette.getColor4B(1));

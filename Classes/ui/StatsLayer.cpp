@@ -115,6 +115,7 @@ bool StatsLayer::init() {
     if (engine::Text* title = makeText("txtTitle", utils->i18N("STATS_TITLE"), 60.f, palette.getColor(1),
                                        engine::TextHAlignment::CENTER,
                                        engine::Vec2(375.f, 1178.f + textbutton::extraHeight()))) {
+        title->setFontName(textbutton::kTitleFont);
         root->addChild(title);
     }
 

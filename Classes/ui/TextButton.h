@@ -20,6 +20,8 @@ class Text;
 namespace textbutton {
 
 constexpr const char* kFont = "fonts/DejaVuSans-Bold.ttf";
+// Every screen's title, as "Paused" and "Game over" are set.
+inline constexpr const char* kTitleFont = "fonts/Comfortaa-Bold.ttf";
 
 engine::Layout* make(const std::string& name, const std::string& label, const engine::Size& size,
                      engine::Color3B colour, const engine::Widget::TouchCallback& onTouch,

@@ -10,6 +10,9 @@
 #include "game/GameScene.h"
 #include "ui/HelpLayer.h"
 #include "ui/PauseLayer.h"
+#include "ui/SettingsLayer.h"
+#include "ui/StatsLayer.h"
+#include "ui/TextButton.h"
 #include "ui/UnlockCardDialog.h"
 #include "ui/UnlockThemeDialog.h"
 
@@ -171,6 +174,20 @@ TEST_F(HeadlineTest, TheDailyBadgeNamesTheDayAndMonth) {
         EXPECT_EQ(daily::badgeText(20270104), language.dailyBadge);
         EXPECT_NE(daily::badgeText(20271231).find("31"), std::string::npos);
         TearDown();
+    }
+}
+
+// Every screen's title is in the display font, as "Paused" and "Game over" are.
+TEST_F(HeadlineTest, TitlesAreInTheDisplayFont) {
+    open(kLanguages[0]);
+    engine::Node* stats = StatsLayer::create();
+    engine::Node* settings = SettingsLayer::create();
+    engine::Node* pause = PauseLayer::create();
+    for (engine::Node* screen : {stats, settings, pause}) {
+        m_scene->addChild(screen);
+        const auto* title = dynamic_cast<engine::Text*>(findDeep(screen, "txtTitle"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->getFontName(), textbutton::kTitleFont) << title->getString();
     }
 }
 
