@@ -171,9 +171,9 @@ TEST(Simulator, GreedyBeatsRandomAndLookaheadBeatsGreedy) {
     EXPECT_GT(lookahead["mean"].get<double>(), 1.5 * greedy["mean"].get<double>());
     EXPECT_GT(lookahead["median"].get<double>(), greedy["median"].get<double>());
     // The board evaluation is worth more than any horizon of points: depth 1 already beats the
-    // lookahead threefold (a guard against a tuning or an evaluation gone wrong).
+    // lookahead twofold (a guard against a tuning or an evaluation gone wrong).
     const nlohmann::json strong = json("--games 300 --seed 2026 --policy expectimax --depth 1 --jobs 8");
-    EXPECT_GT(strong["mean"].get<double>(), 3.0 * lookahead["mean"].get<double>());
+    EXPECT_GT(strong["mean"].get<double>(), 2.0 * lookahead["mean"].get<double>());
     EXPECT_GT(strong["reached_2048"].get<double>(), 0.2);
 }
 

@@ -9,8 +9,8 @@ namespace {
 constexpr int kTimeCheckNodes = 512; // how often a timed search reads the clock
 
 // The tuned weights (tools/eval-weights.txt holds the same numbers; a test compares them).
-constexpr std::array<double, kEvalWeightCount> kTunedWeights = {64072.3, -3.375,   -395.508, -29.5312, 187.5,
-                                                                421.875, -11.8652, 101.25,   6.25,     0.0};
+constexpr std::array<double, kEvalWeightCount> kTunedWeights = {64072.3, -20.25,   -2373.05, -177.187, 1125.0,
+                                                                2531.25, -71.1912, 607.5,    37.5,     0.0};
 
 std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     h ^= v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2);
