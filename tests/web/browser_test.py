@@ -631,9 +631,12 @@ def first_picture(www):
 
 
 def offline(www):
-    """The manifest and the service worker make the page installable; after one load the page
-    starts and plays with its server gone and the network off."""
-    server, base = serve(www)
+    """The manifest and the service worker make the page installable; a new version served
+    shows on the next load; after one load the page starts and plays with its server gone and
+    the network off."""
+    copy = tempfile.mkdtemp(prefix="ka-www-")
+    shutil.copytree(www, copy, dirs_exist_ok=True)
+    server, base = serve(copy)
     profile = tempfile.mkdtemp(prefix="ka-web-")
     browser = Browser(profile)
     try:
@@ -655,6 +658,19 @@ def offline(www):
             fail("the manifest has errors: %r" % manifest["errors"])
         print("ok: installable (manifest and service worker found, no installability error); %d files kept"
               % len(files))
+        # A new version of the page on the server: the next load shows it, not the worker's copy.
+        page = os.path.join(copy, "index.html")
+        with open(page, encoding="utf-8") as f:
+            text = f.read()
+        with open(page, "w", encoding="utf-8") as f:
+            f.write(text.replace("<title>", '<meta name="ka-version" content="next">\n<title>', 1))
+        for stale in (page + ".br", page + ".gz"):
+            os.remove(stale)
+        browser.open(base)
+        browser.wait_for_first_frame()
+        if not browser.evaluate("!!document.querySelector('meta[name=ka-version]')"):
+            fail("the load after a new version was served shows the old one")
+        print("ok: the load after a new version was served shows the new version")
         before = store_now(browser)
 
         server.shutdown()
@@ -681,6 +697,7 @@ def offline(www):
         browser.close()
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
+        shutil.rmtree(copy, ignore_errors=True)
 
 
 def serve_compressed(www):
