@@ -5,6 +5,8 @@ import java.util.List;
 import java.util.concurrent.atomic.AtomicReference;
 
 /** Test stand-in for the app's activity: records the game's calls and calls the game back. */
+// Loading a native library is a restricted method for newer javac: expected here, as in the app.
+@SuppressWarnings("restricted")
 public class AppActivity {
     static {
         // As the app does: the game's library, linked into the test executable or
