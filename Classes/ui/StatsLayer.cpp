@@ -4,6 +4,7 @@
 #include "KaCardGame.h"
 #include "game/Statistics.h"
 #include "ui/ButtonPress.h"
+#include "ui/PauseLayer.h"
 #include "ui/TextButton.h"
 
 #include "engine/ui/ImageView.h"
@@ -38,6 +39,12 @@ constexpr std::uint8_t kChartPanelOpacity = 40;
 constexpr float kRowsLift = 0.7f;
 constexpr float kChartLift = 0.4f;
 constexpr float kLeastBar = 3.f;
+// A few games take as much room as this many would, centred, so one game is no sliver at the
+// edge; the best game's score stands over its bar, in the room kept above the bars.
+constexpr int kFewestSlots = 10;
+constexpr float kBestLabelRoom = 36.f;
+constexpr float kBestLabelSize = 22.f;
+constexpr float kBaselineWidth = 3.f;
 
 engine::Text* makeText(const std::string& name, const std::string& text, float size, engine::Color3B colour,
                        engine::TextHAlignment align, const engine::Vec2& at) {
@@ -221,8 +228,17 @@ void StatsLayer::addChart(engine::Node* root, const CTheme& palette) {
         }
         return;
     }
-    const float slot = kChartWidth / static_cast<float>(Statistics::kKeptScores);
-    const std::vector<float> heights = barHeights(scores, kChartHeight - 10.f);
+    addBars(chart, scores, palette);
+    addBaseline(chart, palette);
+}
+
+void StatsLayer::addBars(engine::Node* chart, const std::vector<int>& scores, const CTheme& palette) {
+    const int slots = std::max(kFewestSlots, static_cast<int>(scores.size()));
+    const float slot = kChartWidth / static_cast<float>(slots);
+    const float left = (kChartWidth - slot * static_cast<float>(scores.size())) / 2.f;
+    const std::vector<float> heights = barHeights(scores, kChartHeight - kBestLabelRoom);
+    const auto best = static_cast<std::size_t>(
+        std::distance(scores.begin(), std::max_element(scores.begin(), scores.end())));
     for (std::size_t i = 0; i < heights.size(); ++i) {
         engine::Layout* bar = engine::Layout::create();
         if (bar == nullptr) {
@@ -230,10 +246,33 @@ void StatsLayer::addChart(engine::Node* root, const CTheme& palette) {
         }
         bar->setName("bar" + std::to_string(i));
         bar->setContentSize(engine::Size(slot - kBarGap, heights[i]));
-        bar->setPosition(engine::Vec2(slot * static_cast<float>(i) + kBarGap / 2.f, 0.f));
+        bar->setPosition(engine::Vec2(left + slot * static_cast<float>(i) + kBarGap / 2.f, 0.f));
         bar->setBackGroundColorEnabled(true);
         // The newest game stands out in the deck's second colour.
         bar->setBackGroundColor(palette.getColor(i + 1 == heights.size() ? 3 : 2));
         chart->addChild(bar);
+        if (i == best) {
+            const float middle = left + slot * (static_cast<float>(i) + 0.5f);
+            if (engine::Text* label =
+                    makeText("txtChartBest", PauseLayer::scoreText(scores[i]), kBestLabelSize,
+                             palette.getColor(1), engine::TextHAlignment::CENTER,
+                             engine::Vec2(middle, heights[i] + kBestLabelRoom / 2.f))) {
+                chart->addChild(label);
+            }
+        }
     }
+}
+
+// The line the bars stand on, across the whole chart.
+void StatsLayer::addBaseline(engine::Node* chart, const CTheme& palette) {
+    engine::Layout* line = engine::Layout::create();
+    if (line == nullptr) {
+        return;
+    }
+    line->setName("chartBaseline");
+    line->setContentSize(engine::Size(kChartWidth, kBaselineWidth));
+    line->setPosition(engine::Vec2(0.f, -kBaselineWidth));
+    line->setBackGroundColorEnabled(true);
+    line->setBackGroundColor(palette.getColor(1));
+    chart->addChild(line);
 }

@@ -8,6 +8,7 @@
 #include "engine/ui/Widget.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
 class Layout;
@@ -37,4 +38,7 @@ private:
     void addRow(engine::Node* root, int row, const std::string& key, const std::string& label,
                 const std::string& value);
     void addChart(engine::Node* root, const CTheme& palette);
+    // One bar a score, oldest left, the best one's score over its bar.
+    static void addBars(engine::Node* chart, const std::vector<int>& scores, const CTheme& palette);
+    static void addBaseline(engine::Node* chart, const CTheme& palette);
 };

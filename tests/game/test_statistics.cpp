@@ -4,6 +4,7 @@
 #include "test_game_screen.h"
 
 #include "game/Statistics.h"
+#include "ui/PauseLayer.h"
 #include "ui/StatsLayer.h"
 
 #include "engine/io/SettingsStore.h"
@@ -138,11 +139,48 @@ TEST_F(StatisticsTest, ScreenShowsTheFiguresAndOneBarPerScore) {
     EXPECT_EQ(text("txtStatBest"), "Best score");
     engine::Node* chart = findBelow(layer, "panChart");
     ASSERT_NE(chart, nullptr);
-    const float top = chart->getContentSize().height - 10.f;
-    EXPECT_FLOAT_EQ(findBelow(chart, "bar1")->getContentSize().height, top);
+    const float top = findBelow(chart, "bar1")->getContentSize().height;
+    EXPECT_GT(top, chart->getContentSize().height * 0.8f);
     EXPECT_FLOAT_EQ(findBelow(chart, "bar0")->getContentSize().height, top / 4.f);
     EXPECT_GT(findBelow(chart, "bar2")->getContentSize().height, 0.f); // a zero still shows
     EXPECT_EQ(findBelow(chart, "bar3"), nullptr);
+}
+
+// With 1, 5 and 30 games the bars stand on a baseline, centred and never slivers, the best
+// game's score over its bar and inside the chart.
+TEST_F(StatisticsTest, TheChartReadsWithFewAndManyGames) {
+    for (const int games : {1, 5, 30}) {
+        SCOPED_TRACE(std::to_string(games) + " games");
+        std::string scores;
+        for (int i = 0; i < games; ++i) {
+            scores += std::to_string(100 + (i * 37 % 11) * 100 + (i == games / 2 ? 5000 : 0)) + ",";
+        }
+        store().setStringForKey("KA_STAT_LAST_SCORES", scores);
+        katest::relaunchGame(m_game);
+        engine::Scene* scene = engine::Scene::create();
+        showScene(scene);
+        StatsLayer* layer = StatsLayer::create();
+        scene->addChild(layer);
+        stepFrames(1);
+        engine::Node* chart = findBelow(layer, "panChart");
+        ASSERT_NE(chart, nullptr);
+        const engine::Size size = chart->getContentSize();
+        const engine::Node* baseline = findBelow(chart, "chartBaseline");
+        ASSERT_NE(baseline, nullptr);
+        EXPECT_FLOAT_EQ(baseline->getContentSize().width, size.width);
+        const engine::Rect first = findBelow(chart, "bar0")->getBoundingBox();
+        const engine::Rect last = findBelow(chart, "bar" + std::to_string(games - 1))->getBoundingBox();
+        EXPECT_NEAR(first.getMinX(), size.width - last.getMaxX(), 1.f) << "centred";
+        EXPECT_GE(first.size.width, 15.f);
+        const auto* best = dynamic_cast<engine::Text*>(findBelow(chart, "txtChartBest"));
+        ASSERT_NE(best, nullptr);
+        const engine::Rect peak = findBelow(chart, "bar" + std::to_string(games / 2))->getBoundingBox();
+        EXPECT_EQ(best->getString(), PauseLayer::scoreText(5000 + 100 + (games / 2 * 37 % 11) * 100));
+        EXPECT_NEAR(best->getPositionX(), peak.getMidX(), 1.f);
+        EXPECT_GT(best->getPositionY(), peak.getMaxY());
+        EXPECT_LT(best->getPositionY() + best->getContentSize().height / 2.f, size.height + 1.f);
+        layer->removeFromParent();
+    }
 }
 
 } // namespace
