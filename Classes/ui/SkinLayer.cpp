@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 
 #include <cstdio>
+#include <vector>
 
 SkinLayer* SkinLayer::create() {
     return createDialog<SkinLayer>();
@@ -65,9 +66,19 @@ void SkinLayer::layoutCells(engine::Widget* cellTemplate) {
     const float innerHeight = kRowSpacing + (cell.height + kRowSpacing) * kRows;
     m_scContent->setInnerContainerSize(engine::Size(width, innerHeight));
 
+    // Owned decks first, each group in the decks' own order; the cells stay indexed by theme.
+    std::vector<int> slotOf(static_cast<std::size_t>(kThemeCount));
+    int next = 0;
+    for (const bool owned : {true, false}) {
+        for (int theme = 0; theme < kThemeCount; ++theme) {
+            if (KaCardGame::getInstance()->ownedTheme(theme) == owned) {
+                slotOf[static_cast<std::size_t>(theme)] = next++;
+            }
+        }
+    }
     for (int i = 0; i < kThemeCount; ++i) {
-        const int row = i / kColumns;
-        const int column = i % kColumns;
+        const int row = slotOf[static_cast<std::size_t>(i)] / kColumns;
+        const int column = slotOf[static_cast<std::size_t>(i)] % kColumns;
         auto* clone = dynamic_cast<engine::Widget*>(cellTemplate->clone());
         if (clone == nullptr) {
             continue;

@@ -84,6 +84,21 @@ TEST_F(SkinsTest, TenCellsInThreeColumnsFromTheTopWithTheLastAloneOnTheLeft) {
     EXPECT_EQ(skins->getCell(10), nullptr);
 }
 
+// Owned decks come first, each group in the decks' order: owning 0, 1, 5 and 8 puts 5 third and
+// 8 fourth, and the locked 2 after them.
+TEST_F(SkinsTest, OwnedDecksComeFirst) {
+    storeOwnedThemes("1,1,0,0,0,1,0,0,1,0,");
+    SkinLayer* skins = openFromMenu();
+    const auto at = [skins](int theme) { return skins->getCell(theme)->getPosition(); };
+    EXPECT_FLOAT_EQ(at(5).y, at(0).y);
+    EXPECT_GT(at(5).x, at(1).x);
+    EXPECT_FLOAT_EQ(at(8).x, at(0).x);
+    EXPECT_LT(at(8).y, at(0).y);
+    EXPECT_FLOAT_EQ(at(2).y, at(8).y);
+    EXPECT_FLOAT_EQ(at(2).x, at(1).x);
+    EXPECT_FLOAT_EQ(at(9).x, at(0).x) << "the last locked deck alone on the last row";
+}
+
 TEST_F(SkinsTest, TouchingAnOwnedCellAppliesItsThemeToTheScreenTheMenuAndTheStore) {
     storeOwnedThemes("1,1,1,0,0,0,0,0,0,0,");
     SkinLayer* skins = openFromMenu();
