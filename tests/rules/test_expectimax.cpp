@@ -127,6 +127,26 @@ TEST(Expectimax, ValuesAreThePointsAndTheBoardLeft) {
     }
 }
 
+// Weighed undos make the deal's undo items branches of their own: above level 1 a dealt card may
+// carry one, and merging it is worth an undo; at level 1 none is ever dealt.
+TEST(Expectimax, UndoItemsOfTheDealCountOnlyWhereTheyAreDealt) {
+    rules::EvalWeights weighed = rules::defaultWeights();
+    weighed.undo = 100000.0;
+    for (const int level : {1, 5}) {
+        SCOPED_TRACE(level);
+        Game game = gameWith({{k8}, {k16}, {k32}, {k4}}, k2, k2);
+        game.counters().level = level;
+        const SearchResult plain = Expectimax().search(game, SearchLimits{0, 3});
+        const SearchResult withItems = Expectimax(weighed).search(game, SearchLimits{0, 3});
+        ASSERT_FALSE(plain.moves.empty());
+        if (level == 1) {
+            EXPECT_DOUBLE_EQ(withItems.moves.front().expected, plain.moves.front().expected);
+        } else {
+            EXPECT_GT(withItems.moves.front().expected, plain.moves.front().expected + 1.0);
+        }
+    }
+}
+
 // The weights the game plays with are those the tuning script wrote.
 TEST(Expectimax, PlaysWithTheTunedWeights) {
     std::ifstream file(std::string(KA_SOURCE_DIR) + "/tools/eval-weights.txt");

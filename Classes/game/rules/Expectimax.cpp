@@ -78,7 +78,7 @@ bool Expectimax::spend() {
 
 // Everything a subtree's value depends on: the board, both known cards, the discards, the
 // deal's table and what can still change it (the experience while the level is below the last
-// band), the undos when they are weighed, and the depth left.
+// band), the undos and the undo items in hand when they are weighed, and the depth left.
 std::uint64_t Expectimax::keyOf(const Game& game, int depth) const {
     const Board& board = game.board();
     std::uint64_t h = 0x243F6A8885A308D3ULL;
@@ -100,7 +100,8 @@ std::uint64_t Expectimax::keyOf(const Game& game, int depth) const {
                 static_cast<std::uint64_t>(counters.level) << 32 | static_cast<std::uint32_t>(counters.exp));
     }
     if (m_weights.undo != 0.0) {
-        h = mix(h, static_cast<std::uint64_t>(counters.undos) + 0x5151);
+        const std::uint64_t items = (game.current().undoItem ? 1u : 0u) | (game.next().undoItem ? 2u : 0u);
+        h = mix(h, (static_cast<std::uint64_t>(counters.undos) << 2 | items) + 0x5151);
     }
     return h;
 }
