@@ -57,7 +57,9 @@ void CardDrag::panCurrentTouched(Ref* sender, TouchEventType type) {
     case TouchEventType::CANCELED:
         if (m_dragging) {
             m_dragging = false;
-            if (s.m_gameEnded) {
+            // A CANCELED while the screen leaves the running scene (its touch taken away on the
+            // way out) is no drop: the card goes home and no move is made.
+            if (s.m_gameEnded || !s.isRunning()) {
                 s.returnCurrentHome();
             } else {
                 dragEnded(panel->getTouchEndPosition() + m_offset);

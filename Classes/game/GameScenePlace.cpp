@@ -296,8 +296,8 @@ void GameScene::explodeColumn(int column, int fromSlot) {
         }
         card->runAction(Sequence::create({
             DelayTime::create(delay),
-            CallFunc::create([burst] {
-                if (burst != nullptr) {
+            CallFunc::create([burst = RefPtr<ParticleSystem>(burst)] {
+                if (burst) {
                     burst->resetSystem();
                 }
             }),

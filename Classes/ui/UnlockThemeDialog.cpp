@@ -99,8 +99,9 @@ void UnlockThemeDialog::update(double /*dt*/) {
 }
 
 void UnlockThemeDialog::shakeLock() {
+    // The shaking lock is the action's target; the open one, a sibling, is held.
     engine::ImageView* lock = m_imgLock;
-    engine::ImageView* openLock = m_imgUnLock;
+    const engine::RefPtr<engine::ImageView> openLock(m_imgUnLock);
     // 0.6 s in all, then the lock opens.
     m_imgLock->runAction(engine::Sequence::create({
         engine::RotateTo::create(0.1f, 15.f),

@@ -34,6 +34,7 @@ constexpr Syntax kSyntax[] = {
     {"tap", 2, 2, "tap X Y"},
     {"drag", 4, 5, "drag X1 Y1 X2 Y2 [STEPS]"},
     {"tap-node", 1, 1, "tap-node PATH"},
+    {"down-node", 1, 1, "down-node PATH"},
     {"drag-node", 2, 5, "drag-node FROM TO [DX DY] [STEPS]"},
     {"mouse-down", 2, 2, "mouse-down X Y"},
     {"mouse-move", 2, 2, "mouse-move X Y"},
@@ -167,8 +168,8 @@ bool ScriptRunner::parseLine(int line, const std::string& text) {
     }
     // Which arguments are numbers: all but the paths, the key name and the file.
     std::size_t firstNumber = 0;
-    if (command.name == "tap-node" || command.name == "key" || command.name == "pad" ||
-        command.name == "screenshot") {
+    if (command.name == "tap-node" || command.name == "down-node" || command.name == "key" ||
+        command.name == "pad" || command.name == "screenshot") {
         firstNumber = command.args.size();
     } else if (touch == "drag-node") {
         firstNumber = 2;
@@ -308,7 +309,7 @@ bool ScriptRunner::execute(const Command& command) {
     } else if (touch == "drag") {
         const int steps = args.size() == 5 ? std::stoi(args[4]) : kDefaultDragSteps;
         return startDrag({number(args[0]), number(args[1])}, {number(args[2]), number(args[3])}, steps, kind);
-    } else if (name == "tap-node") {
+    } else if (name == "tap-node" || name == "down-node") {
         return executeTapNode(command);
     } else if (touch == "drag-node") {
         return executeDragNode(command, kind);
@@ -363,6 +364,10 @@ bool ScriptRunner::executeTapNode(const Command& command) {
         return fail(command.line, "no node matches " + inQuotes(command.args[0]));
     }
     const Vec2 centre = nodeCentre(*node);
+    if (command.name == "down-node") {
+        Runtime::getInstance().touchDown(centre, TouchKind::FINGER); // held until an up or the next down
+        return true;
+    }
     return startDrag(centre, centre, 0, TouchKind::FINGER);
 }
 

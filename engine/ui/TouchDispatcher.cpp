@@ -35,7 +35,32 @@ void collectHits(Node* node, const Vec2& point, std::vector<RefPtr<Widget>>& hit
 } // namespace
 
 TouchDispatcher::TouchDispatcher() : m_director(Director::getInstance()->getLink()) {}
-TouchDispatcher::~TouchDispatcher() = default;
+TouchDispatcher::~TouchDispatcher() {
+    letGo();
+}
+
+void TouchDispatcher::hold(const RefPtr<Widget>& widget) {
+    letGo();
+    m_active = widget;
+    if (m_active) {
+        m_active->m_touchHolder = this;
+    }
+}
+
+RefPtr<Widget> TouchDispatcher::letGo() {
+    RefPtr<Widget> active = std::move(m_active);
+    m_active.reset();
+    if (active && active->m_touchHolder == this) {
+        active->m_touchHolder = nullptr;
+    }
+    return active;
+}
+
+void TouchDispatcher::widgetLeft(Widget* widget) {
+    if (m_active.get() == widget) {
+        cancelActive(m_last);
+    }
+}
 
 Scene* TouchDispatcher::runningScene() const {
     const Director* director = m_director->director();
@@ -61,7 +86,10 @@ void TouchDispatcher::touchBegan(const Vec2& designPoint, TouchKind kind) {
     m_kind = kind;
     m_began = m_last = designPoint;
     Scene* scene = runningScene();
-    m_active.reset(scene ? findTarget(scene, designPoint) : nullptr);
+    hold(scene ? findTarget(scene, designPoint) : nullptr);
+    if (m_active && !inRunningTree(m_active.get())) {
+        cancelActive(designPoint); // its BEGAN handler took it out of the tree
+    }
 }
 
 void TouchDispatcher::touchMoved(const Vec2& designPoint) {
@@ -77,9 +105,8 @@ void TouchDispatcher::touchMoved(const Vec2& designPoint) {
         return;
     }
     if (ScrollView* view = interceptingScrollView(designPoint)) {
-        RefPtr<Widget> keep(view);
-        RefPtr<Widget> child = m_active;
-        m_active = keep;
+        RefPtr<Widget> child = letGo();
+        hold(RefPtr<Widget>(view));
         child->onTouchCancelled(designPoint);
     }
     RefPtr<Widget> active = m_active; // the handler may drop the last other reference
@@ -94,8 +121,7 @@ void TouchDispatcher::touchEnded(const Vec2& designPoint) {
     }
     m_touching = false;
     m_last = designPoint;
-    RefPtr<Widget> active = std::move(m_active);
-    m_active.reset();
+    RefPtr<Widget> active = letGo();
     if (!active) {
         return;
     }
@@ -113,22 +139,21 @@ void TouchDispatcher::touchCancelled() {
     }
 }
 
-Widget* TouchDispatcher::findTarget(Node* root, const Vec2& point) {
+RefPtr<Widget> TouchDispatcher::findTarget(Node* root, const Vec2& point) {
     std::vector<RefPtr<Widget>> hits;
     collectHits(root, point, hits);
     for (const auto& hit : hits) {
         // An earlier BEGAN handler may have taken a later candidate out of the scene.
         hit->setTouchKind(m_kind);
         if (inRunningTree(hit.get()) && hit->onTouchBegan(point)) {
-            return hit.get();
+            return hit;
         }
     }
     return nullptr;
 }
 
 void TouchDispatcher::cancelActive(const Vec2& point) {
-    RefPtr<Widget> active = std::move(m_active);
-    m_active.reset();
+    RefPtr<Widget> active = letGo();
     active->onTouchCancelled(point);
 }
 

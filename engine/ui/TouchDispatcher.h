@@ -14,7 +14,9 @@ class ScrollView;
 // Routes the single pointer to widgets of the running scene. On a press, the topmost
 // touch-enabled visible widget whose hitTest accepts the point (drawing order reversed:
 // higher z first, later arrivals first, children above parents) gets BEGAN; it keeps the
-// touch until release. Points are in design units (y up).
+// touch until release, or until it leaves the running tree: then it gets CANCELED at once
+// (from Widget::onExit, while its owner is alive) and the rest of the touch reaches nothing.
+// Points are in design units (y up).
 //
 // It serves the running scene of the Director that was current when it was made (an engine
 // context makes its own after its Director); once that Director is gone, touches reach nothing.
@@ -34,10 +36,16 @@ public:
     Widget* getActiveWidget() const { return m_active.get(); }
     bool isTouching() const { return m_touching; }
     TouchKind getTouchKind() const { return m_kind; }
+    // Called by a held widget leaving the running tree: its touch is cancelled now.
+    void widgetLeft(Widget* widget);
 
 private:
     // Offers BEGAN to the widgets under the point, topmost first; the one that accepts.
-    Widget* findTarget(Node* root, const Vec2& point);
+    RefPtr<Widget> findTarget(Node* root, const Vec2& point);
+    // Takes hold of `widget` for the current touch (nullptr: nothing holds it).
+    void hold(const RefPtr<Widget>& widget);
+    // Lets go of the held widget and hands it over.
+    RefPtr<Widget> letGo();
     void cancelActive(const Vec2& point);
     Scene* runningScene() const;
     // True while `node` is part of the running tree of this dispatcher's Director.

@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/TouchDispatcher.h"
 
 #include <algorithm>
 #include <array>
@@ -80,6 +81,13 @@ void Widget::onTouchCancelled(const Vec2& worldPoint) {
     m_touchEnd = worldPoint;
     m_highlighted = false;
     emit(TouchEventType::CANCELED);
+}
+
+void Widget::onExit() {
+    Node::onExit();
+    if (m_touchHolder != nullptr) {
+        m_touchHolder->widgetLeft(this);
+    }
 }
 
 Node* Widget::clone() const {

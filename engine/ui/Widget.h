@@ -7,6 +7,7 @@
 namespace engine {
 
 class Texture;
+class TouchDispatcher;
 
 enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
 
@@ -19,6 +20,11 @@ enum class TouchKind { FINGER, MOUSE };
 // inside its content rectangle, CANCELED when released outside it or when the touch is taken
 // away (e.g. by a scroll view that starts dragging, or the widget leaving the tree).
 // The handler may remove the widget (or its dialog) from the tree: destruction is deferred.
+//
+// A touch never outlives the tree its widget is in: when the widget leaves the running scene
+// (its dialog closed, its screen replaced), the touch it holds gets CANCELED right there, in
+// onExit, while the screen that owns the widget and everything its callback captures still
+// live. No event reaches it afterwards, so a callback may capture its screen's `this`.
 class Widget : public Node {
 public:
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
@@ -50,6 +56,7 @@ public:
     virtual void onTouchCancelled(const Vec2& worldPoint);
 
     Node* clone() const override;
+    void onExit() override;
 
 protected:
     void copyWidgetPropertiesTo(Widget& target) const;
@@ -66,6 +73,11 @@ protected:
     TouchCallback m_touchCallback;
     Vec2 m_touchBegan, m_touchMove, m_touchEnd;
     TouchKind m_touchKind = TouchKind::FINGER;
+
+private:
+    friend class TouchDispatcher;
+    // The dispatcher whose touch this widget holds, told when the widget leaves the tree.
+    TouchDispatcher* m_touchHolder = nullptr;
 };
 
 } // namespace engine

@@ -290,3 +290,30 @@ TEST_F(UiTouchTest, WidgetLeavingTheTreeBeforeReleaseIsCanceled) {
 }
 
 } // namespace
+
+// The screen owning a held widget is replaced: the CANCELED comes while that screen still
+// lives (the callback may use it), and the rest of the touch reaches nothing.
+TEST_F(UiTouchTest, HeldWidgetIsCanceledBeforeItsScreenIsFreed) {
+    bool destroyed = false;
+    bool screenAliveAtCancel = false;
+    ProbePanel* screen = ProbePanel::create(&destroyed);
+    screen->setContentSize(Size(750, 1334));
+    m_scene->addChild(screen);
+    Layout* b = button(screen, "b", Rect(0, 0, 100, 100));
+    b->addTouchEventListener([&](Ref*, TouchEventType type) {
+        m_events.push_back({"b", type});
+        if (type == TouchEventType::CANCELED) {
+            screenAliveAtCancel = !destroyed;
+        }
+    });
+    touches().touchBegan({50, 50});
+    Director::getInstance()->replaceScene(Scene::create());
+    m_scene = nullptr;
+    frame();
+    frame();
+    EXPECT_TRUE(destroyed);
+    touches().touchMoved({60, 60});
+    touches().touchEnded({60, 60});
+    EXPECT_TRUE(screenAliveAtCancel);
+    EXPECT_EQ(m_events, (std::vector<Event>{{"b", BEGAN}, {"b", CANCELED}}));
+}
