@@ -5,12 +5,12 @@
 #include "FuzzSupport.h"
 
 #include "GameUtils.h"
-#include "net/PictureHeader.h"
 #include "ui/MgLayer.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/PictureHeader.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     default: {
         kafuzz::writeFileOrDie(g_dir + "picture", reply);
-        if (const auto picture = readPictureSize(g_dir + "picture")) {
+        if (const auto picture = engine::readPictureSize(g_dir + "picture")) {
             require(picture->width > 0 && picture->height > 0, "a picture size that is not positive");
         }
         break;

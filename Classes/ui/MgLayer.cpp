@@ -3,13 +3,13 @@
 #include "GameUtils.h"
 #include "XSoundEngine.h"
 #include "net/MoreGamesFolder.h"
-#include "net/PictureHeader.h"
 #include "net/SafeFileName.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/ScrollView.h"
@@ -117,7 +117,7 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
 // A downloaded picture is shown only when its header is that of a PNG or JPEG picture of a
 // sensible size and it then loads; otherwise the template's picture stays.
 void MgLayer::showPicture(engine::ImageView* image, const std::string& path) {
-    const std::optional<PictureSize> size = readPictureSize(path);
+    const std::optional<engine::PictureSize> size = engine::readPictureSize(path);
     if (!size || size->width > kMaxPictureSide || size->height > kMaxPictureSide) {
         engine::logWarning("MgLayer: %s is not a PNG or JPEG picture of at most %d x %d; not shown",
                            SafeFileName::printable(path).c_str(), kMaxPictureSide, kMaxPictureSide);

@@ -109,6 +109,30 @@ std::string FileUtils::fullPathForFilename(const std::string& file) const {
     return isRegularFile(file) ? file : std::string();
 }
 
+bool FileUtils::isNameInside(const std::string& file) {
+    if (file.empty() || file.front() == '/' || file.front() == '\\') {
+        return false;
+    }
+    std::size_t start = 0;
+    while (start <= file.size()) {
+        const std::size_t end = std::min(file.find_first_of("/\\", start), file.size());
+        if (file.compare(start, end - start, "..") == 0 && end - start == 2) {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string FileUtils::resourcePathForFilename(const std::string& file) const {
+    if (!isNameInside(file)) {
+        return {};
+    }
+    std::string found = fullPathForFilename(file);
+    // The last resort of fullPathForFilename, the working directory, is outside the resources.
+    return found == file ? std::string() : found;
+}
+
 bool FileUtils::isFileExist(const std::string& file) const {
     return !fullPathForFilename(file).empty();
 }

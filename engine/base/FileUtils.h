@@ -24,6 +24,12 @@ public:
     // for a file named "res/rest", then the file as given when it is absolute or exists relative
     // to the working directory); "" when none.
     std::string fullPathForFilename(const std::string& file) const;
+    // The same search inside the resource root and search paths only, for a name that comes
+    // from a data file: "" for an absolute name, one with a ".." element, or one found only
+    // outside the resources.
+    std::string resourcePathForFilename(const std::string& file) const;
+    // Whether `file` is a relative name without a ".." element (so it stays inside a folder).
+    static bool isNameInside(const std::string& file);
     bool isFileExist(const std::string& file) const;
     // Whole-file reads through fullPathForFilename; empty when missing (no log line).
     std::string getStringFromFile(const std::string& file) const;

@@ -1,8 +1,10 @@
 #include "engine/effects/ParticleSystem.h"
 
+#include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Time.h"
 #include "engine/io/PlistReader.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -56,6 +59,39 @@ Texture* fallbackDot() {
         return texture;
     }();
     return dot;
+}
+
+// A picture larger than this on either side is refused before it is decoded.
+constexpr int kMaxPictureSide = 4096;
+
+// The particle file's picture, when it is a name inside the resources whose header declares at
+// most kMaxPictureSide on each side; nullptr (the fallback dot) otherwise, with a log line.
+Texture* boundedPicture(const std::string& name, const std::string& plistFile) {
+    if (name.empty()) {
+        return nullptr;
+    }
+    if (!FileUtils::isNameInside(name)) {
+        logWarning("ParticleSystem: %s: picture %s is not a name inside the resources (absolute or with ..)",
+                   plistFile.c_str(), name.c_str());
+        return nullptr;
+    }
+    const std::string path = FileUtils::getInstance().resourcePathForFilename(name);
+    if (path.empty()) {
+        logWarning("ParticleSystem: %s: picture %s not found", plistFile.c_str(), name.c_str());
+        return nullptr;
+    }
+    const std::optional<PictureSize> size = readPictureSize(path);
+    if (!size) {
+        logWarning("ParticleSystem: %s: picture %s is no PNG or JPEG with a readable size", plistFile.c_str(),
+                   name.c_str());
+        return nullptr;
+    }
+    if (size->width > kMaxPictureSide || size->height > kMaxPictureSide) {
+        logWarning("ParticleSystem: %s: picture %s is %dx%d, above %dx%d; not loaded", plistFile.c_str(),
+                   name.c_str(), size->width, size->height, kMaxPictureSide, kMaxPictureSide);
+        return nullptr;
+    }
+    return TextureCache::getInstance().addImage(name);
 }
 
 } // namespace
@@ -276,7 +312,7 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
     m_impl->read(plist, plistFile);
     const auto picture = plist.find("textureFileName");
     Texture* texture =
-        picture == plist.end() ? nullptr : TextureCache::getInstance().addImage(picture->second.asString());
+        picture == plist.end() ? nullptr : boundedPicture(picture->second.asString(), plistFile);
     m_impl->texture = texture != nullptr ? texture : fallbackDot();
     setAnchorPoint(Vec2::ZERO);
     m_impl->active = true;

@@ -12,9 +12,9 @@
 #include "engine/io/PlistReader.h"
 #include "engine/io/SceneLoader.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
-#include "net/PictureHeader.h"
 #include "net/RnZipArchive.h"
 #include "ui/MgLayer.h"
 
@@ -117,7 +117,7 @@ void replayServerReply(const fs::path& file) {
     default: {
         const std::string picture = katest::makeTempDir() + "/picture";
         std::ofstream(picture, std::ios::binary) << reply;
-        readPictureSize(picture);
+        engine::readPictureSize(picture);
         break;
     }
     }

@@ -6,6 +6,7 @@
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -13,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using engine::Director;
 using engine::ParticleSystem;
@@ -157,6 +160,70 @@ TEST_F(ParticleTest, HostileNumbersAreBoundedAndLogged) {
         EXPECT_NE(logged.find(file), std::string::npos) << logged;
         EXPECT_NE(logged.find(c.key), std::string::npos) << logged;
         burst->removeFromParent();
+    }
+    engine::setLogCaptureEnabled(false);
+}
+
+namespace {
+
+// The first bytes of a PNG whose header declares width × height: the signature and the IHDR
+// chunk, nothing to decode.
+std::string pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    for (const std::uint32_t side : {width, height}) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            bytes += static_cast<char>((side >> shift) & 0xffu);
+        }
+    }
+    bytes += std::string("\x08\x06\0\0\0\0\0\0\0", 9); // depth, colour type, methods, a CRC
+    return bytes;
+}
+
+} // namespace
+
+// The picture a particle file names is judged before it is decoded: a name inside the
+// resources, a PNG or JPEG whose header says at most 4096 on each side. Anything else is the
+// fallback dot, with one line naming the particle file and what was wrong.
+TEST_F(ParticleTest, PicturesAreBoundedInSizeAndKeptInsideTheResources) {
+    const std::string dir = katest::makeTempDir();
+    engine::FileUtils::getInstance().addSearchPath(dir, true);
+    std::string error;
+    const std::vector<std::uint8_t> pixels(std::size_t{256}, 255); // 8 x 8, RGBA
+    ASSERT_TRUE(engine::writePng(dir + "/small.png", pixels.data(), 8, 8, 8 * 4, error)) << error;
+    ASSERT_TRUE(katest::writeFile(pngHeaderOnly(65535, 65535), dir + "/huge.png"));
+    ASSERT_TRUE(katest::writeFile(pngHeaderOnly(4097, 16), dir + "/wide.png"));
+    ASSERT_TRUE(katest::writeFile("just text", dir + "/text.png"));
+    struct Case {
+        std::string picture;
+        std::string logged; // "" when the picture is taken
+    };
+    const std::vector<Case> cases = {
+        {"small.png", ""},
+        {"huge.png", "huge.png is 65535x65535, above 4096x4096"},
+        {"wide.png", "wide.png is 4097x16"},
+        {"text.png", "text.png is no PNG or JPEG"},
+        {dir + "/small.png", "not a name inside the resources"},
+        {"../" + dir.substr(dir.rfind('/') + 1) + "/small.png", "not a name inside the resources"},
+        {"sub/../small.png", "not a name inside the resources"},
+    };
+    engine::setLogCaptureEnabled(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        std::string text = kBurst;
+        text.replace(text.find("particle_spark.png"), std::string("particle_spark.png").size(), c.picture);
+        const std::string file = dir + "/picture.plist";
+        ASSERT_TRUE(katest::writeFile(text, file));
+        engine::takeLogCapture();
+        const engine::RefPtr<ParticleSystem> burst = ParticleSystem::create(file);
+        ASSERT_NE(burst, nullptr); // a refused picture is a missing one: the emitter still works
+        const std::string logged = engine::takeLogCapture();
+        if (c.logged.empty()) {
+            EXPECT_EQ(logged, "");
+        } else {
+            EXPECT_NE(logged.find(file + ": picture " + c.picture), std::string::npos) << logged;
+            EXPECT_NE(logged.find(c.logged), std::string::npos) << logged;
+            EXPECT_EQ(logged.find("Texture"), std::string::npos) << "never decoded: " << logged;
+        }
     }
     engine::setLogCaptureEnabled(false);
 }

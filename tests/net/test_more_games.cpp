@@ -5,7 +5,6 @@
 #include "GameUtils.h"
 #include "jniInteraction.h"
 #include "net/MoreGamesFolder.h"
-#include "net/PictureHeader.h"
 #include "support/Headless.h"
 #include "ui/MgLayer.h"
 
@@ -13,6 +12,7 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/base/FileUtils.h"
 #include "engine/io/SettingsStore.h"
+#include "engine/render/PictureHeader.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/ImageView.h"
@@ -227,7 +227,7 @@ TEST(PictureHeaderTest, SizesOfPngAndJpegHeadersAndNothingForTheRest) {
     };
     for (const auto& c : cases) {
         nettest::writeFile(dir + c.name, c.bytes);
-        const auto size = readPictureSize(dir + c.name);
+        const auto size = engine::readPictureSize(dir + c.name);
         if (c.width == 0) {
             EXPECT_FALSE(size.has_value()) << c.name;
         } else {
@@ -236,7 +236,7 @@ TEST(PictureHeaderTest, SizesOfPngAndJpegHeadersAndNothingForTheRest) {
             EXPECT_EQ(size->height, c.height) << c.name;
         }
     }
-    EXPECT_FALSE(readPictureSize(dir + "absent.png").has_value());
+    EXPECT_FALSE(engine::readPictureSize(dir + "absent.png").has_value());
 }
 
 TEST_F(MoreGamesTest, APictureThatClaimsAHugeSizeIsNotLoaded) {

@@ -1,10 +1,12 @@
-#include "net/PictureHeader.h"
+#include "engine/render/PictureHeader.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+
+namespace engine {
 
 namespace {
 
@@ -100,3 +102,5 @@ std::optional<PictureSize> readPictureSize(const std::string& path) {
     in.seekg(0);
     return pngSize(in);
 }
+
+} // namespace engine
