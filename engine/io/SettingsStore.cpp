@@ -19,6 +19,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <set>
 
 namespace engine {
 
@@ -134,6 +135,36 @@ std::optional<std::string> shapeProblem(sqlite3* db, int& code) {
     return std::nullopt;
 }
 
+// The tables that are the game's own in settings.db. A file holding tables, none of them one
+// of these, is another program's database: it is moved aside like a damaged one. A table the
+// game adds goes here.
+constexpr const char* kOwnTables[] = {"settings"};
+
+// "tables a, b" when the file holds tables and none of them is the game's; nullopt otherwise
+// (one of the game's tables is there, or the file is empty).
+std::optional<std::string> foreignTables(sqlite3* db, int& code) {
+    QueryResult tables = runQuery(db, "SELECT name FROM sqlite_schema WHERE type='table' AND name NOT LIKE "
+                                      "'sqlite\\_%' ESCAPE '\\' ORDER BY name");
+    code = tables.code;
+    if (code != SQLITE_OK) {
+        return std::string("schema unreadable: ") + sqlite3_errmsg(db);
+    }
+    std::string names;
+    for (const auto& row : tables.rows) {
+        for (const char* own : kOwnTables) {
+            if (equalsNoCase(row[0], own)) {
+                return std::nullopt;
+            }
+        }
+        names += (names.empty() ? "" : ", ") + row[0];
+    }
+    if (names.empty()) {
+        return std::nullopt;
+    }
+    return "another program's database, with table" + std::string(tables.rows.size() > 1 ? "s " : " ") +
+           names + " and none of the game's";
+}
+
 // The outcome of checking a file at open: the connection when usable, else why not.
 struct OpenCheck {
     sqlite3* db = nullptr;
@@ -189,6 +220,9 @@ OpenCheck checkFile(const std::string& path) {
     } else if (auto problem = shapeProblem(check.db, code)) {
         check.damaged = code == SQLITE_OK || blamesTheFile(code);
         check.reason = *problem;
+    } else if (auto foreign = foreignTables(check.db, code)) {
+        check.damaged = code == SQLITE_OK || blamesTheFile(code);
+        check.reason = *foreign;
     } else if (sqlite3_db_readonly(check.db, "main") == 1 && access(path.c_str(), W_OK) == 0) {
         // A file we may write that SQLite will only read: its header asks for a newer writer.
         // Every set would fail, so it is no store for us.
@@ -249,6 +283,8 @@ struct SettingsStore::Impl {
     int depth = 0;
     bool failed = false;
     bool flushWanted = false;
+    // Keys whose value was read as the wrong type or out of range, each logged once.
+    std::set<std::string> oddKeys;
 
     // Fault injection for the crash tests, read from the environment at open (0: off):
     // KA_TEST_KILL_AFTER_COMMIT=N kills the process with SIGKILL right after its N-th commit
@@ -454,6 +490,40 @@ std::optional<int> asInt(const Stored& stored) {
     return std::nullopt;
 }
 
+// A stored value as a log line shows it: numbers as they are, a text quoted (its first 40
+// bytes, control characters as '?'), a blob by its size.
+std::string describe(const Stored& stored) {
+    switch (stored.type) {
+    case SQLITE_INTEGER:
+        return std::to_string(stored.integer);
+    case SQLITE_FLOAT: {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.15g", stored.real);
+        return number;
+    }
+    case SQLITE_TEXT: {
+        std::string shown = stored.text.substr(0, 40);
+        for (char& c : shown) {
+            c = std::iscntrl(static_cast<unsigned char>(c)) != 0 ? '?' : c;
+        }
+        return "'" + shown + (stored.text.size() > 40 ? "...'" : "'");
+    }
+    case SQLITE_BLOB:
+        return "a blob";
+    default:
+        return "NULL";
+    }
+}
+
+// One log line per key of the store whose value a read could not take as it is.
+void reportOdd(std::set<std::string>& reported, const std::string& path, const std::string& key,
+               const Stored& stored, const char* why) {
+    if (reported.insert(key).second) {
+        logWarning("Settings store %s: %s holds %s, %s", path.c_str(), key.c_str(), describe(stored).c_str(),
+                   why);
+    }
+}
+
 // The current context's store; closed (the WAL folded into the file) when the context goes or
 // by destroyInstance().
 std::unique_ptr<SettingsStore>& instanceHolder() {
@@ -609,12 +679,23 @@ bool SettingsStore::getBoolForKey(const std::string& key, bool defaultValue) {
     if (stored.type == SQLITE_FLOAT) {
         return stored.real != 0.0;
     }
+    if (stored.found) {
+        reportOdd(m_impl->oddKeys, m_impl->path, key, stored, "not a switch; read as the default");
+    }
     return defaultValue;
 }
 
 int SettingsStore::getIntegerForKey(const std::string& key, int defaultValue) {
     std::lock_guard lock(m_impl->mutex);
-    return asInt(lookUp(m_impl->select, key)).value_or(defaultValue);
+    const Stored stored = lookUp(m_impl->select, key);
+    const std::optional<int> value = asInt(stored);
+    if (!value && stored.found) {
+        const bool number = stored.type == SQLITE_INTEGER || stored.type == SQLITE_FLOAT;
+        reportOdd(m_impl->oddKeys, m_impl->path, key, stored,
+                  number ? "out of the integer range; read as the default"
+                         : "not a number; read as the default");
+    }
+    return value.value_or(defaultValue);
 }
 
 float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) {
@@ -624,7 +705,13 @@ float SettingsStore::getFloatForKey(const std::string& key, float defaultValue) 
         return static_cast<float>(stored.integer);
     }
     if (stored.type == SQLITE_FLOAT) {
+        if (!std::isfinite(static_cast<float>(stored.real))) {
+            reportOdd(m_impl->oddKeys, m_impl->path, key, stored, "out of the float range");
+        }
         return static_cast<float>(stored.real);
+    }
+    if (stored.found) {
+        reportOdd(m_impl->oddKeys, m_impl->path, key, stored, "not a number; read as the default");
     }
     return defaultValue;
 }
@@ -634,6 +721,9 @@ std::string SettingsStore::getStringForKey(const std::string& key, const std::st
     Stored stored = lookUp(m_impl->select, key);
     if (stored.type == SQLITE_TEXT) {
         return std::move(stored.text);
+    }
+    if (stored.found) {
+        reportOdd(m_impl->oddKeys, m_impl->path, key, stored, "not a text; read as the default");
     }
     return defaultValue;
 }

@@ -391,6 +391,10 @@ const std::vector<DamageCase>& damageCases() {
              sqliteCli(p, "create table settings(id integer primary key, name text, data blob); "
                           "insert into settings(name) values('x')");
          }},
+        {"another program's tables only",
+         [](const std::string& p) {
+             sqliteCli(p, "create table people(id, name); insert into people values(1, 'x')");
+         }},
         {"settings is a view",
          [](const std::string& p) { sqliteCli(p, "create view settings as select 1 as key, 2 as value"); }},
         {"truncated store", makeTruncatedStore},
@@ -725,4 +729,47 @@ TEST_F(SettingsStoreTest, DataDirectoryThatIsAFilePlaysOnInMemory) {
         EXPECT_EQ(store->getIntegerForKey("KA_LV"), 3);
     }
     EXPECT_EQ(readFile(m_dir + "/data"), "not a folder");
+}
+
+// A database holding only other programs' tables is named table by table in its one line; one
+// holding the game's table beside others is the game's and is kept as it is.
+TEST_F(SettingsStoreTest, ForeignTablesAreNamedAndTheGamesTableKeepsAFile) {
+    sqliteCli(m_path, "create table orders(x); create table people(id, name)");
+    ASSERT_NE(SettingsStore::open(m_path), nullptr);
+    auto lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("tables orders, people and none of the game's"), std::string::npos) << lines[0];
+
+    fs::remove(m_path);
+    openStore()->setIntegerForKey("KA_LEVEL", 4);
+    sqliteCli(m_path, "create table notes(x)");
+    EXPECT_EQ(openStore()->getIntegerForKey("KA_LEVEL"), 4);
+    EXPECT_TRUE(logLines().empty());
+}
+
+// A value a read cannot take as it is gives the caller's default as before, and says so once
+// per key, with the key and the value.
+TEST_F(SettingsStoreTest, WrongTypedOrOutOfRangeValuesAreLoggedOncePerKey) {
+    openStore();
+    sqliteCli(m_path, "INSERT INTO settings VALUES ('KA_TOTAL_SCORE', 'lots'), ('KA_SCORE', 1e300), "
+                      "('KA_NAME', 7), ('KA_SOUND', 'on'), ('KA_SPEED', 'fast'), ('KA_GOOD', 5)");
+    auto store = openStore();
+    logLines();
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(store->getIntegerForKey("KA_TOTAL_SCORE", -1), -1);
+        EXPECT_EQ(store->getIntegerForKey("KA_SCORE", -1), -1);
+        EXPECT_EQ(store->getStringForKey("KA_NAME", "d"), "d");
+        EXPECT_TRUE(store->getBoolForKey("KA_SOUND", true));
+        EXPECT_EQ(store->getFloatForKey("KA_SPEED", 1.5f), 1.5f);
+        EXPECT_EQ(store->getIntegerForKey("KA_GOOD"), 5);
+    }
+    const std::vector<std::string> expected = {
+        "KA_TOTAL_SCORE holds 'lots', not a number", "KA_SCORE holds 1e+300, out of the integer range",
+        "KA_NAME holds 7, not a text", "KA_SOUND holds 'on', not a switch",
+        "KA_SPEED holds 'fast', not a number"};
+    const auto lines = logLines();
+    ASSERT_EQ(lines.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
+    }
 }
