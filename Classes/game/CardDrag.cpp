@@ -35,7 +35,7 @@ void CardDrag::panCurrentTouched(Ref* sender, TouchEventType type) {
     switch (type) {
     case TouchEventType::BEGAN:
         // No drag once the game is over, nor of a card that is flying into the discard area.
-        m_dragging = !s.m_gameEnded && !s.m_discarding && s.m_currentCard != nullptr;
+        m_dragging = !s.isDecided() && !s.m_discarding && s.m_currentCard != nullptr;
         if (m_dragging) {
             s.endHint();
             m_selectedColumn = -1;

@@ -152,6 +152,14 @@ public:
     // kinds in hand and the profile's counters as they will be then, in one transaction, without
     // a sync: every move ends with it. Does nothing once the game has ended.
     void storeGame();
+    // The save a placement or discard ends with. When the model's resting board has no move
+    // left, the game's end is recorded in the same transaction (the running links credited
+    // first, their dialogs held back), so no kill or close can leave a finished game marked
+    // running; endGame then only plays it.
+    void storeMove();
+    // What the end stores: the statistics, the daily record and the profile's end.
+    void recordEnd();
+    void announceStoredEnd();
     std::array<int, kSlots> savedColumnKinds(int column) const;
     bool checkGameOver() const;
     void endGame();
@@ -184,6 +192,9 @@ public:
     int getShownTopScore() const { return m_hud.shownTopScore(); }
     // True from the end of a game (endGame) until the next game starts.
     bool isGameEnded() const { return m_gameEnded; }
+    // Ended, or its end already stored with the move that left no move (its chain still
+    // playing): no placement, discard or undo is taken any more.
+    bool isDecided() const { return m_gameEnded || m_endStored; }
     engine::Widget* getPanGame() const { return m_mPanGame; }
     engine::Widget* getPanCurrent() const { return m_mPanCurrent; }
     engine::Widget* getPanNext() const { return m_mPanNext; }
@@ -327,6 +338,11 @@ private:
     // Guards: one end per game, no drag while the result screen comes or covers the board, no
     // second drag of a card that is flying into the discard area.
     bool m_gameEnded = false;
+    // The end was recorded with the ending move; the level and decks owned before it, whose
+    // gains endGame announces.
+    bool m_endStored = false;
+    int m_levelBeforeEnd = 0;
+    std::array<bool, kThemeCount> m_ownedBeforeEnd{};
     bool m_discarding = false;
     bool m_registered = false;
 

@@ -43,7 +43,7 @@ void GameScene::dropCard() {
     {
         SettingsStore::Transaction transaction(*m_store);
         m_game->setDropCapacity(m_game->getDropCapacity() - 1);
-        storeGame();
+        storeMove();
     }
     updateDropStatus();
     moveOutDrop();
@@ -65,7 +65,7 @@ void GameScene::dropCard() {
 
 // A tap on the discard area offers a video for one more discard while fewer than two are left.
 void GameScene::btnDropTouched(Ref* /*sender*/, TouchEventType type) {
-    if (type != TouchEventType::ENDED || m_gameEnded) {
+    if (type != TouchEventType::ENDED || isDecided()) {
         return;
     }
     if (m_game->getDropCapacity() >= 1) {
@@ -104,7 +104,7 @@ bool GameScene::hasLastPlacedCard() const {
 
 // The landing bounce does not hold the card; a chain link, a bomb or a clear does.
 bool GameScene::canTakeBack() const {
-    if (!hasLastPlacedCard() || m_gameEnded || m_discarding || !m_model.canUndo()) {
+    if (!hasLastPlacedCard() || isDecided() || m_discarding || !m_model.canUndo()) {
         return false;
     }
     const CCard* card = m_lastPlacedCard.get();

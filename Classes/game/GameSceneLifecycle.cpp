@@ -38,6 +38,7 @@ constexpr const char* kKeyDailyNext = "KA_DAILY_GAME_NEXT_CARD";
 constexpr const char* kKeyDailyDate = "KA_DAILY_GAME_DATE";
 constexpr const char* kKeyDailyRandom = "KA_DAILY_GAME_RANDOM";
 constexpr int kStatusPlaying = 1;
+constexpr float kStuckBoardEnd = 0.5f; // from showing a stored board without a move to its end
 constexpr int kGuideZOrder = 200;
 constexpr int kResultZOrder = 210;
 
@@ -74,6 +75,7 @@ bool GameScene::readDailyRandom() {
 void GameScene::startGame() {
     m_lastPlacedCard.reset();
     m_gameEnded = false;
+    m_endStored = false;
     m_discarding = false;
     m_drag.cancel();
     m_mPanCurrent->stopAllActions();
@@ -153,6 +155,13 @@ void GameScene::loadGame() {
     m_running.clear();
     dropWaitingCards();
     buildBoardFromModel();
+    // A board without a move left that is still marked running (an earlier version saved the
+    // ending move before the end itself): the screen shows it, then it ends as any game does.
+    if (checkGameOver()) {
+        log("GameScene: the saved board has no move left; the game ends");
+        runBoardTimer(Sequence::create(
+            {DelayTime::create(kStuckBoardEnd), CallFunc::create([this] { endGameIfOver(); })}));
+    }
 }
 
 void GameScene::buildBoardFromModel() {
@@ -180,8 +189,43 @@ void GameScene::saveGame() {
     m_store->flush();
 }
 
+void GameScene::storeMove() {
+    if (m_gameEnded || m_endStored || !checkGameOver()) {
+        storeGame();
+        return;
+    }
+    m_levelBeforeEnd = m_game->getLevel();
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        m_ownedBeforeEnd[static_cast<std::size_t>(theme)] = m_game->ownedTheme(theme);
+    }
+    // The links still to play are credited now and count nothing more; their level-ups and the
+    // decks they unlock are announced when the game is seen to end.
+    m_game->setGameScene(nullptr);
+    {
+        SettingsStore::Transaction transaction(*m_store);
+        creditRunningMoves();
+        storeGame();
+        recordEnd();
+        m_endStored = true;
+    }
+    m_game->setGameScene(this);
+    updateUndoStatus();
+}
+
+void GameScene::recordEnd() {
+    // The model's score is the final one, with the links still animating counted.
+    SettingsStore::Transaction transaction(*m_store);
+    Statistics* stats = Statistics::getInstance();
+    stats->finishGame(m_model.counters().score);
+    stats->store();
+    if (m_game->isDaily()) {
+        daily::finish(daily::today(), m_model.counters().score);
+    }
+    m_game->endGame();
+}
+
 void GameScene::storeGame() {
-    if (m_gameEnded) {
+    if (m_gameEnded || m_endStored) {
         return; // the end has stored the profile; the next start deals a new game
     }
     SettingsStore::Transaction transaction(*m_store);
@@ -218,16 +262,10 @@ void GameScene::endGame() {
     }
     m_gameEnded = true;
     playEffect("GameOver1.wav");
-    {
-        // The model's score is the final one, with the links still animating counted.
-        SettingsStore::Transaction transaction(*m_store);
-        Statistics* stats = Statistics::getInstance();
-        stats->finishGame(m_model.counters().score);
-        stats->store();
-        if (m_game->isDaily()) {
-            daily::finish(daily::today(), m_model.counters().score);
-        }
-        m_game->endGame();
+    if (!m_endStored) {
+        recordEnd();
+    } else {
+        announceStoredEnd();
     }
     for (const auto& column : m_board) {
         for (std::size_t s = 1; s < kSlots; ++s) {
@@ -248,6 +286,24 @@ void GameScene::endGame() {
     wait->setTag(kResultTag);
     runAction(wait);
     GameUtils::getInstance()->showInterstitial({});
+}
+
+// What the credits recorded with the ending move brought, shown as the game ends: the level
+// reached (its card or the level-up) and every deck it unlocked.
+void GameScene::announceStoredEnd() {
+    for (int level = m_levelBeforeEnd + 1; level <= m_game->getLevel(); ++level) {
+        if (level >= 2 && level <= 4) {
+            static constexpr int kUnlockedAt[] = {CARD_NUM_UNDO, CARD_NUM_WILD, CARD_NUM_BOMB};
+            showUnlockCard(kUnlockedAt[level - 2]);
+        } else if (level == m_game->getLevel()) {
+            upgradeLv();
+        }
+    }
+    for (int theme = 0; theme < kThemeCount; ++theme) {
+        if (m_game->ownedTheme(theme) && !m_ownedBeforeEnd[static_cast<std::size_t>(theme)]) {
+            showUnlockTheme(theme);
+        }
+    }
 }
 
 void GameScene::showResultScreen() {

@@ -152,7 +152,7 @@ void GameScene::placeCard(int column, int /*slot*/) {
         landCard(column, card.get(), events);
     }
     updateUndoStatus();
-    storeGame();
+    storeMove();
 }
 
 bool GameScene::isColumnBusy(int column) const {

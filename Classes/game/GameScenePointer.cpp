@@ -82,7 +82,7 @@ bool GameScene::acceptsDrop(int column) const {
 
 bool GameScene::chooseColumn(int column) {
     const CCard* top = getTopCard(column);
-    if (top == nullptr || m_currentCard == nullptr || m_gameEnded || m_discarding) {
+    if (top == nullptr || m_currentCard == nullptr || isDecided() || m_discarding) {
         return false;
     }
     // The model's column decides, not what is still animating on it.
@@ -96,7 +96,7 @@ bool GameScene::chooseColumn(int column) {
 }
 
 void GameScene::chooseDiscard() {
-    if (m_currentCard == nullptr || m_gameEnded || m_discarding) {
+    if (m_currentCard == nullptr || isDecided() || m_discarding) {
         return;
     }
     if (m_game->getDropCapacity() < 1) {

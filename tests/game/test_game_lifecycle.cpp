@@ -260,6 +260,63 @@ TEST_F(GameLifecycleTest, GameOverWhenNoColumnTakesTheCard) {
     }
 }
 
+// The placement that leaves no move stores the game's end with itself: a kill while its chain
+// plays finds the game over, with the chain's points, counted once. Meanwhile the game is
+// decided: a discard or an undo is not taken, and the end plays when the chain has.
+TEST_F(GameLifecycleTest, TheEndIsStoredWithTheMoveThatLeavesNoMove) {
+    seedGame({nineWithTop(k4), kNine, kNine, kNine}, k4, k2);
+    seedInts({{"KA_UNDO", 3}});
+    openScreen();
+    const int playTimes = game().getPlayTimes();
+    dragToColumn(0);
+    stepFrames(1);
+    ASSERT_FALSE(m_screen->isGameEnded()); // the chain still plays
+    EXPECT_EQ(store().getIntegerForKey("_KA_STATUS"), 2);
+    EXPECT_EQ(store().getIntegerForKey("_KA_PLAYTIME"), playTimes + 1);
+    EXPECT_EQ(store().getIntegerForKey("KA_STAT_GAMES"), 1);
+    const int total = store().getIntegerForKey("KA_TOTAL_SCORE");
+    dragToDiscard();
+    tapUndo();
+    stepFrames(60);
+    EXPECT_TRUE(m_screen->isGameEnded());
+    EXPECT_EQ(columnKinds(0), nineWithTop(k8));
+    EXPECT_EQ(game().getDropCapacity(), 2);
+    EXPECT_EQ(game().getUndoNum(), 3);
+    EXPECT_EQ(game().getPlayTimes(), playTimes + 1);
+    EXPECT_EQ(game().getTotalScore(), total);
+    EXPECT_EQ(store().getIntegerForKey("KA_STAT_GAMES"), 1);
+    stepSeconds(3.0);
+    EXPECT_EQ(overlays<PauseLayer>().size(), 1u);
+}
+
+// A store of an earlier version could keep a board without a move marked running (it saved the
+// ending move before the end). Loaded, the board shows, then it ends as any game does, counted
+// once, and the next start deals a new game. A board with a move left is left to play.
+TEST_F(GameLifecycleTest, AStoredBoardWithoutAMoveEndsWhenLoaded) {
+    for (const bool stuck : {true, false}) {
+        SCOPED_TRACE(stuck ? "no move left" : "a wild in hand");
+        startScreenEnvironment(750, 1334);
+        seedGame({kNine, kNine, kNine, kNine}, stuck ? k4 : kWild, k2);
+        const int playTimes = game().getPlayTimes();
+        openScreen();
+        EXPECT_EQ(columnKinds(0), kNine); // shown first
+        EXPECT_FALSE(m_screen->isGameEnded());
+        stepFrames(40);
+        EXPECT_EQ(m_screen->isGameEnded(), stuck);
+        EXPECT_EQ(game().getGmaeStatus(), stuck ? 2 : 1);
+        EXPECT_EQ(store().getIntegerForKey("_KA_STATUS"), stuck ? 2 : 1);
+        stepFrames(200);
+        EXPECT_EQ(overlays<PauseLayer>().size(), stuck ? 1u : 0u) << "the result screen";
+        EXPECT_EQ(game().getPlayTimes(), playTimes + (stuck ? 1 : 0));
+        leaveAndComeBack();
+        EXPECT_EQ(freshBoard(), stuck);
+        stepFrames(40);
+        EXPECT_FALSE(m_screen->isGameEnded());
+        EXPECT_EQ(game().getPlayTimes(), playTimes + (stuck ? 1 : 0));
+        closeScreen();
+    }
+}
+
 // The result screen comes 3.0 s after the end, over an empty board; no drag reaches the board
 // while it comes or while it shows.
 TEST_F(GameLifecycleTest, ResultScreenThreeSecondsAfterTheEnd) {

@@ -2,8 +2,8 @@
 # Killed at any moment, a game comes back as it was stored. Every run of a few fixed games is
 # killed with SIGKILL right after the store's N-th commit (KA_TEST_KILL_AFTER_COMMIT, a test
 # hook of the settings store), for N = 1, 2, … up to the run's last commit: chains, a 2048
-# clear, a bomb, a discard, an undo, a restart from the pause screen and a game over with the
-# new game after it. After each kill the store must be whole and consistent (a board a game
+# clear, a bomb, a discard, an undo, a restart from the pause screen, a game over with the
+# new game after it and a game ended by a merging card. After each kill the store must be whole and consistent (a board a game
 # can hold, the score and total in step), and the next start must resume exactly that board
 # and its counters, or start a new game with a fresh board when the last one was over.
 #
@@ -95,6 +95,18 @@ over_script() {
     climb 0 2 1 3 0 2 1 3 0 2 1 3 0 2 1 3
 }
 
+# Game "ending": the card that ends the game merges: the move's save records the end with it,
+# so a kill during the link that follows finds the game over, counted once. Then the result
+# screen and a new game.
+ending_board="$(board_column 7 8 7 8 7 8 7 8 2)$(board_column 7 8 7 8 7 8 7 9 8)"
+ending_board+="$(board_column 8 7 8 7 8 7 8 10 9)$(board_column 9 8 9 8 9 8 9 8 10)"
+ending_script() {
+    start
+    place 0 9
+    printf '%s\n' "wait 3.6" "tap-node mBtnPlay" "wait 0.5"
+    climb 0 2 1 3 0 2
+}
+
 # Game "ended": the last game is over but its board is still stored; the play button deals a
 # new game, which must never bring that board back.
 ended_script() {
@@ -127,11 +139,12 @@ wild_script() {
 store "$work/start-chains" "${profile[@]}" KA_GAME_CARDS "'$chains_board'" KA_GAME_CURRENT_CARD 1 KA_GAME_NEXT_CARD 2
 store "$work/start-clear" "${profile[@]}" KA_GAME_CARDS "'$clear_board'" KA_GAME_CURRENT_CARD 10 KA_GAME_NEXT_CARD 16
 store "$work/start-over" "${profile[@]}" KA_GAME_CARDS "'$over_board'" KA_GAME_CURRENT_CARD 2 KA_GAME_NEXT_CARD 5
+store "$work/start-ending" "${profile[@]}" KA_GAME_CARDS "'$ending_board'" KA_GAME_CURRENT_CARD 2 KA_GAME_NEXT_CARD 5
 store "$work/start-ended" "${profile[@]}" _KA_STATUS 2 KA_GAME_CARDS "'$over_board'" KA_GAME_CURRENT_CARD 2 \
     KA_GAME_NEXT_CARD 5
 store "$work/start-wild" "${profile[@]}" KA_UNDO 3 KA_GAME_CARDS "'$wild_board'" KA_GAME_CURRENT_CARD 3 \
     KA_GAME_NEXT_CARD 15
-games=(chains clear over ended wild)
+games=(chains clear over ending ended wild)
 for game in "${games[@]}"; do
     "${game}_script" > "$game.txt"
 done
@@ -163,10 +176,23 @@ board_ok() {
     }' <<<"$1"
 }
 
+# stuck BOARD CURRENT: true when no card can go anywhere (every column full, none of their top
+# cards the one in hand, which is no wild card or bomb): a game that is over.
+stuck() {
+    awk -F, -v current="$2" '{
+        if (current == 15 || current == 16) exit 1
+        for (c = 0; c < 4; c++) {
+            top = 0
+            for (s = 1; s < 11; s++) if ($(c * 11 + s + 1) != -1) top = s
+            if (top < 9 || $(c * 11 + top + 1) == current) exit 1
+        }
+    }' <<<"$1"
+}
+
 # check_stored WHAT DATA: the checks of a store a run left, killed or not, then the next start
 # on it; prints "FAIL: WHAT: …" or nothing.
 check_stored() {
-    local what=$1 data=$2 cards playing total score top before after pops
+    local what=$1 data=$2 cards playing total score top before after pops finished counted
     [ "$(sqlite3 "$data/settings.db" 'PRAGMA integrity_check')" = ok ] || { echo "FAIL: $what: the store is damaged"; return; }
     cards=$(value "$data" KA_GAME_CARDS)
     playing=$(value "$data" _KA_STATUS)
@@ -176,10 +202,17 @@ check_stored() {
     # The profile starts with a total 1000 above the score; within a game both grow together, a
     # new game sets the score back to 0.
     ((total - score >= 1000 && top >= score)) || { echo "FAIL: $what: score $score, total $total, top $top"; return; }
+    # A finished game is counted by the profile and the statistics in the same transaction.
+    finished=$(value "$data" _KA_PLAYTIME)
+    counted=$(value "$data" KA_STAT_GAMES)
+    [ "${finished:-0}" = "${counted:-0}" ] ||
+        { echo "FAIL: $what: ${finished:-0} games finished, ${counted:-0} in the statistics"; return; }
     if [ "$playing" = 1 ]; then
         board_ok "$cards" || { echo "FAIL: $what: stored board $cards"; return; }
+        ! stuck "$cards" "$(value "$data" KA_GAME_CURRENT_CARD)" ||
+            { echo "FAIL: $what: a game without a move is stored as running: $cards"; return; }
         # A new game (score 0) stores its own board: the one of the game before never stays.
-        [ "$score" != 0 ] || [ "$cards" != "$(value "$work/start-${what%% *}" KA_GAME_CARDS)" ] ||
+        [ "$score" != 0 ] || [ "$cards" != "$(value "$work/start-${what%%[ ,]*}" KA_GAME_CARDS)" ] ||
             { echo "FAIL: $what: the new game kept the board of the game before"; return; }
     fi
     before=$(row "$data")
@@ -188,6 +221,7 @@ check_stored() {
         --log "$data.log" >/dev/null 2>&1 || { echo "FAIL: $what: the next start failed"; return; }
     ! grep -q "damaged" "$data.log" || { echo "FAIL: $what: $(grep damaged "$data.log")"; return; }
     after=$(row "$data")
+    [ "$(value "$data" _KA_PLAYTIME)" = "$finished" ] || { echo "FAIL: $what: the next start finished a game"; return; }
     if [ "$playing" = 1 ] && [ -n "$cards" ]; then
         # Resumed as stored: the pause right after stores the same board and counters.
         [ "$after" = "$before" ] || { echo "FAIL: $what: stored $before, resumed $after"; return; }
@@ -227,7 +261,7 @@ sweep() {
     fi
     rm -rf "$data" "$data.log"
 }
-export -f sweep check_stored row board_ok value board_column
+export -f sweep check_stored row board_ok stuck value board_column
 export KA2048 work frame
 
 # A run of each game that is not killed says how many commits it makes; each of them is a
