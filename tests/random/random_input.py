@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Writes a script in the game's script language from a seed, the way a careless player plays:
+taps anywhere and on the card in hand, drags of the card onto the columns and off them, presses
+held across screen changes (keys, waits, the next press), keys, quick repeats and pauses. The
+same seed always gives the same script, so a failing run is its own reproducer.
+
+Usage: random_input.py SEED [STEPS] [--quit] [--shot FILE]
+  STEPS   how many actions (default 300); --quit ends the script with `quit` (a window run
+          otherwise goes on after its script); --shot FILE takes a screenshot at the end, so a
+          run that left early (a tap on "yes" of "Leave the game?") can be told apart."""
+import random
+import sys
+
+WIDTH, HEIGHT = 750, 1334           # design units of the normal layout (750x1334 frames)
+HAND = (375, 200)                   # the card in hand rests here
+BOARD_BOTTOM, BOARD_TOP = 455, 1145
+COLUMNS = (110, 290, 460, 640)      # about the middle of each column
+# Escape is mostly followed by Return: where Escape asks "Leave the game?", Return answers no;
+# a random tap on its "yes" would end the run long before the script does.
+KEYS = ("return", "space", "p", "d", "u", "h", "1", "2", "3", "4", "ctrl+z", "tab",
+        "shift+tab", "left", "right", "up", "down")
+
+
+def point(rng):
+    return rng.randint(-20, WIDTH + 20), rng.randint(-20, HEIGHT + 20)
+
+
+def near_hand(rng):
+    return HAND[0] + rng.randint(-60, 60), HAND[1] + rng.randint(-50, 50)
+
+
+def on_board(rng):
+    return rng.choice(COLUMNS) + rng.randint(-90, 90), rng.randint(BOARD_BOTTOM - 120, BOARD_TOP + 60)
+
+
+def wait(rng, most=1.2):
+    return "wait %.2f" % rng.uniform(0, most)
+
+
+def step(rng):
+    """One action: a list of script lines."""
+    kind = rng.choices(
+        ["tap", "drag-card", "drag", "hold", "key", "repeat", "pause", "mouse"],
+        weights=[26, 22, 6, 10, 14, 6, 12, 4])[0]
+    if kind == "tap":
+        return ["tap %d %d" % point(rng), wait(rng, 0.4)]
+    if kind == "drag-card":
+        x1, y1 = near_hand(rng)
+        x2, y2 = on_board(rng) if rng.random() < 0.85 else point(rng)
+        return ["drag %d %d %d %d %d" % (x1, y1, x2, y2, rng.randint(1, 20)), wait(rng, 0.8)]
+    if kind == "drag":
+        return ["drag %d %d %d %d %d" % (*point(rng), *point(rng), rng.randint(1, 30)), wait(rng, 0.4)]
+    if kind == "hold":
+        # A press held while something else happens: a key that opens or closes a screen, the
+        # time a fade or a chain takes, or the next press (which ends this touch first).
+        x, y = near_hand(rng) if rng.random() < 0.4 else point(rng)
+        lines = ["down %d %d" % (x, y)]
+        for _ in range(rng.randint(1, 3)):
+            if rng.random() < 0.1:
+                lines += ["key escape", "move %d %d" % point(rng), "key return"]
+            else:
+                lines.append(rng.choice(["key " + rng.choice(KEYS), wait(rng, 1.0), "move %d %d" % point(rng)]))
+        for _ in range(rng.randint(0, 20)):
+            x, y = x + rng.randint(-40, 40), y + rng.randint(-40, 40)
+            lines.append("move %d %d" % (x, y))
+        if rng.random() < 0.85:
+            lines.append("up %d %d" % (x, y))
+        return lines
+    if kind == "key":
+        if rng.random() < 0.2:
+            return ["key escape", wait(rng, 0.3), "key return"] if rng.random() < 0.95 else ["key escape"]
+        return ["key " + rng.choice(KEYS), wait(rng, 0.5)]
+    if kind == "repeat":
+        x, y = point(rng)
+        return ["tap %d %d" % (x, y)] * rng.randint(2, 6)
+    if kind == "mouse":
+        x1, y1 = near_hand(rng)
+        x2, y2 = on_board(rng)
+        return ["mouse-drag %d %d %d %d %d" % (x1, y1, x2, y2, rng.randint(1, 15)), wait(rng, 0.6)]
+    return [wait(rng, 2.0)]
+
+
+def main(argv):
+    shot = None
+    if "--shot" in argv:
+        at = argv.index("--shot")
+        if at + 1 >= len(argv):
+            sys.stderr.write(__doc__)
+            return 2
+        shot = argv[at + 1]
+        argv = argv[:at] + argv[at + 2:]
+    args = [a for a in argv if a != "--quit"]
+    if not 1 <= len(args) <= 2 or not all(a.isdigit() for a in args):
+        sys.stderr.write(__doc__)
+        return 2
+    seed = int(args[0])
+    steps = int(args[1]) if len(args) == 2 else 300
+    rng = random.Random(seed)
+    lines = ["# random input, seed %d, %d steps" % (seed, steps), "wait 1.2"]
+    for _ in range(steps):
+        lines.extend(step(rng))
+    lines += ["up 5 5", "wait 1"]
+    if shot:
+        lines.append("screenshot " + shot)
+    if "--quit" in argv:
+        lines.append("quit")
+    print("\n".join(lines))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))
