@@ -200,6 +200,7 @@ void GameScene::storeMove() {
     }
     // The links still to play are credited now and count nothing more; their level-ups and the
     // decks they unlock are announced when the game is seen to end.
+    GameScene* const announcer = m_game->getGameScene();
     m_game->setGameScene(nullptr);
     {
         SettingsStore::Transaction transaction(*m_store);
@@ -208,7 +209,7 @@ void GameScene::storeMove() {
         recordEnd();
         m_endStored = true;
     }
-    m_game->setGameScene(this);
+    m_game->setGameScene(announcer);
     updateUndoStatus();
 }
 
