@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a script in the game's script language from a seed, the way a careless player plays:
 taps anywhere and on the card in hand, drags of the card onto the columns and off them, presses
-held across screen changes (keys, waits, the next press), keys, quick repeats and pauses. The
+held across screen changes (keys, waits, the next press), keys and game controller buttons,
+quick repeats and pauses. The
 same seed always gives the same script, so a failing run is its own reproducer.
 
 Usage: random_input.py SEED [STEPS] [--quit] [--shot FILE]
@@ -17,6 +18,9 @@ BOARD_BOTTOM, BOARD_TOP = 455, 1145
 COLUMNS = (110, 290, 460, 640)      # about the middle of each column
 # Escape is mostly followed by Return: where Escape asks "Leave the game?", Return answers no;
 # a random tap on its "yes" would end the run long before the script does.
+# Buttons of the script's virtual game controller; its back buttons ("b", "back") are left out
+# for the same reason as a lone Escape.
+PAD = ("a", "x", "y", "start", "up", "down", "left", "right")
 KEYS = ("return", "space", "p", "d", "u", "h", "1", "2", "3", "4", "ctrl+z", "tab",
         "shift+tab", "left", "right", "up", "down")
 
@@ -69,6 +73,8 @@ def step(rng):
     if kind == "key":
         if rng.random() < 0.2:
             return ["key escape", wait(rng, 0.3), "key return"] if rng.random() < 0.95 else ["key escape"]
+        if rng.random() < 0.15:
+            return ["pad " + rng.choice(PAD), wait(rng, 0.5)]
         return ["key " + rng.choice(KEYS), wait(rng, 0.5)]
     if kind == "repeat":
         x, y = point(rng)
