@@ -75,15 +75,22 @@ add_custom_command(OUTPUT ${KA_DIST_OUT}/${KA_APP_ID}.desktop ${KA_DIST_OUT}/${K
     COMMENT "Desktop entry and metadata from the language files" VERBATIM)
 list(APPEND KA_DIST_OUTPUTS ${KA_DIST_OUT}/${KA_APP_ID}.desktop ${KA_DIST_OUT}/${KA_APP_ID}.metainfo.xml)
 
-# The icon, drawn square, rendered at every size the icon theme lists.
+# The icon, drawn square, rendered at every size the icon theme lists; up to 48 px from the
+# simpler drawing, whose large digits stay legible where the fanned cards blur.
 set(KA_ICON_SVG ${CMAKE_SOURCE_DIR}/art/app-icon.svg)
+set(KA_ICON_SMALL_SVG ${CMAKE_SOURCE_DIR}/art/app-icon-small.svg)
 set(KA_ICON_SIZES 16 24 32 48 64 128 256 512)
 foreach(size ${KA_ICON_SIZES})
     set(out ${KA_DIST_OUT}/icons/${size}x${size}/${KA_APP_ID}.png)
+    if(size LESS_EQUAL 48)
+        set(svg ${KA_ICON_SMALL_SVG})
+    else()
+        set(svg ${KA_ICON_SVG})
+    endif()
     add_custom_command(OUTPUT ${out}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${KA_DIST_OUT}/icons/${size}x${size}
-        COMMAND ${RSVG_CONVERT} -f png -w ${size} -h ${size} -o ${out} ${KA_ICON_SVG}
-        DEPENDS ${KA_ICON_SVG} VERBATIM)
+        COMMAND ${RSVG_CONVERT} -f png -w ${size} -h ${size} -o ${out} ${svg}
+        DEPENDS ${svg} VERBATIM)
     list(APPEND KA_DIST_OUTPUTS ${out})
     install(FILES ${out} DESTINATION share/icons/hicolor/${size}x${size}/apps)
 endforeach()

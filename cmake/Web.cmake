@@ -65,6 +65,7 @@ function(ka_web_page target)
     # The preloaded files are packed at link time: relink when one changes.
     set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${page}/index.html ${page}/page.js ${KA_RES_OUTPUTS}
         ${page}/sw.js ${page}/manifest.webmanifest ${CMAKE_SOURCE_DIR}/art/app-icon.svg
+        ${CMAKE_SOURCE_DIR}/art/app-icon-small.svg
         ${CMAKE_SOURCE_DIR}/scripts/web-finish)
     # Icons, manifest, service worker and the compressed copies (scripts/web-finish).
     add_custom_command(TARGET ${target} POST_BUILD
