@@ -36,6 +36,11 @@ ka_web_library(CLI11::CLI11 "${KA_WEB_HEADERS}" "")
 ka_web_library(Threads::Threads "" "")
 set(JNI_INCLUDE_DIRS "")
 
+# The page is optimised for size: the browser compiles all of its code before the first frame,
+# and on a slow phone that compile, not the speed of the code, is what the player waits for.
+set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
+
 # C++ exceptions work as on the desktop (the command-line parser reports through them).
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
