@@ -41,9 +41,11 @@ set(JNI_INCLUDE_DIRS "")
 set(CMAKE_C_FLAGS_RELEASE "-Os -DNDEBUG")
 set(CMAKE_CXX_FLAGS_RELEASE "-Os -DNDEBUG")
 
-# C++ exceptions work as on the desktop (the command-line parser reports through them).
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# C++ exceptions work as on the desktop (the command-line parser reports through them), as
+# WebAssembly's own exceptions: without a JavaScript trampoline around every call that may throw,
+# the code is about a tenth smaller.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 
 # Links `target` as the page: build/www/index.html with index.js, index.wasm and index.data
 # (the resource root, mounted at /res).
