@@ -13,6 +13,7 @@
 #include "engine/render/View.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/speech/Speech.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (gamesettings::fullscreen()) {
         engine::Runtime::getInstance().setFullscreen(true);
     }
+    engine::Speech::getInstance().setEnabled(gamesettings::speech() || engine::currentRunOptions().speech);
     if (view == nullptr) {
         view = engine::View::createWithRect("Ka2048", engine::Rect(0, 0, 750, 1334), 1.0f);
         director->setOpenGLView(view);

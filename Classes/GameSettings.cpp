@@ -12,6 +12,7 @@ constexpr const char* kKeySpeed = "KA_SET_SPEED";
 constexpr const char* kKeyContrast = "KA_SET_CONTRAST";
 constexpr const char* kKeyLanguage = "KA_SET_LANGUAGE";
 constexpr const char* kKeyFullscreen = "KA_SET_FULLSCREEN";
+constexpr const char* kKeySpeech = "KA_SET_SPEECH";
 const std::array<std::string, 4> kLanguages = {"", "en", "pt", "es"};
 
 engine::SettingsStore& store() {
@@ -84,6 +85,15 @@ bool fullscreen() {
 
 void setFullscreen(bool on) {
     store().setIntegerForKey(kKeyFullscreen, on ? 1 : 0);
+    store().flush();
+}
+
+bool speech() {
+    return store().getIntegerForKey(kKeySpeech, 0) == 1;
+}
+
+void setSpeech(bool on) {
+    store().setIntegerForKey(kKeySpeech, on ? 1 : 0);
     store().flush();
 }
 

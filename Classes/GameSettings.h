@@ -3,8 +3,8 @@
 #include <string>
 
 // The player's settings beyond the sound switch, each under its own key and stored the moment it
-// changes: the play screen's animation speed, high-contrast card numbers, the language and
-// the window's fullscreen.
+// changes: the play screen's animation speed, high-contrast card numbers, the language, the
+// window's fullscreen and speech.
 namespace gamesettings {
 
 // The speeds offered, in percent of the written timings.
@@ -28,5 +28,9 @@ std::string nextLanguage(const std::string& code);
 // The desktop window fills the screen (F11 and Alt+Return toggle it).
 bool fullscreen();
 void setFullscreen(bool on);
+
+// The game says what happens and what has the focus (off by default).
+bool speech();
+void setSpeech(bool on);
 
 } // namespace gamesettings

@@ -1,5 +1,6 @@
 // The play screen's building, theme colours and the dialogs it opens.
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 
 #include "GameSettings.h"
 #include "GameUtils.h"
@@ -320,6 +321,7 @@ void GameScene::showHint() {
 
 void GameScene::upgradeLv() {
     playEffect("LevelUp2.wav");
+    spoken::say(spoken::levelUp(m_game->getLevel()), false);
     if (LevelUpDialog* dialog = LevelUpDialog::create()) {
         DialogFrame::present(this, dialog, kLevelUpZOrder);
     }

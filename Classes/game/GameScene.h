@@ -23,6 +23,7 @@
 
 namespace engine {
 class FiniteTimeAction;
+class FocusRing;
 class ImageView;
 class Layout;
 class SettingsStore;
@@ -131,11 +132,24 @@ public:
     // The undo, as the button does it.
     void chooseUndo();
     // The keys of the play screen while nothing covers it: 1-4 place the card in hand, d
-    // discards, u and ctrl+z undo, p and Space pause, h asks for the hint. Escape raises the
-    // exit request; Return does nothing here.
+    // discards, u and ctrl+z undo, p and Space pause, h asks for the hint; Left and Right move
+    // the column cursor, Down and Return place there; Shift+1-4 say a column, b the board, s
+    // the score. Escape raises the exit request.
     bool onKey(const std::string& key);
     bool onBackKey() override { return false; }
-    bool onReturnKey() override { return false; }
+    bool onReturnKey() override {
+        placeAtCursor();
+        return true;
+    }
+    // The column cursor: 0-3 a column, kColumns the discard area, -1 not shown yet (the
+    // first arrow or Return shows it). Moves round the five stops.
+    void moveCursor(int step);
+    void placeAtCursor();
+    int getCursor() const { return m_cursor; }
+    // What the screen says on its keys: a column, the whole board, the score and what is left.
+    void sayColumn(int column) const;
+    void sayBoard() const;
+    void sayStatus() const;
     bool onOtherKey(const std::string& key) override { return onKey(key); }
     // The one-line notice over the board: shown for a refusal, then fading out by itself.
     engine::Node* getRefusalNotice() const { return m_refusalNotice; }
@@ -292,6 +306,10 @@ private:
     // holds none for today or a damaged one.
     bool readDailyRandom();
     void showResultScreen();
+    // Puts the cursor's ring round its stop.
+    void showCursor();
+    // The cursor's and the spoken keys (see onKey).
+    bool onCursorKey(const std::string& key);
 
     // Widgets (found in init; owned by the node tree)
     WidgetFinder m_finder;
@@ -301,6 +319,8 @@ private:
     engine::Widget* m_mPanCurrent = nullptr;
     GameHud m_hud;
     HintButton m_hint;
+    int m_cursor = -1;
+    engine::FocusRing* m_cursorRing = nullptr; // owned by m_mPanGame, made when first shown
 
     // Board: the model, and the steps of each column's running move still to animate (links,
     // their undo items, a 2048 clear).

@@ -1,6 +1,7 @@
 // Discard and undo: the discard area with its two discards per game and video refills, and
 // the undo button that takes the last placed card back into the hand.
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
@@ -39,7 +40,9 @@ void GameScene::dropCard() {
     playEffect("DiscardWoosh.wav");
     cardMoveOutAll();
     m_model.counters().discards = m_game->getDropCapacity();
+    const int thrown = m_model.current().kind;
     m_model.discard(dealView());
+    spoken::say(spoken::discarded(thrown, m_game->getDropCapacity() - 1) + ". " + spoken::hand(m_model));
     {
         SettingsStore::Transaction transaction(*m_store);
         m_game->setDropCapacity(m_game->getDropCapacity() - 1);

@@ -1,6 +1,7 @@
 // A game's life on the play screen: new or resumed start, the saved board, the game-over test,
 // the end with its result screen, clearing the board and restarting.
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
@@ -89,6 +90,7 @@ void GameScene::startGame() {
         newGame();
     }
     m_hud.showScores();
+    spoken::say(GameUtils::getInstance()->i18N("SAY_GAME") + ". " + spoken::hand(m_model));
     if (m_game->getTopScore() < 1) {
         if (GuideLayer* guide = GuideLayer::create()) {
             addChild(guide, kGuideZOrder);
@@ -263,6 +265,7 @@ void GameScene::endGame() {
     }
     m_gameEnded = true;
     playEffect("GameOver1.wav");
+    spoken::say(spoken::gameOver(m_model.counters().score));
     if (!m_endStored) {
         recordEnd();
     } else {

@@ -1,6 +1,7 @@
 // Placing and merging: placing the card in hand on a column, the chain of
 // merges down the column, the bomb and the 2048 clear.
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 
 #include "KaCardGame.h"
 #include "card/CCard.h"
@@ -139,6 +140,7 @@ void GameScene::placeCard(int column, int /*slot*/) {
         return;
     }
     Statistics::getInstance()->recordMove(events);
+    spoken::say(spoken::move(events, column, m_model.counters().score) + ". " + spoken::hand(m_model));
     const RefPtr<CCard> card(m_currentCard);
     card->removeFromParent();
     m_lastPlacedCard = card;

@@ -1,6 +1,7 @@
 // Where a drop or a tap aims, taps on the discard area, the play screen's keys,
 // and the feedback for every refused move.
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
@@ -123,6 +124,7 @@ void GameScene::refuse(const char* textKey, bool handFliesHome) {
         return;
     }
     m_refusalText->setString(GameUtils::getInstance()->i18N(textKey));
+    spoken::say(m_refusalText->getString());
     m_refusalNotice->stopAllActions();
     m_refusalNotice->setVisible(true);
     m_refusalNotice->setOpacity(0);
@@ -192,6 +194,30 @@ bool GameScene::onKey(const std::string& key) {
     }
     if (key == "h") {
         showHint();
+        return true;
+    }
+    return onCursorKey(key);
+}
+
+bool GameScene::onCursorKey(const std::string& key) {
+    if (key == "left" || key == "right") {
+        moveCursor(key == "left" ? -1 : 1);
+        return true;
+    }
+    if (key == "down") {
+        placeAtCursor();
+        return true;
+    }
+    if (key.size() == 7 && key.rfind("shift+", 0) == 0 && key[6] >= '1' && key[6] <= '0' + kColumns) {
+        sayColumn(key[6] - '1');
+        return true;
+    }
+    if (key == "b") {
+        sayBoard();
+        return true;
+    }
+    if (key == "s") {
+        sayStatus();
         return true;
     }
     return false;

@@ -7,6 +7,7 @@
 #include "KaCardGame.h"
 #include "game/DailyDeal.h"
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/PauseLayer.h"
@@ -97,6 +98,7 @@ bool MenuScene::init() {
     registerWithProfile(true);
     showStoreNotice();
     utils->hidenBanner();
+    spoken::say(GameUtils::getInstance()->i18N("SAY_MENU"));
     return true;
 }
 

@@ -40,6 +40,13 @@ void addTodayOption(CLI::App& app, RunOptions& options) {
         ->type_name("YYYY-MM-DD");
 }
 
+// The ways to play without a mouse or without sight that the command line turns on.
+void addAccessOptions(CLI::App& app, RunOptions& options) {
+    app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 or Alt+Return toggles it)");
+    app.add_flag("--speech", options.speech,
+                 "Say what happens through the desktop's speech service (Speech Dispatcher)");
+}
+
 } // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, const std::string& version) {
@@ -59,7 +66,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     app.add_flag("--headless", options.headless, "No window; fixed 1/60 s frames as fast as possible");
     app.add_flag("--draw-every-frame", options.drawEveryFrame,
                  "Headless: draw every frame as a window does, not only for screenshots");
-    app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 or Alt+Return toggles it)");
+    addAccessOptions(app, options);
     auto* frameOption = app.add_option("--frame-size", frameSize, "Frame size in pixels (default 750x1334)")
                             ->type_name("WxH");
     auto* zoomOption =

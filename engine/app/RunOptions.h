@@ -31,6 +31,8 @@ struct RunOptions {
     bool drawEveryFrame = false;
     // --fullscreen: start filling the screen, whatever the stored setting says.
     bool fullscreen = false;
+    // --speech: say what happens for this run, whatever the stored setting says.
+    bool speech = false;
 };
 
 // Parses argv; on error, --help or --version prints to stderr/stdout and returns the exit code to use.

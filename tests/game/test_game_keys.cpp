@@ -6,6 +6,11 @@
 #include "ui/HelpLayer.h"
 #include "ui/PauseLayer.h"
 
+#include "engine/app/ScriptRunner.h"
+#include "engine/ui/FocusRing.h"
+
+#include <optional>
+
 namespace katest {
 namespace {
 
@@ -152,6 +157,95 @@ TEST_F(GameKeysTest, ResultScreenEscapeAsksToLeaveReturnPlaysAgain) {
     stepFrames(2);
     EXPECT_EQ(pauseScreen(), nullptr);
     EXPECT_FALSE(m_screen->isGameEnded()) << "a new game";
+}
+
+} // namespace
+} // namespace katest
+
+namespace katest {
+namespace {
+
+class ColumnCursorTest : public GameKeysTest {
+protected:
+    static void pad(const std::string& button) {
+        ASSERT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, true)) << button;
+        stepFrames(1);
+        engine::Runtime::getInstance().setVirtualPadButton(button, false);
+        stepFrames(1);
+    }
+    void TearDown() override {
+        engine::Runtime::getInstance().disconnectVirtualPad();
+        GameKeysTest::TearDown();
+    }
+    // The ring's rectangle in the board's space, or nothing while it is hidden.
+    std::optional<engine::Rect> ring() const {
+        auto* found = dynamic_cast<engine::FocusRing*>(engine::ScriptRunner::findNodeByPath("columnCursor"));
+        if (found == nullptr || !found->isVisible()) {
+            return std::nullopt;
+        }
+        return found->getRect();
+    }
+};
+
+// Right and Left walk the four columns and the discard area round; the ring follows; Down and
+// Return place on the column under it, or discard from the fifth stop.
+TEST_F(ColumnCursorTest, TheCursorWalksFiveStopsRoundAndPlacesWhereItStands) {
+    seedGame({{k8}, {k16}, {k32}, {k64}}, k2, k4);
+    openScreen();
+    EXPECT_FALSE(ring()) << "no ring before a key asks for it";
+    const std::vector<std::pair<const char*, int>> walk = {
+        {"right", 0}, {"right", 1}, {"left", 0}, {"left", 4}, {"left", 3}, {"right", 4}, {"right", 0}};
+    for (const auto& [name, stop] : walk) {
+        key(name);
+        EXPECT_EQ(m_screen->getCursor(), stop) << "after " << name;
+    }
+    ASSERT_TRUE(ring());
+    EXPECT_EQ(ring()->getMidX(), m_screen->columnStrip(0).getMidX()) << "the ring stands round column 1";
+    key("right");
+    int kind = currentKind();
+    key("down");
+    EXPECT_EQ(columnKinds(1).back(), kind) << "Down places on column 2";
+    stepSeconds(0.5);
+    kind = currentKind();
+    key("return");
+    EXPECT_EQ(columnKinds(1).back(), kind) << "so does Return";
+    stepSeconds(0.5);
+    for (int i = 0; i < 3; ++i) {
+        key("right");
+    }
+    ASSERT_EQ(m_screen->getCursor(), 4);
+    EXPECT_NEAR(ring()->getMidX(), m_screen->getDropArea().getMidX(), 1.f) << "round the discard area";
+    EXPECT_NEAR(ring()->getMidY(), m_screen->getDropArea().getMidY(), 1.f);
+    const int drops = game().getDropCapacity();
+    key("down");
+    EXPECT_EQ(game().getDropCapacity(), drops - 1) << "Down on the discard area discards";
+}
+
+// Each pad button does what its key does, through SDL's controller layer.
+TEST_F(ColumnCursorTest, ThePadsButtonsDoWhatTheirKeysDo) {
+    seedGame({{k8}, {k16}, {k32}, {k64}}, k2, k4);
+    seedInts({{"KA_UNDO", 1}});
+    openScreen();
+    pad("right"); // plugs the pad in
+    pad("right");
+    EXPECT_EQ(m_screen->getCursor(), 0) << "the D-pad moves the cursor";
+    int kind = currentKind();
+    pad("a");
+    EXPECT_EQ(columnKinds(0).back(), kind) << "A places";
+    stepSeconds(0.5);
+    pad("y");
+    EXPECT_EQ(columnKinds(0).size(), 1u) << "Y undoes";
+    const int drops = game().getDropCapacity();
+    pad("x");
+    EXPECT_EQ(game().getDropCapacity(), drops - 1) << "X discards";
+    stepSeconds(0.5);
+    pad("back");
+    EXPECT_NE(m_screen->getHintedMove(), -1) << "Back lights the hint";
+    pad("start");
+    ASSERT_NE(pauseScreen(), nullptr) << "Start pauses";
+    pad("b");
+    stepFrames(1);
+    EXPECT_EQ(pauseScreen(), nullptr) << "B goes back to the game";
 }
 
 } // namespace

@@ -1,0 +1,76 @@
+// The play screen without a pointer: the column cursor that the arrow keys and a pad's D-pad
+// move over the four columns and the discard area, and what the screen says about the board.
+#include "game/GameScene.h"
+
+#include "GameUtils.h"
+#include "KaCardGame.h"
+#include "game/Spoken.h"
+
+#include "engine/ui/FocusRing.h"
+
+using engine::Rect;
+using engine::Vec2;
+
+namespace {
+
+// Over the cards and the refusal notice's band, under nothing else of the board.
+constexpr int kCursorZOrder = 1999;
+
+} // namespace
+
+void GameScene::moveCursor(int step) {
+    constexpr int stops = kColumns + 1; // the discard area is the fifth stop
+    m_cursor = m_cursor < 0 ? (step > 0 ? 0 : kColumns - 1) : (m_cursor + step + stops) % stops;
+    showCursor();
+    spoken::say(m_cursor == kColumns ? spoken::fill(GameUtils::getInstance()->i18N("SAY_DISCARD_AREA"),
+                                                    {std::to_string(m_game->getDropCapacity())})
+                                     : spoken::column(m_model.board(), m_cursor));
+}
+
+void GameScene::placeAtCursor() {
+    if (m_cursor < 0) {
+        moveCursor(1); // the first press shows where the card would go
+        return;
+    }
+    if (m_cursor == kColumns) {
+        chooseDiscard();
+    } else {
+        chooseColumn(m_cursor);
+    }
+}
+
+void GameScene::showCursor() {
+    if (m_cursorRing == nullptr) {
+        m_cursorRing = engine::FocusRing::create();
+        m_cursorRing->setName("columnCursor");
+        m_mPanGame->addChild(m_cursorRing, kCursorZOrder);
+    }
+    Rect area;
+    if (m_cursor == kColumns) {
+        const Rect& drop = m_hud.dropArea();
+        const engine::Node* space = m_hud.dropPanel()->getParent();
+        const Vec2 low = m_mPanGame->convertToNodeSpace(space->convertToWorldSpace(drop.origin));
+        const Vec2 high = m_mPanGame->convertToNodeSpace(
+            space->convertToWorldSpace(drop.origin + Vec2(drop.size.width, drop.size.height)));
+        area = Rect(low.x, low.y, high.x - low.x, high.y - low.y);
+    } else {
+        area = columnStrip(m_cursor);
+    }
+    m_cursorRing->setRect(area);
+    m_cursorRing->setVisible(true);
+}
+
+void GameScene::sayColumn(int column) const {
+    spoken::say(spoken::column(m_model.board(), column));
+}
+
+void GameScene::sayBoard() const {
+    spoken::say(spoken::board(m_model.board()));
+}
+
+void GameScene::sayStatus() const {
+    rules::Counters counters = m_model.counters();
+    counters.discards = m_game->getDropCapacity();
+    counters.undos = m_game->getUndoNum();
+    spoken::say(spoken::status(counters));
+}
