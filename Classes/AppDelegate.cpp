@@ -39,6 +39,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     if (gamesettings::fullscreen()) {
         engine::Runtime::getInstance().setFullscreen(true);
     }
+    gamesettings::applyReducedMotion();
     engine::Speech::getInstance().setEnabled(gamesettings::speech() || engine::currentRunOptions().speech);
     if (view == nullptr) {
         view = engine::View::createWithRect("Ka2048", engine::Rect(0, 0, 750, 1334), 1.0f);

@@ -1,5 +1,6 @@
 #include "GameSettings.h"
 
+#include "engine/base/Motion.h"
 #include "engine/io/SettingsStore.h"
 
 #include <array>
@@ -13,6 +14,7 @@ constexpr const char* kKeyContrast = "KA_SET_CONTRAST";
 constexpr const char* kKeyLanguage = "KA_SET_LANGUAGE";
 constexpr const char* kKeyFullscreen = "KA_SET_FULLSCREEN";
 constexpr const char* kKeySpeech = "KA_SET_SPEECH";
+constexpr const char* kKeyMotion = "KA_SET_REDUCED_MOTION";
 const std::array<std::string, 4> kLanguages = {"", "en", "pt", "es"};
 
 engine::SettingsStore& store() {
@@ -86,6 +88,20 @@ bool fullscreen() {
 void setFullscreen(bool on) {
     store().setIntegerForKey(kKeyFullscreen, on ? 1 : 0);
     store().flush();
+}
+
+bool reducedMotion() {
+    return store().getIntegerForKey(kKeyMotion, 0) == 1;
+}
+
+void setReducedMotion(bool on) {
+    store().setIntegerForKey(kKeyMotion, on ? 1 : 0);
+    store().flush();
+    applyReducedMotion();
+}
+
+void applyReducedMotion() {
+    engine::setReducedMotion(reducedMotion() || engine::platformPrefersReducedMotion());
 }
 
 bool speech() {

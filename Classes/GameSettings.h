@@ -29,6 +29,12 @@ std::string nextLanguage(const std::string& code);
 bool fullscreen();
 void setFullscreen(bool on);
 
+// No shakes, flips, particles, pops or rolling numbers (off by default).
+bool reducedMotion();
+void setReducedMotion(bool on);
+// Hands the stored setting, or the platform's own preference, to the engine.
+void applyReducedMotion();
+
 // The game says what happens and what has the focus (off by default).
 bool speech();
 void setSpeech(bool on);

@@ -5,6 +5,7 @@
 #include "game/DailyDeal.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Motion.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
@@ -187,7 +188,8 @@ Color3B GameHud::levelColor(int level) {
 void GameHud::tick() {
     const int score = m_game->getScore();
     if (m_shownScore < score) {
-        m_shownScore += rollingStep(score - m_shownScore);
+        // Reduced motion: the final value at once.
+        m_shownScore = engine::reducedMotion() ? score : m_shownScore + rollingStep(score - m_shownScore);
         m_lbExp->setPercent(expPercent(*m_game));
     }
     m_txtScore->setString(scoreText(m_shownScore));

@@ -9,6 +9,7 @@
 #include "game/Statistics.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Motion.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/ui/ImageView.h"
@@ -416,7 +417,7 @@ void GameScene::finishLink(int column, CCard* card, CCard* lower, int slot) {
 }
 
 void GameScene::showChainPop(const CCard* card, int chainCount) {
-    if (!m_popTemplate) {
+    if (!m_popTemplate || engine::reducedMotion()) {
         return;
     }
     auto* pop = dynamic_cast<Widget*>(m_popTemplate->clone());

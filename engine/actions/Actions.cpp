@@ -1,5 +1,6 @@
 #include "engine/actions/Actions.h"
 
+#include "engine/base/Motion.h"
 #include "engine/scene/Node.h"
 
 #include <algorithm>
@@ -263,7 +264,10 @@ OrbitCamera* OrbitCamera::create(float duration, float radius, float deltaRadius
 }
 
 void OrbitCamera::update(float t) {
-    if (m_target) {
+    // With reduced motion the node keeps facing the viewer for the turn's time.
+    if (m_target && reducedMotion()) {
+        m_target->setFlipAngle(0.f);
+    } else if (m_target) {
         m_target->setFlipAngle(lerp(m_angleZ, m_angleZ + m_deltaAngleZ, t));
     }
 }

@@ -2,6 +2,7 @@
 
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
+#include "engine/base/Motion.h"
 #include "engine/base/Time.h"
 #include "engine/io/PlistReader.h"
 #include "engine/render/PictureHeader.h"
@@ -256,6 +257,10 @@ StepResult ParticleSystem::Impl::step(double frameTime) {
         const float interval = 1.f / emissionRate;
         emitCounter += dt;
         while (particles.size() < maxParticles && emitCounter > interval) {
+            if (reducedMotion()) {
+                emitCounter = 0.f; // the emitter runs its time without a particle
+                break;
+            }
             spawn();
             emitCounter -= interval;
         }

@@ -1,5 +1,6 @@
 #include "utils/action/VtActionShake.h"
 
+#include "engine/base/Motion.h"
 #include "engine/scene/Node.h"
 
 #include <cstdlib>
@@ -46,7 +47,10 @@ void VtActionShake::startWithTarget(engine::Node* target) {
 void VtActionShake::update(float /*t*/) {
     const float dx = fgRangeRand(-m_strengthX, m_strengthX);
     const float dy = fgRangeRand(-m_strengthY, m_strengthY);
-    m_target->setPosition(m_startX + dx, m_startY + dy);
+    // Reduced motion: the same draws from the random source, no movement.
+    if (!engine::reducedMotion()) {
+        m_target->setPosition(m_startX + dx, m_startY + dy);
+    }
 }
 
 void VtActionShake::stop() {
