@@ -12,6 +12,7 @@
 #include "ui/TextButton.h"
 
 #include "engine/scene/Director.h"
+#include "engine/speech/Speech.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -20,9 +21,9 @@ namespace {
 
 constexpr float kDesignWidth = 750.f;
 constexpr float kDesignHeight = 1334.f;
-const engine::Size kRowSize(600.f, 96.f);
-constexpr float kRowsTop = 1010.f;
-constexpr float kRowStep = 130.f;
+const engine::Size kRowSize(600.f, 90.f);
+constexpr float kRowsTop = 1040.f;
+constexpr float kRowStep = 118.f;
 constexpr int kConfirmZOrder = 10;
 // On the tall layout the title keeps its distance from the top and Back from the bottom; the rows
 // move up with the title and spread a little.
@@ -104,6 +105,7 @@ bool SettingsLayer::init() {
     for (auto [name, button, colour] :
          {std::tuple{"btnSound", &m_btnSound, 2}, std::tuple{"btnSpeed", &m_btnSpeed, 3},
           std::tuple{"btnContrast", &m_btnContrast, 4}, std::tuple{"btnLanguage", &m_btnLanguage, 2},
+          std::tuple{"btnSpeech", &m_btnSpeech, 3}, std::tuple{"btnMotion", &m_btnMotion, 4},
           std::tuple{"btnReset", &m_btnReset, -1}}) {
         *button = textbutton::make(name, "", kRowSize, colour < 0 ? kWarningColour : palette.getColor(colour),
                                    onTouch);
@@ -135,6 +137,12 @@ void SettingsLayer::refreshTexts() {
                          utils->i18N("SET_CONTRAST") + ": " + onOff(gamesettings::highContrast()));
     textbutton::setLabel(m_btnLanguage,
                          utils->i18N("SET_LANGUAGE") + ": " + languageName(gamesettings::language()));
+    // Speech says when no service answers, so a player who switched it on knows why it is quiet.
+    const bool silent = engine::Speech::getInstance().getStatus() == engine::Speech::Status::UNAVAILABLE;
+    textbutton::setLabel(m_btnSpeech, utils->i18N(silent ? "SET_SPEECH_MISSING" : "SET_SPEECH") + ": " +
+                                          onOff(engine::Speech::getInstance().isEnabled()));
+    textbutton::setLabel(m_btnMotion,
+                         utils->i18N("SET_MOTION") + ": " + onOff(gamesettings::reducedMotion()));
     textbutton::setLabel(m_btnReset, utils->i18N("SET_RESET"));
     textbutton::setLabel(m_btnBack, utils->i18N("BTN_BACK"));
     if (m_confirm != nullptr) {
@@ -179,6 +187,12 @@ void SettingsLayer::buttonTouched(engine::Ref* sender, engine::TouchEventType ty
     } else if (sender == m_btnLanguage) {
         gamesettings::setLanguage(gamesettings::nextLanguage(gamesettings::language()));
         I18N::getInstance()->init();
+    } else if (sender == m_btnSpeech) {
+        const bool on = !engine::Speech::getInstance().isEnabled();
+        gamesettings::setSpeech(on);
+        engine::Speech::getInstance().setEnabled(on);
+    } else if (sender == m_btnMotion) {
+        gamesettings::setReducedMotion(!gamesettings::reducedMotion());
     } else if (sender == m_btnReset) {
         askReset();
         return;

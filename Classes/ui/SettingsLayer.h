@@ -14,9 +14,10 @@ class Text;
 
 // The settings screen over the menu or the pause screen, built in code: the sound switch
 // ("btnSound"), the animation speed ("btnSpeed", 1x / 1.5x / 2x), high-contrast numbers
-// ("btnContrast"), the language ("btnLanguage": automatic, English, Portuguese, Spanish) and
-// "btnReset", which asks first ("panConfirm" with "btnResetYes" and "btnResetNo"). Each choice
-// is stored at once and applied to the screens on show.
+// ("btnContrast"), the language ("btnLanguage": automatic, English, Portuguese, Spanish),
+// speech ("btnSpeech"), reduced motion ("btnMotion") and "btnReset", which asks first
+// ("panConfirm" with "btnResetYes" and "btnResetNo"). Each choice is stored at once and applied
+// to the screens on show.
 class SettingsLayer : public engine::Layer, public KeyTarget {
 public:
     static SettingsLayer* create();
@@ -47,6 +48,8 @@ private:
     engine::Layout* m_btnSpeed = nullptr;
     engine::Layout* m_btnContrast = nullptr;
     engine::Layout* m_btnLanguage = nullptr;
+    engine::Layout* m_btnSpeech = nullptr;
+    engine::Layout* m_btnMotion = nullptr;
     engine::Layout* m_btnReset = nullptr;
     engine::Layout* m_btnBack = nullptr;
     engine::Layout* m_confirm = nullptr;
