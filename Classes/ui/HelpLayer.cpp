@@ -3,6 +3,7 @@
 #include "KaCardGame.h"
 
 #include "engine/app/PlatformServices.h"
+#include "engine/app/Runtime.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
@@ -80,15 +81,18 @@ bool HelpLayer::init() {
 
     showPage(0);
     setTheme(KaCardGame::getInstance()->getCardTheme());
-    if (engine::hasKeyboard()) {
-        addKeyList();
+    // A player with a pad in hand reads the pad's buttons where the keys would be.
+    if (engine::Runtime::getInstance().getGamepadCount() > 0) {
+        addKeyList("txtHelpPad", "HELP_PAD");
+    } else if (engine::hasKeyboard()) {
+        addKeyList("txtHelpKeys", "HELP_KEYS");
     }
     return true;
 }
 
-// The keyboard's controls under the dialog, white on a dark band: three short lines in every
-// language (each line of the text is one line on screen).
-void HelpLayer::addKeyList() {
+// The keyboard's or a pad's controls under the dialog, white on a dark band: three short lines
+// in every language (each line of the text is one line on screen).
+void HelpLayer::addKeyList(const char* name, const char* textKey) {
     engine::ImageView* band = engine::ImageView::create("btn_pill_bg.png");
     band->setScale9Enabled(true);
     band->ignoreContentAdaptWithSize(false);
@@ -96,9 +100,8 @@ void HelpLayer::addKeyList() {
     band->setColor(kKeyListBand);
     band->setPosition({375.f, kKeyListY});
     m_pan->addChild(band);
-    engine::Text* keys =
-        engine::Text::create(text("HELP_KEYS"), "fonts/DejaVuSans-Bold.ttf", kKeyListFontSize);
-    keys->setName("txtHelpKeys");
+    engine::Text* keys = engine::Text::create(text(textKey), "fonts/DejaVuSans-Bold.ttf", kKeyListFontSize);
+    keys->setName(name);
     keys->setTextAreaSize({kKeyListWidth - 20.f, kKeyListHeight});
     keys->setTextHorizontalAlignment(engine::TextHAlignment::CENTER);
     keys->setTextVerticalAlignment(engine::TextVAlignment::CENTER);

@@ -23,7 +23,8 @@ protected:
     void onButtonReleased(engine::Widget* sender) override;
 
 private:
-    void addKeyList();
+    // The band of controls named `name` with the text of `textKey`.
+    void addKeyList(const char* name, const char* textKey);
     void addTextPage(const std::vector<const char*>& topics);
 
     std::vector<engine::Node*> m_pages; // children of the panel, one shown at a time
