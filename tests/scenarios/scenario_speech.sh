@@ -11,7 +11,7 @@ mkdir -p sd/conf sd/log
 printf '%s\n' "LogLevel 3" "LogDir \"$work/sd/log\"" 'AudioOutputMethod "libao"' \
     'AddModule "dummy" "sd_dummy" ""' "DefaultModule dummy" > sd/conf/speechd.conf
 speech-dispatcher --run-single --communication-method unix_socket --socket-path "$work/sd/sock" \
-    --config-dir "$work/sd/conf" --timeout 0 >sd/out.txt 2>&1 &
+    --config-dir "$work/sd/conf" --pid-file "$work/sd/pid" --timeout 0 >sd/out.txt 2>&1 &
 daemon=$!
 trap 'kill $daemon 2>/dev/null || true; wait $daemon 2>/dev/null || true; rm -rf "$work"' EXIT
 for _ in $(seq 100); do [ -S sd/sock ] && break; sleep 0.05; done
@@ -36,7 +36,7 @@ grep -q "Speech: connected" "$work/data.log" || fail "no connection to the daemo
 
 kill $daemon
 wait $daemon 2>/dev/null || true
-SPEECHD_ADDRESS="unix_socket:$work/sd/sock" "$KA2048" --headless --data-dir "$work/quiet" --seed 7 --script ear.txt --log quiet.log --speech >/dev/null 2>&1 ||
+SPEECHD_ADDRESS="unix_socket:$work/sd/sock" SPEECHD_CMD=/bin/false "$KA2048" --headless --data-dir "$work/quiet" --seed 7 --script ear.txt --log quiet.log --speech >/dev/null 2>&1 ||
     fail "without the daemon the game exited $?: $(tail -n 5 quiet.log)"
 grep -q "Speech: no speech service" quiet.log || fail "the log does not say the speech service is missing"
 [ "$(value "$work/quiet" KA_FOR_POP)" -ge 2 ] || fail "without the daemon the game did not play on"

@@ -36,9 +36,13 @@ SpeechService::SpeechService() {
     m_address = "unix_socket:" + socket;
     m_pid = fork();
     if (m_pid == 0) {
+        // Its own pid file too: daemons of tests running side by side must not take each other
+        // for one already running.
         const std::string conf = dir + "/conf";
+        const std::string pid = dir + "/speechd.pid";
         execl(kDaemon, kDaemon, "--run-single", "--communication-method", "unix_socket", "--socket-path",
-              socket.c_str(), "--config-dir", conf.c_str(), "--timeout", "0", static_cast<char*>(nullptr));
+              socket.c_str(), "--config-dir", conf.c_str(), "--pid-file", pid.c_str(), "--timeout", "0",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     if (m_pid < 0) {
@@ -65,12 +69,16 @@ SpeechService::~SpeechService() {
     }
 }
 
+// The client library would start a daemon of its own on demand (SPEECHD_CMD names the program
+// it runs): one that always fails keeps the service missing.
 NoSpeechService::NoSpeechService() {
     setenv("SPEECHD_ADDRESS", ("unix_socket:" + makeTempDir() + "/nobody.sock").c_str(), 1);
+    setenv("SPEECHD_CMD", "/bin/false", 1);
 }
 
 NoSpeechService::~NoSpeechService() {
     unsetenv("SPEECHD_ADDRESS");
+    unsetenv("SPEECHD_CMD");
 }
 
 } // namespace katest

@@ -26,7 +26,8 @@ private:
     std::string m_error;
 };
 
-// SPEECHD_ADDRESS pointing at a socket nobody listens on, while it lives: a missing service.
+// SPEECHD_ADDRESS pointing at a socket nobody listens on, and no daemon started on demand,
+// while it lives: a missing service.
 class NoSpeechService {
 public:
     NoSpeechService();
