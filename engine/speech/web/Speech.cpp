@@ -47,10 +47,10 @@ void Speech::say(const std::string& sentence, bool /*interrupt*/) {
     }
     // clang-format off
     EM_ASM({
-        let region = document.getElementById('ka-live');
+        let region = document.getElementById('live');
         if (!region) {
             region = document.createElement('div');
-            region.id = 'ka-live';
+            region.id = 'live';
             region.setAttribute('aria-live', 'polite');
             region.setAttribute('role', 'status');
             region.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);';
