@@ -63,10 +63,8 @@ TEST_F(ReducedMotionTest, NothingTurnsShakesOrFliesAndTheGameEndsTheSame) {
     const Watch normal = play(false);
     EXPECT_GT(normal.largestTurn, 10.f) << "at normal motion the deal and the bomb turn cards";
     EXPECT_GT(normal.particles, 0u) << "and the bomb bursts";
-    std::vector<std::vector<int>> normalBoard;
-    for (int c = 0; c < 4; ++c) {
-        normalBoard.push_back(columnKinds(c));
-    }
+    const std::vector<std::vector<int>> normalBoard = {columnKinds(0), columnKinds(1), columnKinds(2),
+                                                       columnKinds(3)};
     const int normalScore = game().getScore();
     const std::string normalText = textOf("txtScore");
 
