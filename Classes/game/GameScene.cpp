@@ -94,6 +94,7 @@ bool GameScene::init() {
     }
     GameUtils* utils = GameUtils::getInstance();
     Node* root = m_finder.load(utils->isIphoneX() ? "csb/gameX.csb" : "csb/game.csb");
+    m_slotStep = utils->isIphoneX() ? kTallSlotStep : kSlotStep;
     utils->turnToCenter(root);
     addChild(root);
 

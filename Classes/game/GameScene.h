@@ -53,6 +53,8 @@ public:
     static constexpr int kSlots = 11; // slot 0 holds the base card, 1 … 10 the played cards
     static constexpr int kMaxSlot = kSlots - 1;
     static constexpr float kSlotStep = 60.f; // design units between two slots of a column
+    // The tall layout spreads its columns over the extra height (its danger line sits lower).
+    static constexpr float kTallSlotStep = 75.f;
     static constexpr float kVideoCheckInterval = 10.f;
     static constexpr float kResultDelay = 3.f; // from the end of a game to the result screen
 
@@ -331,6 +333,7 @@ private:
     engine::Text* m_txtDaily = nullptr;
     engine::ImageView* m_imgDailyBadge = nullptr;
     std::array<engine::Vec2, kColumns> m_anchors{};
+    float m_slotStep = kSlotStep;
     CCard* m_currentCard = nullptr;
     CCard* m_nextCard = nullptr;
     // Held so that a card removed by a bomb or a 2048 clear is never read after it is gone.

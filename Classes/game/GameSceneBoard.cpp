@@ -64,7 +64,7 @@ void GameScene::moveCardToPanel(CCard* card, Widget* panel) {
     card->setPosition(panelCentre(panel));
 }
 
-// Slot 0 at the anchor, slot 1 on it (over the base card), each further slot 60 lower.
+// Slot 0 at the anchor, slot 1 on it (over the base card), each further slot a step lower.
 void GameScene::resetColumn(int column) {
     const auto c = static_cast<std::size_t>(column);
     m_positions[c][0] = m_anchors[c];
@@ -73,7 +73,7 @@ void GameScene::resetColumn(int column) {
     m_chainCounts[c] = 0;
     for (std::size_t s = 1; s < kSlots; ++s) {
         m_board[c][s] = nullptr;
-        m_positions[c][s] = m_anchors[c] + Vec2(0.f, (1.f - static_cast<float>(s)) * kSlotStep);
+        m_positions[c][s] = m_anchors[c] + Vec2(0.f, (1.f - static_cast<float>(s)) * m_slotStep);
     }
 }
 

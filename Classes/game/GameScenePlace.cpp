@@ -246,7 +246,7 @@ void GameScene::placeWaitingCards(int column) {
         } else {
             card->setLocalZOrder(kCardZOrder + kSlots + slot);
         }
-        card->placeCard(m_anchors[c] + Vec2(0.f, (1.f - static_cast<float>(shown)) * kSlotStep));
+        card->placeCard(m_anchors[c] + Vec2(0.f, (1.f - static_cast<float>(shown)) * m_slotStep));
         ++slot;
     }
 }

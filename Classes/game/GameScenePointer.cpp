@@ -50,7 +50,7 @@ Rect GameScene::columnStrip(int column) const {
                                  ? base->getCardBg()->getContentSize().height
                                  : kFallbackCardHeight;
     const float top = anchor.y + cardHeight / 2.f;
-    float bottom = anchor.y - static_cast<float>(kMaxSlot) * kSlotStep;
+    float bottom = anchor.y - static_cast<float>(kMaxSlot) * m_slotStep;
     const ImageView* line = m_hud.dangerLine();
     if (line != nullptr && line->getParent() != nullptr) {
         const Vec2 world = line->getParent()->convertToWorldSpace(line->getPosition());
