@@ -270,7 +270,8 @@ void JniTest::TearDown() {
     EXPECT_EQ(jniharness::liveGlobalReferences(), m_globalReferences)
         << "global references made and not deleted";
     EXPECT_EQ(jniharness::heldStringChars(), m_heldChars) << "string characters got and not released";
-    EXPECT_EQ(jniharness::liveThreads(), m_threads) << "threads that ended still attached to the VM";
+    EXPECT_EQ(jniharness::liveThreadsSettled(m_threads), m_threads)
+        << "threads that ended still attached to the VM";
     javaEnv()->PopLocalFrame(nullptr);
     takeVmOutput();
 }

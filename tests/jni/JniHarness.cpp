@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -276,11 +278,26 @@ void JNICALL callStaticVoidMethod(JNIEnv* env, jclass cls, jmethodID method, ...
 }
 
 // --- threads ---
-void JNICALL threadStart(jvmtiEnv* /*jvmti*/, JNIEnv* /*env*/, jthread /*thread*/) {
-    ++g_threads;
+// Only threads that are not daemons count: the VM starts and ends daemon threads of its own
+// whenever it likes (under load too), while a thread attached from native code, and every thread
+// the tests start, is not one.
+bool isDaemon(jvmtiEnv* jvmti, jthread thread) {
+    jvmtiThreadInfo info{};
+    if (jvmti->GetThreadInfo(thread, &info) != JVMTI_ERROR_NONE) {
+        return false;
+    }
+    jvmti->Deallocate(reinterpret_cast<unsigned char*>(info.name));
+    return info.is_daemon == JNI_TRUE;
 }
-void JNICALL threadEnd(jvmtiEnv* /*jvmti*/, JNIEnv* /*env*/, jthread /*thread*/) {
-    --g_threads;
+void JNICALL threadStart(jvmtiEnv* jvmti, JNIEnv* /*env*/, jthread thread) {
+    if (!isDaemon(jvmti, thread)) {
+        ++g_threads;
+    }
+}
+void JNICALL threadEnd(jvmtiEnv* jvmti, JNIEnv* /*env*/, jthread thread) {
+    if (!isDaemon(jvmti, thread)) {
+        --g_threads;
+    }
 }
 
 void fail(const char* what) {
@@ -391,6 +408,15 @@ long heldStringChars() {
 }
 
 long liveThreads() {
+    return g_threads.load();
+}
+
+long liveThreadsSettled(long expected) {
+    // A thread's end event comes as it exits, a little after the code that joined or detached
+    // it has moved on; a thread left attached never sends one.
+    for (int i = 0; i < 200 && g_threads.load() != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return g_threads.load();
 }
 

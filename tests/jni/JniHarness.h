@@ -20,9 +20,11 @@ int liveLocalReferences();
 long liveGlobalReferences();
 // String characters got (GetStringChars, GetStringUTFChars, GetStringCritical) and not released.
 long heldStringChars();
-// Threads the VM saw start (attached ones included) and not end: a thread that attached and
-// ended without detaching stays counted.
+// Threads that are not daemons the VM saw start (attached ones included) and not end: a thread
+// that attached and ended without detaching stays counted.
 long liveThreads();
+// The same once it equals `expected`, waiting up to two seconds for threads still ending.
+long liveThreadsSettled(long expected);
 
 // What the table saw go wrong since the last call, one line each: a CallStatic<T>Method whose
 // T is not the return type of the signature its method was looked up with.

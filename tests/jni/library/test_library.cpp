@@ -135,7 +135,7 @@ protected:
         EXPECT_EQ(katest::jniharness::takeFaults(), "");
         EXPECT_EQ(katest::jniharness::liveGlobalReferences(), m_globals);
         EXPECT_EQ(katest::jniharness::heldStringChars(), m_chars);
-        EXPECT_EQ(katest::jniharness::liveThreads(), m_threads);
+        EXPECT_EQ(katest::jniharness::liveThreadsSettled(m_threads), m_threads);
     }
 
 private:
