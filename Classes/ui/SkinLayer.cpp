@@ -14,8 +14,30 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+// The fade over the grid's lower edge: its height, in bands, and the opacity at its foot, which
+// leaves the cut row faintly visible.
+constexpr float kFadeHeight = 120.f;
+constexpr int kFadeBands = 30;
+constexpr float kFadeFootOpacity = 235.f;
+// The board's picture is white at this opacity, tinted, over the screen's background.
+constexpr float kBoardTintShare = 0.14f;
+
+engine::Color3B mix(const engine::Color3B& under, const engine::Color3B& over, float share) {
+    const auto channel = [share](std::uint8_t a, std::uint8_t b) {
+        return static_cast<std::uint8_t>(
+            std::lround(static_cast<float>(a) * (1.f - share) + static_cast<float>(b) * share));
+    };
+    return {channel(under.r, over.r), channel(under.g, over.g), channel(under.b, over.b)};
+}
+
+} // namespace
 
 SkinLayer* SkinLayer::create() {
     return createDialog<SkinLayer>();
@@ -45,6 +67,7 @@ bool SkinLayer::init() {
     cellTemplate->removeFromParent();
     layoutCells(cellTemplate.get());
     cellTemplate.reset();
+    makeFade(panSkin);
 
     m_panClose = m_finder.find<engine::Widget>(panSkin, "mPanClose");
     m_panClose->setTouchEnabled(true);
@@ -94,6 +117,42 @@ void SkinLayer::layoutCells(engine::Widget* cellTemplate) {
         m_cellPictures.emplace_back(m_finder.find<engine::ImageView>(clone, "imgCardBg"));
         m_cellMarks.emplace_back(m_finder.find<engine::ImageView>(clone, "imgBoard"));
         m_cellLocks.emplace_back(m_finder.find<engine::ImageView>(clone, "imgLock"));
+    }
+}
+
+// Only where the grid is taller than its view: the bands sit over the view's lower edge, above
+// the grid, and take no touches.
+void SkinLayer::makeFade(engine::Widget* panSkin) {
+    const float viewHeight = m_scContent->getContentSize().height;
+    if (m_scContent->getInnerContainerSize().height <= viewHeight + 0.5f) {
+        return;
+    }
+    m_fade = engine::Node::create();
+    m_fade->setPosition(m_scContent->getPosition());
+    panSkin->addChild(m_fade, m_scContent->getLocalZOrder() + 1);
+    const float band = kFadeHeight / static_cast<float>(kFadeBands);
+    for (int i = 0; i < kFadeBands; ++i) {
+        engine::Layout* layer = engine::Layout::create();
+        layer->setContentSize(engine::Size(m_scContent->getContentSize().width, band));
+        layer->setPosition(0.f, band * static_cast<float>(i));
+        layer->setBackGroundColorEnabled(true);
+        const float share = 1.f - static_cast<float>(i) / static_cast<float>(kFadeBands);
+        layer->setBackGroundColorOpacity(static_cast<std::uint8_t>(kFadeFootOpacity * share * share));
+        layer->setTouchEnabled(false);
+        m_fade->addChild(layer);
+        m_fadeBands.push_back(layer);
+    }
+    scheduleUpdate();
+}
+
+bool SkinLayer::isFadeShown() const {
+    return m_fade != nullptr && m_fade->isVisible();
+}
+
+// The container's foot reaches the view's at 0 (it starts below, top aligned).
+void SkinLayer::update(double /*dt*/) {
+    if (m_fade != nullptr) {
+        m_fade->setVisible(m_scContent->getInnerContainer()->getPositionY() < -0.5f);
     }
 }
 
@@ -162,6 +221,10 @@ void SkinLayer::setTheme(CardTheme theme) {
         m_cellMarks[i]->setColor(palette.getColor(11));
     }
     m_imgCloseRing->setColor(palette.getColor(0));
+    const engine::Color3B board = mix(palette.getColor(0), palette.getColor(1), kBoardTintShare);
+    for (engine::Layout* band : m_fadeBands) {
+        band->setBackGroundColor(board);
+    }
 }
 
 bool SkinLayer::onBackKey() {

@@ -46,10 +46,15 @@ public:
 
     // The grid cell of theme i (tests, scripts): a clone of the scene file's "panCell".
     engine::Widget* getCell(int theme) const;
+    // The fade over the grid's lower edge: shown while more rows lie below the view.
+    bool isFadeShown() const;
+
+    void update(double dt) override;
 
 private:
     void layoutCells(engine::Widget* cellTemplate);
     void cellTouched(int theme, engine::TouchEventType type);
+    void makeFade(engine::Widget* panSkin);
 
     WidgetFinder m_finder;
     engine::Layout* m_mPanBg = nullptr;
@@ -68,4 +73,7 @@ private:
     std::vector<engine::RefPtr<engine::ImageView>> m_cellPictures;
     std::vector<engine::RefPtr<engine::ImageView>> m_cellMarks;
     std::vector<engine::RefPtr<engine::ImageView>> m_cellLocks;
+    // Bands from transparent (top) to the board's colour (bottom); null when the grid fits.
+    engine::Node* m_fade = nullptr;
+    std::vector<engine::Layout*> m_fadeBands;
 };

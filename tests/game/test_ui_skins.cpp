@@ -178,3 +178,24 @@ TEST_F(SkinsTest, ThemeChosenFromThePauseScreenRecoloursThePauseLayerAndThePlayS
 }
 
 } // namespace
+
+// The short layout cuts the last row: a fade over the lower edge says so until the list is
+// scrolled to its foot; the tall layout shows every row and needs none.
+TEST_F(SkinsTest, AFadeMarksTheCutRowUntilTheListIsScrolledToItsFoot) {
+    SkinLayer* skins = openFromMenu();
+    ASSERT_NE(skins, nullptr);
+    auto* view = at<engine::ScrollView>(skins, {"mPanSkin", "scContent"});
+    EXPECT_TRUE(skins->isFadeShown());
+    view->jumpToBottom();
+    stepFrames(1);
+    EXPECT_FALSE(skins->isFadeShown());
+    view->jumpToTop();
+    stepFrames(1);
+    EXPECT_TRUE(skins->isFadeShown());
+    TearDown();
+
+    startPlayer(750, 1564);
+    SkinLayer* tall = openFromMenu();
+    ASSERT_NE(tall, nullptr);
+    EXPECT_FALSE(tall->isFadeShown());
+}
