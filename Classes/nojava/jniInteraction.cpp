@@ -1,14 +1,31 @@
-// The desktop's jniInteraction when the game is built without a JDK: there is no Java VM to
-// reach, so every operation answers exactly as the bridge does when its lookups fail (nothing
-// happens, the video and connection checks say true, nobody is signed in, the user id is 0).
-// Requests are still counted, so the desktop tests see the same calls either way.
+// jniInteraction where there is no Java side: the desktop game built without a JDK, and the
+// browser page. Every operation answers as a platform without Java's services: nothing happens,
+// nobody is signed in, the user id is 0. Requests are still counted, so the tests see the same
+// calls either way. The two differ only where noted: the desktop answers exactly as the bridge
+// does when its lookups fail, while a page, which has no video offers at all, says so and shows
+// its short messages in the log.
 #include "jniInteraction.h"
 #include "jniRequestCount.h"
 
+#include "engine/base/Log.h"
+
 using jnirequests::count;
 
-void jniInteraction::showMsg(const std::string& /*text*/) {
+namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kVideoAdPlayable = false;
+constexpr bool kLogMessages = true;
+#else
+constexpr bool kVideoAdPlayable = true;
+constexpr bool kLogMessages = false;
+#endif
+} // namespace
+
+void jniInteraction::showMsg(const std::string& text) {
     count("showMsgStatic");
+    if (kLogMessages) {
+        engine::log("notice: %s", text.c_str());
+    }
 }
 
 int jniInteraction::getUserId() {
@@ -30,7 +47,7 @@ void jniInteraction::showAdWall(int /*kind*/) {
 }
 bool jniInteraction::isVideoAdPlayable() {
     count("isVideoAdPlayable");
-    return true;
+    return kVideoAdPlayable;
 }
 void jniInteraction::showVideoAd() {
     count("showVideoAd");
