@@ -32,7 +32,14 @@ int main(int argc, char** argv) {
     if (!runtime.init(options)) {
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // In the page, run() hands the frames to the browser and leaves main by unwinding its stack,
+    // which with WebAssembly's exceptions runs the destructors of main's locals, while the game
+    // goes on in the browser's frames: the application object must outlive main.
+    static AppDelegate app;
+#else
     AppDelegate app;
+#endif
     const int code = runtime.run(app);
     runtime.shutdown();
     return code;
