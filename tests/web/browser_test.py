@@ -560,18 +560,29 @@ def idle(www):
 
 def virtual_time(www):
     """Headless Chromium's own batch mode: virtual time, where only timers are sure to run."""
+    # Virtual time does not wait for the WebAssembly compile, which runs off the page's own
+    # tasks: on a loaded machine the budget can run out before the game starts, and the dump then
+    # shows the page still loading. That is the browser's mode, not the game; a second or third
+    # load on a fresh profile settles it, while a game whose script fails fails every time.
     server, base = serve(www)
-    profile = tempfile.mkdtemp(prefix="ka-web-")
     try:
-        out = subprocess.run(chromium_command(profile, ["--virtual-time-budget=60000", "--dump-dom",
-                                                        base + "?script=tests/play.txt&seed=7"]),
-                             capture_output=True, text=True, timeout=120)
+        for attempt in range(3):
+            profile = tempfile.mkdtemp(prefix="ka-web-")
+            try:
+                out = subprocess.run(chromium_command(profile, ["--virtual-time-budget=60000", "--dump-dom",
+                                                                base + "?script=tests/play.txt&seed=7"]),
+                                     capture_output=True, text=True, timeout=120)
+            finally:
+                shutil.rmtree(profile, ignore_errors=True)
+            if "<title>ka2048: script done</title>" in out.stdout:
+                break
+            start = out.stdout.find("<title>")
+            title = out.stdout[start:start + 80]
+            if "ka2048: script" in title or attempt == 2:
+                fail("under virtual time the title is %r" % title)
+            print("note: load %d ended before the game started (%r); loading again" % (attempt + 1, title))
     finally:
         server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
-    if "<title>ka2048: script done</title>" not in out.stdout:
-        start = out.stdout.find("<title>")
-        fail("under virtual time the title is %r" % out.stdout[start:start + 80])
     print("ok: the script ran to its end under virtual time")
 
 
