@@ -78,7 +78,8 @@ int intText(const std::string& value) {
 } // namespace
 
 GameUtils* GameUtils::getInstance() {
-    std::unique_ptr<GameUtils>& hub = engine::ContextSlot<std::unique_ptr<GameUtils>>::holder();
+    std::unique_ptr<GameUtils>& hub =
+        engine::ContextSlot<std::unique_ptr<GameUtils>>::holder("hub (GameUtils)");
     if (!hub) {
         hub.reset(new GameUtils());
         hub->init();

@@ -17,7 +17,7 @@ constexpr const char* kSpanishFile = "spa.xml";
 } // namespace
 
 I18N* I18N::getInstance() {
-    std::unique_ptr<I18N>& table = engine::ContextSlot<std::unique_ptr<I18N>>::holder();
+    std::unique_ptr<I18N>& table = engine::ContextSlot<std::unique_ptr<I18N>>::holder("text table (I18N)");
     if (!table) {
         table.reset(new I18N());
         table->init();
@@ -26,7 +26,9 @@ I18N* I18N::getInstance() {
 }
 
 void I18N::destroyInstance() {
-    engine::ContextSlot<std::unique_ptr<I18N>>::holder().reset();
+    if (auto* table = engine::ContextSlot<std::unique_ptr<I18N>>::installed()) {
+        table->reset();
+    }
 }
 
 std::string I18N::fileForLanguage(const std::string& languageCode) {

@@ -72,12 +72,18 @@ int pieceValue(const std::string& piece) {
 } // namespace
 
 KaCardGame* KaCardGame::getInstance() {
-    std::unique_ptr<KaCardGame>& profile = engine::ContextSlot<std::unique_ptr<KaCardGame>>::holder();
+    std::unique_ptr<KaCardGame>& profile =
+        engine::ContextSlot<std::unique_ptr<KaCardGame>>::holder("profile (KaCardGame)");
     if (!profile) {
         profile.reset(new KaCardGame());
         profile->init();
     }
     return profile.get();
+}
+
+KaCardGame* KaCardGame::peekInstance() {
+    auto* profile = engine::ContextSlot<std::unique_ptr<KaCardGame>>::installed();
+    return profile != nullptr ? profile->get() : nullptr;
 }
 
 void KaCardGame::init() {

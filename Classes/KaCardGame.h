@@ -27,6 +27,9 @@ public:
 
     // The current game context's profile (GameContext), made on first use.
     static KaCardGame* getInstance();
+    // The current game context's profile, or null when none is current or it is not made yet
+    // (for a screen going away after the context that it registered with).
+    static KaCardGame* peekInstance();
 
     CardTheme getCardTheme() const { return m_cardTheme; }
     int getGmaeStatus() const { return m_gameStatus; }

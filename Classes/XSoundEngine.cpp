@@ -24,7 +24,8 @@ const std::array<const char*, 12> kSoundFiles = {
 } // namespace
 
 XSoundEngine* XSoundEngine::getInstance() {
-    std::unique_ptr<XSoundEngine>& sound = engine::ContextSlot<std::unique_ptr<XSoundEngine>>::holder();
+    std::unique_ptr<XSoundEngine>& sound =
+        engine::ContextSlot<std::unique_ptr<XSoundEngine>>::holder("sound engine (XSoundEngine)");
     if (!sound) {
         sound.reset(new XSoundEngine());
         sound->init();
@@ -33,7 +34,9 @@ XSoundEngine* XSoundEngine::getInstance() {
 }
 
 void XSoundEngine::distoryInstance() {
-    engine::ContextSlot<std::unique_ptr<XSoundEngine>>::holder().reset();
+    if (auto* sound = engine::ContextSlot<std::unique_ptr<XSoundEngine>>::installed()) {
+        sound->reset();
+    }
 }
 
 XSoundEngine::XSoundEngine() : m_audio(engine::AudioEngine::getInstance()) {}

@@ -1,5 +1,8 @@
 #include "FuzzSupport.h"
 
+#include "GameContext.h"
+
+#include "engine/app/Engine.h"
 #include "engine/app/Runtime.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/View.h"
@@ -39,9 +42,19 @@ void dieIf(bool failed, const char* what) {
 } // namespace
 
 void useGameResources() {
+    if (engine::Engine::current() == nullptr) {
+        // Kept for the whole run, like the program's own (reachable, so not a leak).
+        static auto* const own = new engine::Engine();
+        (void)own;
+    }
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setResourceRoot(KA_FUZZ_RES_DIR);
     files.setSearchPaths({"res", "res/effect", "res/ui/Sprite", "res/ui/skin", "res/card", "res/sound"});
+}
+
+void useGameContext() {
+    static auto* const game = new GameContext();
+    (void)game;
 }
 
 std::string makeScratchDir() {

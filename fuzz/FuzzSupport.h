@@ -8,8 +8,11 @@
 // headless engine. Every call is idempotent, so targets call them from LLVMFuzzerInitialize.
 namespace kafuzz {
 
-// FileUtils on the build's res/ with the game's search paths (no SDL).
+// FileUtils on the build's res/ with the game's search paths (no SDL); makes an engine context
+// for the whole run when none is current yet.
 void useGameResources();
+// A game context (profile, hub, texts, sound) for the whole run, inside the current engine one.
+void useGameContext();
 // A fresh directory in memory-backed /dev/shm when there is one (fuzzing writes files on
 // every input), else under /tmp; removed at exit. Ends without '/'.
 std::string makeScratchDir();

@@ -15,6 +15,7 @@ std::string g_file;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kafuzz::useGameResources();
+    kafuzz::useGameContext();
     g_file = kafuzz::makeScratchDir() + "/lang.xml";
     I18N::getInstance();
     return 0;

@@ -31,6 +31,7 @@ void require(bool ok, const char* what) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     kafuzz::startHeadless();
+    kafuzz::useGameContext();
     g_dir = kafuzz::makeScratchDir() + "/";
     engine::FileUtils::getInstance().setWritablePath(g_dir);
     kafuzz::writeFileOrDie(g_dir + "p.png", "not a picture");

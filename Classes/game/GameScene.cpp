@@ -82,8 +82,10 @@ GameScene::~GameScene() {
     if (s_instance == this) {
         s_instance = nullptr;
     }
-    if (m_registered && KaCardGame::getInstance()->getGameScene() == this) {
-        KaCardGame::getInstance()->setGameScene(nullptr);
+    // Freed after its game context, the screen has no profile left to tell.
+    KaCardGame* profile = m_registered ? KaCardGame::peekInstance() : nullptr;
+    if (profile != nullptr && profile->getGameScene() == this) {
+        profile->setGameScene(nullptr);
     }
     m_popTemplate.reset();
 }

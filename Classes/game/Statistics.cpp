@@ -29,7 +29,8 @@ int nonNegative(int value) {
 } // namespace
 
 Statistics* Statistics::getInstance() {
-    std::unique_ptr<Statistics>& stats = engine::ContextSlot<std::unique_ptr<Statistics>>::holder();
+    std::unique_ptr<Statistics>& stats =
+        engine::ContextSlot<std::unique_ptr<Statistics>>::holder("statistics");
     if (!stats) {
         stats.reset(new Statistics());
         stats->m_store = engine::SettingsStore::getInstance();

@@ -23,7 +23,8 @@ constexpr std::size_t kMinUserIdLength = 4;
 } // namespace
 
 HttpCheckNode* HttpCheckNode::getInstance() {
-    engine::RefPtr<HttpCheckNode>& check = engine::ContextSlot<engine::RefPtr<HttpCheckNode>>::holder();
+    engine::RefPtr<HttpCheckNode>& check =
+        engine::ContextSlot<engine::RefPtr<HttpCheckNode>>::holder("server check (HttpCheckNode)");
     if (!check) {
         auto* made = new HttpCheckNode();
         check.reset(made);

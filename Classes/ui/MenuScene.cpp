@@ -174,7 +174,11 @@ void MenuScene::showStoreNotice() {
 
 void MenuScene::registerWithProfile(bool registered) {
     s_registeredMenu = registered ? this : nullptr;
-    KaCardGame::getInstance()->setMenuScene(s_registeredMenu);
+    // A menu freed after its game context has no profile left to tell.
+    KaCardGame* profile = registered ? KaCardGame::getInstance() : KaCardGame::peekInstance();
+    if (profile != nullptr) {
+        profile->setMenuScene(s_registeredMenu);
+    }
 }
 
 void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {

@@ -131,7 +131,11 @@ engine::Text* PauseLayer::addNumberLabel(engine::Text* number, const char* name,
 
 void PauseLayer::registerWithProfile(bool registered) {
     s_registeredLayer = registered ? this : nullptr;
-    KaCardGame::getInstance()->setPauseLayer(s_registeredLayer);
+    // A layer freed after its game context has no profile left to tell.
+    KaCardGame* profile = registered ? KaCardGame::getInstance() : KaCardGame::peekInstance();
+    if (profile != nullptr) {
+        profile->setPauseLayer(s_registeredLayer);
+    }
 }
 
 void PauseLayer::gameOver() {

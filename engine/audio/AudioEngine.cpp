@@ -177,7 +177,7 @@ struct AudioEngine::Impl {
 };
 
 AudioEngine* AudioEngine::getInstance() {
-    std::unique_ptr<AudioEngine>& audio = ContextSlot<std::unique_ptr<AudioEngine>>::holder();
+    std::unique_ptr<AudioEngine>& audio = ContextSlot<std::unique_ptr<AudioEngine>>::holder("audio engine");
     if (!audio) {
         audio.reset(new AudioEngine());
     }
@@ -185,7 +185,9 @@ AudioEngine* AudioEngine::getInstance() {
 }
 
 void AudioEngine::destroyInstance() {
-    ContextSlot<std::unique_ptr<AudioEngine>>::holder().reset();
+    if (auto* audio = ContextSlot<std::unique_ptr<AudioEngine>>::installed()) {
+        audio->reset();
+    }
 }
 
 AudioEngine::AudioEngine() : m_impl(std::make_unique<Impl>()) {}

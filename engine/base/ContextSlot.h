@@ -4,18 +4,31 @@
 
 namespace engine {
 
+// Reports getInstance() of `part` while no context holds it: an assertion in a debug build; in
+// a release build an error line naming the part and exit code 1.
+[[noreturn]] void reportMissingContext(const char* part);
+
 // Where getInstance() of an engine or game part finds that part of the current context.
 //
 // `Holder` is what keeps the part (a std::unique_ptr, or a RefPtr for a ref-counted part). A
 // context (engine::Engine, the game's context) owns one holder per part and installs it here
 // while it lives, putting back what was installed before when it goes: contexts nest (a test's
-// own over the program's) and a second one in the same process starts from nothing. While no
-// context is installed, getInstance() uses a process default holder, made on first use and
-// never destroyed, so a program or test that makes no context works as before.
+// own over the program's) and a second one in the same process starts from nothing. There is
+// no default: asking for a part while no context holds it is a mistake of the program, reported
+// by name (reportMissingContext) instead of served from a hidden process-wide copy.
 template <class Holder> class ContextSlot {
 public:
     // The installed holder (the part itself may still be empty: parts are made on first use).
-    static Holder& holder() { return s_installed != nullptr ? *s_installed : defaultHolder(); }
+    // `part` names it in the report when no context is installed.
+    static Holder& holder(const char* part) {
+        if (s_installed == nullptr) {
+            reportMissingContext(part);
+        }
+        return *s_installed;
+    }
+    // The installed holder, or null when no context is installed: for the calls that only look
+    // (peekInstance) or tidy up (destroyInstance) and so have nothing to do without one.
+    static Holder* installed() { return s_installed; }
     // Installs `holder` (null: back to the default) and returns what was installed before.
     static Holder* install(Holder* holder) {
         Holder* before = s_installed;
@@ -24,10 +37,6 @@ public:
     }
 
 private:
-    static Holder& defaultHolder() {
-        static auto* made = new Holder();
-        return *made;
-    }
     static inline Holder* s_installed = nullptr;
 };
 

@@ -44,7 +44,7 @@ std::string stripResPrefix(const std::string& path, bool& hadPrefix) {
 } // namespace
 
 FileUtils& FileUtils::getInstance() {
-    std::unique_ptr<FileUtils>& files = ContextSlot<std::unique_ptr<FileUtils>>::holder();
+    std::unique_ptr<FileUtils>& files = ContextSlot<std::unique_ptr<FileUtils>>::holder("file utilities");
     if (!files) {
         files.reset(new FileUtils());
     }

@@ -32,9 +32,7 @@ ReleasePool::~ReleasePool() {
 }
 
 ReleasePool& ReleasePool::getInstance() {
-    // Without a context: the process default holder, never destroyed, since objects may still be
-    // autoreleased while statics are torn down.
-    std::unique_ptr<ReleasePool>& pool = ContextSlot<std::unique_ptr<ReleasePool>>::holder();
+    std::unique_ptr<ReleasePool>& pool = ContextSlot<std::unique_ptr<ReleasePool>>::holder("release pool");
     if (!pool) {
         pool.reset(new ReleasePool());
     }

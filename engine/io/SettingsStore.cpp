@@ -527,7 +527,7 @@ void reportOdd(std::set<std::string>& reported, const std::string& path, const s
 // The current context's store; closed (the WAL folded into the file) when the context goes or
 // by destroyInstance().
 std::unique_ptr<SettingsStore>& instanceHolder() {
-    return ContextSlot<std::unique_ptr<SettingsStore>>::holder();
+    return ContextSlot<std::unique_ptr<SettingsStore>>::holder("settings store");
 }
 
 } // namespace
@@ -559,7 +559,9 @@ SettingsStore* SettingsStore::getInstance() {
 }
 
 void SettingsStore::destroyInstance() {
-    instanceHolder().reset();
+    if (auto* instance = ContextSlot<std::unique_ptr<SettingsStore>>::installed()) {
+        instance->reset();
+    }
 }
 
 namespace {

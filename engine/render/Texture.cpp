@@ -526,7 +526,8 @@ TextureCache::TextureCache() : m_impl(std::make_unique<Impl>()) {}
 TextureCache::~TextureCache() = default;
 
 TextureCache& TextureCache::getInstance() {
-    std::unique_ptr<TextureCache>& cache = ContextSlot<std::unique_ptr<TextureCache>>::holder();
+    std::unique_ptr<TextureCache>& cache =
+        ContextSlot<std::unique_ptr<TextureCache>>::holder("texture cache");
     if (!cache) {
         cache.reset(new TextureCache());
     }

@@ -28,7 +28,7 @@ struct Director::Impl {
 };
 
 Director* Director::getInstance() {
-    std::unique_ptr<Director>& director = ContextSlot<std::unique_ptr<Director>>::holder();
+    std::unique_ptr<Director>& director = ContextSlot<std::unique_ptr<Director>>::holder("Director");
     if (!director) {
         director.reset(new Director());
     }
@@ -36,14 +36,16 @@ Director* Director::getInstance() {
 }
 
 Director* Director::peekInstance() {
-    return ContextSlot<std::unique_ptr<Director>>::holder().get();
+    auto* director = ContextSlot<std::unique_ptr<Director>>::installed();
+    return director != nullptr ? director->get() : nullptr;
 }
 
 void Director::destroyInstance() {
-    std::unique_ptr<Director>& director = ContextSlot<std::unique_ptr<Director>>::holder();
-    if (!director) {
+    auto* installed = ContextSlot<std::unique_ptr<Director>>::installed();
+    if (installed == nullptr || !*installed) {
         return;
     }
+    std::unique_ptr<Director>& director = *installed;
     director->tearDown();
     director->m_pool.drainAll();
     // The holder is empty before the Director goes, so what its destruction frees sees none.

@@ -1,3 +1,4 @@
+#include "engine/app/Engine.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 
@@ -48,6 +49,7 @@ void writeWav(const std::string& path, double seconds) {
 // Sounds written once per process; every test starts with nothing playing and the log captured.
 class AudioTest : public ::testing::Test {
 protected:
+    engine::Engine m_context; // this test's own, dropped after each test
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         s_dir = fs::temp_directory_path() / ("ka_audio_" + std::to_string(getpid()));
@@ -209,6 +211,7 @@ TEST(AudioWithoutDevice, EveryCallIsANoOp) {
         {
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
             engine::setLogCaptureEnabled(true);
+            const engine::Engine context;
             AudioEngine* audio = AudioEngine::getInstance();
             const unsigned a = audio->playEffect("button.mp3");
             const unsigned b = audio->playEffect("button.mp3", true);

@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/app/Engine.h"
+#include "engine/base/ContextSlot.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Ref.h"
 #include "engine/render/Texture.h"
@@ -125,7 +126,8 @@ TEST(EngineContext, ANodeKeepsToItsOwnContextAndMayOutliveIt) {
     spare.reset();
 
     node->runAction(MoveBy::create(1.0, Vec2(5.f, 0.f)));
-    outer.reset(); // the scene goes; the node is still held here
+    outer.reset();      // the scene goes; the node is still held here
+    const Engine later; // what is made from here on (the actions) needs a context of its own
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_FALSE(node->isRunning());
     node->runAction(MoveBy::create(1.0, Vec2(5.f, 0.f)));
@@ -161,4 +163,22 @@ TEST(EngineContext, EachContextDrainsItsOwnReleasePool) {
     }
     EXPECT_EQ(ProbeNode::s_alive, aliveBefore) << "dropping the inner context drains its pool";
     EXPECT_EQ(&ReleasePool::getInstance(), &outerPool);
+}
+
+// A missing context is a mistake of the program: reported by the part's name, never served from
+// a hidden default (an assertion in a debug build, exit code 1 in a release one).
+TEST(EngineContextDeathTest, APartAskedForWithoutAContextIsReportedByName) {
+    struct Unheld {};
+    using Slot = ContextSlot<std::unique_ptr<Unheld>>;
+    EXPECT_EQ(Slot::installed(), nullptr);
+#ifdef NDEBUG
+    EXPECT_EXIT(Slot::holder("probe part"), ::testing::ExitedWithCode(1), "no context holds the probe part");
+#else
+    EXPECT_DEATH(Slot::holder("probe part"), "no context holds the probe part");
+#endif
+    {
+        Engine context;
+        std::unique_ptr<Unheld>* before = Slot::installed();
+        EXPECT_EQ(before, nullptr) << "an engine context holds only its own parts";
+    }
 }

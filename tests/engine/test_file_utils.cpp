@@ -1,5 +1,6 @@
 // Resource lookup through the search paths (the "res" prefix names the resource root), the
 // writable directory and the plain file helpers.
+#include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/PathElements.h"
 #include "support/Files.h"
@@ -19,6 +20,7 @@ namespace {
 
 class FileUtilsTest : public ::testing::Test {
 protected:
+    engine::Engine m_context; // this test's own, dropped after each test
     // ROOT/{a.txt, en.xml, effect/a.txt, effect/b.txt, ui/skin/c.txt, ui/skin/b.txt}
     void SetUp() override {
         FileUtils& files = FileUtils::getInstance();

@@ -1,4 +1,5 @@
 // Property lists into Values, and the conversions readers of those values rely on.
+#include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
@@ -53,6 +54,7 @@ TEST(PlistTest, EveryValueKindIsRead) {
 }
 
 TEST(PlistTest, DamagedListsGiveAnEmptyMapAndOneLineNamingTheFile) {
+    const engine::Engine context;
     const std::vector<std::pair<const char*, std::string>> cases = {
         {"not XML", "this is not xml"},
         {"unclosed element", plist("<key>a</key><string>b")},
@@ -79,17 +81,13 @@ TEST(PlistTest, DamagedListsGiveAnEmptyMapAndOneLineNamingTheFile) {
 }
 
 TEST(PlistTest, AFileIsFoundThroughTheSearchPaths) {
+    engine::Engine context;
     const std::string dir = katest::makeTempDir() + "/";
     FileUtils::createDirectory(dir + "effect");
     ASSERT_TRUE(katest::writeFile(plist("<key>maxParticles</key><real>80</real>"), dir + "effect/p.plist"));
-    FileUtils& files = FileUtils::getInstance();
-    const std::string savedRoot = files.getResourceRoot();
-    const std::vector<std::string> savedPaths = files.getSearchPaths();
-    files.setResourceRoot(dir);
-    files.setSearchPaths({"res", "res/effect"});
+    context.files().setResourceRoot(dir);
+    context.files().setSearchPaths({"res", "res/effect"});
     EXPECT_EQ(readPlistFile("p.plist").at("maxParticles").asInt(), 80);
-    files.setResourceRoot(savedRoot);
-    files.setSearchPaths(savedPaths);
 }
 
 TEST(ValueTest, ConversionsBetweenKinds) {

@@ -113,6 +113,7 @@ void fill(Renderer& renderer, const Rect& rect, const Color4B& color) {
 
 class RendererTest : public ::testing::Test {
 protected:
+    void SetUp() override { m_context = std::make_unique<katest::HeadlessEngine>(); }
     void show(int frameWidth, int frameHeight, std::function<void(Renderer&)> draw) {
         m_context.reset();
         m_context = std::make_unique<katest::HeadlessEngine>(frameWidth, frameHeight);

@@ -1,5 +1,6 @@
 // Scene files: the tree and its fields, finding widgets among direct children, cloning a loaded
 // template, and the one-line errors that name the file and the JSON path.
+#include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
 #include "engine/base/Log.h"
 #include "engine/io/SceneLoader.h"
@@ -22,6 +23,7 @@ namespace {
 
 class SceneLoaderTest : public ::testing::Test {
 protected:
+    engine::Engine m_context; // this test's own, dropped after each test
     // Resources from tests/data (its csb/ folder) through the "res" search path, fonts from the build.
     void SetUp() override {
         FileUtils& files = FileUtils::getInstance();

@@ -1,5 +1,6 @@
 // Scroll view: the inner container starts at the top, follows a drag inside its bounds, and a
 // drag that starts on a button inside takes the touch away from the button.
+#include "engine/app/Engine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Layout.h"
@@ -16,6 +17,7 @@ namespace {
 
 class UiScrollTest : public ::testing::Test {
 protected:
+    engine::Engine m_context; // this test's own, dropped after each test
     // A 300 × 300 view at (100, 100) over a 300 × 900 container, a button at the container's top.
     void SetUp() override {
         m_scene = Scene::create();

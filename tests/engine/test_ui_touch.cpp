@@ -1,5 +1,6 @@
 // Touch dispatch through the real Director and scene tree: phases, which widget wins, hidden
 // and clipped widgets, and handlers that take their own widget out of the tree.
+#include "engine/app/Engine.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -48,6 +49,7 @@ private:
 
 class UiTouchTest : public ::testing::Test {
 protected:
+    engine::Engine m_context; // this test's own, dropped after each test
     void SetUp() override {
         m_scene = Scene::create();
         Director::getInstance()->runWithScene(m_scene);

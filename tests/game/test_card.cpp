@@ -1,4 +1,5 @@
 // The card node: touch rectangle, landing bounce, merging, highlight, game-over spin, bad scene file.
+#include "GameContext.h"
 #include "test_card_scene.h"
 
 #include "KaCardGame.h"
@@ -24,6 +25,7 @@ protected:
 
     CCard* makeCard(CardNum num, bool undoItem = false) { return katest::addCard(m_scene, 0, num, undoItem); }
 
+    const GameContext m_game; // the profile that merges give undos to
     engine::Scene* m_scene = nullptr;
 };
 

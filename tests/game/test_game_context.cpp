@@ -32,3 +32,13 @@ TEST(GameContextTest, ANestedContextHasPartsOfItsOwnAndTheOuterOnesComeBack) {
         EXPECT_EQ(profile->getScore(), 120) << "the outer profile is as it was";
     }
 }
+
+// Inside an engine context but outside a game one, the game's parts are missing, not made up.
+TEST(GameContextDeathTest, TheProfileWithoutAGameContextIsReportedByName) {
+    const katest::HeadlessEngine engine;
+#ifdef NDEBUG
+    EXPECT_EXIT(KaCardGame::getInstance(), ::testing::ExitedWithCode(1), "no context holds the profile");
+#else
+    EXPECT_DEATH(KaCardGame::getInstance(), "no context holds the profile");
+#endif
+}

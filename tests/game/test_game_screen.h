@@ -127,6 +127,9 @@ protected:
 
     // Ends the screen before the profile it is registered with goes away.
     void closeScreen() {
+        if (!m_engine) {
+            return;
+        }
         auto* director = engine::Director::getInstance();
         if (director->getRunningScene() != nullptr && GameScene::getInstance() != nullptr) {
             director->replaceScene(engine::Scene::create());

@@ -49,7 +49,6 @@ public:
 class ProfileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_engine = std::make_unique<katest::HeadlessEngine>();
         katest::relaunchGame(m_game);
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
@@ -93,7 +92,8 @@ protected:
         return owned;
     }
 
-    std::unique_ptr<katest::HeadlessEngine> m_engine;
+    // Made before the scene below, whose node needs a Director.
+    std::unique_ptr<katest::HeadlessEngine> m_engine = std::make_unique<katest::HeadlessEngine>();
     std::unique_ptr<GameContext> m_game;
     bool m_loaded = false;
     RecordingScene m_scene;

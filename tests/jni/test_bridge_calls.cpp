@@ -1,5 +1,6 @@
 // Every bridge operation reaches its Java method with its arguments, and the Java answers come
 // back converted as the game expects.
+#include "GameContext.h"
 #include "JavaTestVM.h"
 
 #include "GameUtils.h"
@@ -55,6 +56,7 @@ int occurrences(const std::string& text, const std::string& part) {
 
 class BridgeCallTest : public katest::JniTest, public testing::WithParamInterface<BridgeCase> {
 protected:
+    const GameContext m_game; // the hub the calls go through
     void SetUp() override {
         katest::JniTest::SetUp();
         katest::startHeadless();
@@ -144,8 +146,10 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeCallTest, testing::ValuesIn(kBridgeCases)
 
 class BridgeAnswerTest : public katest::JniTest {
 protected:
+    const GameContext m_game; // the hub the calls go through
     void SetUp() override {
         katest::JniTest::SetUp();
+        katest::startHeadless();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }

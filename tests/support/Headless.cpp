@@ -4,6 +4,7 @@
 
 #include "engine/app/Engine.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/ContextSlot.h"
 #include "engine/base/FileUtils.h"
 #include "engine/render/View.h"
 #include "engine/scene/Director.h"
@@ -40,10 +41,13 @@ void removeTempDirs() {
 }
 
 // The layout the game picks at launch for this frame (see AppDelegate), so screens built by
-// tests without the launch look as they would in the game.
+// tests without the launch look as they would in the game. The hub gets the tall-screen flag
+// only when a game context is current (relaunchGame gives a new one its flag).
 void applyGameResolution(int frameWidth, int frameHeight) {
     const bool tall = static_cast<float>(frameWidth * 1.0 / frameHeight) < 0.52f;
-    GameUtils::getInstance()->setIsIphoneX(tall);
+    if (engine::ContextSlot<std::unique_ptr<GameUtils>>::installed() != nullptr) {
+        GameUtils::getInstance()->setIsIphoneX(tall);
+    }
     engine::Director::getInstance()->setDesignResolutionSize(750, tall ? 1564.f : 1334.f,
                                                              tall ? engine::ResolutionPolicy::EXACT_FIT
                                                                   : engine::ResolutionPolicy::FIXED_HEIGHT);

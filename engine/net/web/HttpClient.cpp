@@ -70,7 +70,7 @@ struct HttpClient::Impl {
 };
 
 HttpClient* HttpClient::getInstance() {
-    std::unique_ptr<HttpClient>& client = ContextSlot<std::unique_ptr<HttpClient>>::holder();
+    std::unique_ptr<HttpClient>& client = ContextSlot<std::unique_ptr<HttpClient>>::holder("HTTP client");
     if (!client) {
         client.reset(new HttpClient());
     }
@@ -78,11 +78,14 @@ HttpClient* HttpClient::getInstance() {
 }
 
 HttpClient* HttpClient::peekInstance() {
-    return ContextSlot<std::unique_ptr<HttpClient>>::holder().get();
+    auto* client = ContextSlot<std::unique_ptr<HttpClient>>::installed();
+    return client != nullptr ? client->get() : nullptr;
 }
 
 void HttpClient::destroyInstance() {
-    ContextSlot<std::unique_ptr<HttpClient>>::holder().reset();
+    if (auto* client = ContextSlot<std::unique_ptr<HttpClient>>::installed()) {
+        client->reset();
+    }
 }
 
 HttpClient::HttpClient() : m_impl(std::make_unique<Impl>()) {

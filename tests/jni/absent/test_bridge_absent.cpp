@@ -2,6 +2,7 @@
 // every bridge call takes its fallback, leaves no Java exception behind and logs nothing.
 #include "JavaTestVM.h"
 
+#include "GameContext.h"
 #include "GameUtils.h"
 #include "jniInteraction.h"
 
@@ -16,6 +17,7 @@ namespace {
 
 class AbsentJavaTest : public katest::JniTest {
 protected:
+    const GameContext m_game; // the hub the calls go through
     void SetUp() override {
         katest::JniTest::SetUp();
         katest::startHeadless();

@@ -3,6 +3,7 @@
 // the calls around it, whatever their number and order.
 #include "JavaTestVM.h"
 
+#include "GameContext.h"
 #include "GameUtils.h"
 #include "jniInteraction.h"
 
@@ -25,6 +26,7 @@ std::string takeJavaCalls() {
 
 class PartialAdsTest : public katest::JniTest {
 protected:
+    const GameContext m_game; // the hub the calls go through
     void SetUp() override {
         katest::JniTest::SetUp();
         katest::startHeadless();
