@@ -2,6 +2,7 @@
 
 #include "GameSettings.h"
 #include "GameUtils.h"
+#include "KaCardGame.h"
 #include "game/GameScene.h"
 #include "net/MoreGamesFolder.h"
 #include "ui/MenuScene.h"
@@ -69,6 +70,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
     director->setDisplayStats(false);
     director->setAnimationInterval(1.0 / 60);
+
+    m_ratePrompt = KaCardGame::getInstance()->events().ratePromptDue.connect(
+        [] { GameUtils::getInstance()->popRate(); });
 
     MoreGamesFolder::moveFromDataFolder();
     // Before the delayed more-games call below, so a cached configuration already counts for it.

@@ -3,6 +3,7 @@
 #include "GameContext.h"
 
 #include "engine/app/Application.h"
+#include "engine/base/Signal.h"
 
 // The game's entry object: picks the design resolution and the tall-screen flag, adds the
 // resource search paths, shows the menu, and forwards background / foreground to the hub. Owns
@@ -19,4 +20,5 @@ public:
 
 private:
     GameContext m_game;
+    engine::Connection m_ratePrompt; // the profile's rating prompt, to the platform's
 };

@@ -2,14 +2,9 @@
 
 #include "engine/base/ContextSlot.h"
 
-#include "GameUtils.h"
 #include "card/CSkinTask.h"
-#include "game/GameScene.h"
 #include "game/Statistics.h"
 #include "game/rules/Deal.h"
-#include "ui/MenuScene.h"
-#include "ui/NotifyDialog.h"
-#include "ui/PauseLayer.h"
 #include "utils/SplitText.h"
 
 #include "engine/app/RunOptions.h"
@@ -49,7 +44,6 @@ constexpr const char* kKeyDailyUndo = "KA_DAILY_GAME_UNDO";
 
 constexpr int kStatusPlaying = 1;
 constexpr int kStatusEnded = 2;
-constexpr int kNotifyZOrder = 2000;
 constexpr int kRateFromLevel = 11;
 constexpr int kRateEvery = 5;
 
@@ -222,7 +216,7 @@ void KaCardGame::newGame() {
         storeInt(kKeyDrop, m_dropCapacity);
         if (m_level >= kRateFromLevel && m_rateCounter % kRateEvery == 0) {
             ++m_ratePromptsAsked;
-            GameUtils::getInstance()->popRate();
+            m_events.ratePromptDue.emit();
         }
         storeInt(kKeyRate, ++m_rateCounter);
     }
@@ -259,9 +253,7 @@ void KaCardGame::restart() {
     m_score = 0;
     m_exp = 0;
     m_dropCapacity = kDropsPerGame;
-    if (m_gameScene != nullptr) {
-        m_gameScene->restartGame();
-    }
+    m_events.restarted.emit();
 }
 
 // The total goes with the score: a game resumed after the app was killed would otherwise
@@ -366,21 +358,18 @@ bool KaCardGame::levelUp() {
 
 // Levels 2, 3 and 4 introduce the undo, wild and bomb cards; every other level is a plain level-up.
 void KaCardGame::announceLevel() {
-    if (m_gameScene == nullptr) {
-        return;
-    }
     switch (m_level) {
     case 2:
-        m_gameScene->showUnlockCard(CARD_NUM_UNDO);
+        m_events.cardUnlocked.emit(CARD_NUM_UNDO);
         break;
     case 3:
-        m_gameScene->showUnlockCard(CARD_NUM_WILD);
+        m_events.cardUnlocked.emit(CARD_NUM_WILD);
         break;
     case 4:
-        m_gameScene->showUnlockCard(CARD_NUM_BOMB);
+        m_events.cardUnlocked.emit(CARD_NUM_BOMB);
         break;
     default:
-        m_gameScene->upgradeLv();
+        m_events.levelUp.emit(m_level);
         break;
     }
 }
@@ -404,9 +393,7 @@ bool KaCardGame::taskMetWhileScoring(int theme) const {
 
 void KaCardGame::unlockAndAnnounce(int theme) {
     unlockTheme(theme);
-    if (m_gameScene != nullptr) {
-        m_gameScene->showUnlockTheme(theme);
-    }
+    m_events.themeUnlocked.emit(theme);
 }
 
 void KaCardGame::unlockTheme(int index) {
@@ -456,9 +443,7 @@ void KaCardGame::useUndo() {
 void KaCardGame::addUndo(int n) {
     m_undoNum += n;
     storeInt(keys().undo, m_undoNum);
-    if (m_gameScene != nullptr) {
-        m_gameScene->updateUndoStatus();
-    }
+    m_events.undoCountChanged.emit(m_undoNum);
 }
 
 void KaCardGame::addKa2048Count(int n) {
@@ -476,30 +461,14 @@ void KaCardGame::setCardTheme(CardTheme theme) {
     }
     m_cardTheme = theme;
     storeInt(kKeyTheme, m_cardTheme);
-    if (m_gameScene != nullptr) {
-        m_gameScene->setTheme(theme);
-    }
-    if (m_menuScene != nullptr) {
-        m_menuScene->setTheme(theme);
-    }
-    if (m_pauseLayer != nullptr) {
-        m_pauseLayer->setTheme(theme);
-    }
+    m_events.themeChanged.emit(theme);
     m_store->flush();
 }
 
 void KaCardGame::notifyVideoAdSucc() {
     storeInt(keys().undo, ++m_undoNum);
     m_store->flush();
-    NotifyDialog* dialog = NotifyDialog::create();
-    if (dialog == nullptr) {
-        return;
-    }
-    if (m_menuScene != nullptr) {
-        DialogFrame::present(m_menuScene, dialog, kNotifyZOrder);
-    } else if (m_gameScene != nullptr) {
-        DialogFrame::present(m_gameScene, dialog, kNotifyZOrder);
-    }
+    m_events.videoRewardGranted.emit();
 }
 
 CardNum KaCardGame::nextCard(int a) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProfileEvents.h"
 #include "card/CTheme.h"
 #include "card/CardNum.h"
 
@@ -19,7 +20,8 @@ class PauseLayer;
 
 // The player's profile and the running game's counters: read once from the settings store,
 // each value written back when it changes; also draws the dealt kinds and unlocks themes.
-// The registered screens are non-owning pointers that the screens set and clear themselves.
+// The registered screens are non-owning pointers that the screens set and clear themselves; the
+// profile never calls them but raises its events (ProfileEvents), which they listen to.
 class KaCardGame {
 public:
     // Discards a game starts with; a 2048 clear refills them to this.
@@ -30,6 +32,10 @@ public:
     // The current game context's profile, or null when none is current or it is not made yet
     // (for a screen going away after the context that it registered with).
     static KaCardGame* peekInstance();
+
+    // What the profile tells the screens (level-ups, unlocks, undo counts, theme changes,
+    // restarts, the video reward's notice).
+    ProfileEvents& events() { return m_events; }
 
     CardTheme getCardTheme() const { return m_cardTheme; }
     int getGmaeStatus() const { return m_gameStatus; }
@@ -140,6 +146,7 @@ private:
     const RunningKeys& keys() const;
     void readRunningCounters();
 
+    ProfileEvents m_events;
     bool m_adAfterRestart = false;
     bool m_daily = false;
     engine::SettingsStore* m_store = nullptr;

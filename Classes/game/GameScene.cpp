@@ -12,6 +12,7 @@
 #include "game/rules/Expectimax.h"
 #include "ui/HelpLayer.h"
 #include "ui/LevelUpDialog.h"
+#include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
 #include "ui/UnlockCardDialog.h"
 #include "ui/UnlockThemeDialog.h"
@@ -90,6 +91,63 @@ GameScene::~GameScene() {
     m_popTemplate.reset();
 }
 
+void GameScene::listenTo(KaCardGame* profile) {
+    m_profileEvents.clear();
+    ProfileEvents& events = profile->events();
+    auto registered = [this, profile] { return profile->getGameScene() == this; };
+    constexpr int order = ProfileEvents::kPlayScreen;
+    m_profileEvents.push_back(events.restarted.connect(
+        [this, registered] {
+            if (registered()) {
+                restartGame();
+            }
+        },
+        order));
+    m_profileEvents.push_back(events.cardUnlocked.connect(
+        [this, registered](CardNum num) {
+            if (registered()) {
+                showUnlockCard(num);
+            }
+        },
+        order));
+    m_profileEvents.push_back(events.levelUp.connect(
+        [this, registered](int) {
+            if (registered()) {
+                upgradeLv();
+            }
+        },
+        order));
+    m_profileEvents.push_back(events.themeUnlocked.connect(
+        [this, registered](int theme) {
+            if (registered()) {
+                showUnlockTheme(theme);
+            }
+        },
+        order));
+    m_profileEvents.push_back(events.undoCountChanged.connect(
+        [this, registered](int) {
+            if (registered()) {
+                updateUndoStatus();
+            }
+        },
+        order));
+    m_profileEvents.push_back(events.themeChanged.connect(
+        [this, registered](CardTheme theme) {
+            if (registered()) {
+                setTheme(theme);
+            }
+        },
+        order));
+    // The notice goes to the menu when one is registered, else here.
+    m_profileEvents.push_back(events.videoRewardGranted.connect(
+        [this, registered, profile] {
+            if (registered() && profile->getMenuScene() == nullptr) {
+                NotifyDialog::presentOn(this);
+            }
+        },
+        order));
+}
+
 bool GameScene::init() {
     if (!Layer::init()) {
         return false;
@@ -103,6 +161,7 @@ bool GameScene::init() {
     m_game = KaCardGame::getInstance();
     m_game->setGameScene(this);
     m_registered = true;
+    listenTo(m_game);
     m_store = SettingsStore::getInstance();
 
     m_mPanBg = m_finder.find<Layout>(root, "mPanBg");

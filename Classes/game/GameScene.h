@@ -219,6 +219,10 @@ public:
     static engine::Color3B levelColor(int level) { return GameHud::levelColor(level); }
     static engine::Color3B chainColor(int chainCount);
 
+    // Connects this screen to the profile's events for as long as it lives (init does it when it
+    // registers; a test's stand-in calls it itself). It acts on them only while registered.
+    void listenTo(KaCardGame* profile);
+
 protected:
     // Out of line: the members hold a card reference, and CCard is only declared here.
     GameScene();
@@ -368,6 +372,7 @@ private:
     std::array<bool, kThemeCount> m_ownedBeforeEnd{};
     bool m_discarding = false;
     bool m_registered = false;
+    std::vector<engine::Connection> m_profileEvents;
 
     // The drag of the card in hand and the taps on the board.
     CardDrag m_drag;

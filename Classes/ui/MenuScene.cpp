@@ -10,6 +10,7 @@
 #include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
+#include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
 #include "ui/SkinLayer.h"
 #include "ui/TextButton.h"
@@ -96,6 +97,7 @@ bool MenuScene::init() {
     setTheme(KaCardGame::getInstance()->getCardTheme());
     updateSoundStatus();
     registerWithProfile(true);
+    listenTo(KaCardGame::getInstance());
     showStoreNotice();
     utils->hidenBanner();
     spoken::say(GameUtils::getInstance()->i18N("SAY_MENU"));
@@ -170,6 +172,25 @@ void MenuScene::showStoreNotice() {
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
     notice->setPosition(engine::Vec2(origin.x + visible.width / 2.f, origin.y + kNoticeHeight));
     addChild(notice, kNoticeZOrder);
+}
+
+void MenuScene::listenTo(KaCardGame* profile) {
+    m_profileEvents.clear();
+    ProfileEvents& events = profile->events();
+    m_profileEvents.push_back(events.themeChanged.connect(
+        [this, profile](CardTheme theme) {
+            if (profile->getMenuScene() == this) {
+                setTheme(theme);
+            }
+        },
+        ProfileEvents::kMenu));
+    m_profileEvents.push_back(events.videoRewardGranted.connect(
+        [this, profile] {
+            if (profile->getMenuScene() == this) {
+                NotifyDialog::presentOn(this);
+            }
+        },
+        ProfileEvents::kMenu));
 }
 
 void MenuScene::registerWithProfile(bool registered) {

@@ -5,11 +5,15 @@
 #include "ui/MenuPanel.h"
 #include "ui/WidgetFinder.h"
 
+#include "engine/base/Signal.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
+#include <vector>
+
 // The title screen, the first scene: play, skins, rate and the sound switch, coloured by the
 // current theme. Registered with the profile from init until play is pressed.
+class KaCardGame;
 namespace engine {
 class Text;
 } // namespace engine
@@ -30,6 +34,9 @@ public:
     // A new scene holding a new MenuScene.
     static engine::Scene* createScene();
     static MenuScene* create();
+    // Connects this screen to the profile's events for as long as it lives (init does it when it
+    // registers; a test's stand-in calls it itself). It acts on them only while registered.
+    void listenTo(KaCardGame* profile);
     bool init() override;
     ~MenuScene() override;
 
@@ -71,4 +78,5 @@ private:
     engine::Widget* m_btnSettings = nullptr;
     // The daily deal's streak and today's best, under the row.
     engine::Text* m_txtDailyInfo = nullptr;
+    std::vector<engine::Connection> m_profileEvents;
 };

@@ -5,6 +5,13 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 
+void NotifyDialog::presentOn(engine::Node* screen) {
+    constexpr int kNotifyZOrder = 2000;
+    if (NotifyDialog* dialog = create()) {
+        DialogFrame::present(screen, dialog, kNotifyZOrder);
+    }
+}
+
 NotifyDialog* NotifyDialog::create() {
     return createDialog<NotifyDialog>();
 }

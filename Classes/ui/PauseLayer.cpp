@@ -111,6 +111,7 @@ bool PauseLayer::init() {
     refreshTexts();
 
     registerWithProfile(true);
+    listenTo(KaCardGame::getInstance());
     setTheme(profile->getCardTheme());
     updateSoundStatus();
     return true;
@@ -127,6 +128,17 @@ engine::Text* PauseLayer::addNumberLabel(engine::Text* number, const char* name,
         number->getParent()->addChild(label);
     }
     return label;
+}
+
+void PauseLayer::listenTo(KaCardGame* profile) {
+    m_profileEvents.clear();
+    m_profileEvents.push_back(profile->events().themeChanged.connect(
+        [this, profile](CardTheme theme) {
+            if (profile->getPauseLayer() == this) {
+                setTheme(theme);
+            }
+        },
+        ProfileEvents::kPause));
 }
 
 void PauseLayer::registerWithProfile(bool registered) {

@@ -5,11 +5,15 @@
 #include "ui/MenuPanel.h"
 #include "ui/WidgetFinder.h"
 
+#include "engine/base/Signal.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
+#include <vector>
+
 #include <string>
 
+class KaCardGame;
 namespace engine {
 class ImageView;
 class Text;
@@ -27,6 +31,9 @@ public:
 
     // Null when init fails.
     static PauseLayer* create();
+    // Connects this screen to the profile's events for as long as it lives (init does it when it
+    // registers; a test's stand-in calls it itself). It acts on them only while registered.
+    void listenTo(KaCardGame* profile);
     bool init() override;
     ~PauseLayer() override;
 
@@ -83,5 +90,6 @@ private:
     engine::Widget* m_btnSettings = nullptr;
     engine::Widget* m_btnMenu = nullptr;
     bool m_gameOver = false;
+    std::vector<engine::Connection> m_profileEvents;
     bool m_newBest = false;
 };

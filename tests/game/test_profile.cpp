@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,7 +30,7 @@
 
 namespace {
 
-// Records every call the profile makes to the play screen, in order.
+// Records every call the profile's events make on the play screen, in order.
 class RecordingScene : public GameScene {
 public:
     std::vector<std::string> calls;
@@ -75,6 +77,12 @@ protected:
     KaCardGame* profile() {
         m_loaded = true;
         return KaCardGame::getInstance();
+    }
+    // Registers the recording play screen with the profile and connects it to its events, as
+    // the play screen's init does.
+    void listenAsPlayScreen(KaCardGame* game) {
+        game->setGameScene(&m_scene);
+        m_scene.listenTo(game);
     }
     KaCardGame* existingProfile() { return m_loaded ? KaCardGame::getInstance() : nullptr; }
     // A second connection to the same file: sees only what was committed.
@@ -178,7 +186,7 @@ TEST_F(ProfileTest, ExperienceRule) {
 TEST_F(ProfileTest, ScoringPastTheThresholdGainsOneLevelAndOpensTheUndoCardDialog) {
     storeInts({{"KA_EXP", 4990}});
     KaCardGame* game = profile();
-    game->setGameScene(&m_scene);
+    listenAsPlayScreen(game);
     game->addScore(40);
     EXPECT_EQ(game->getLevel(), 2);
     EXPECT_EQ(game->getExp(), 30);
@@ -211,12 +219,66 @@ TEST_F(ProfileTest, EachNewLevelCallsTheMatchingScreenOperation) {
         storeOwnedThemes("1,1,1,1,1,1,1,1,1,1,");
         m_scene.calls.clear();
         KaCardGame* game = profile();
-        game->setGameScene(&m_scene);
+        listenAsPlayScreen(game);
         game->addScore(KaCardGame::getLvExp(from) - 1);
         EXPECT_TRUE(m_scene.calls.empty());
         game->addScore(1);
         EXPECT_EQ(game->getLevel(), from + 1);
         EXPECT_EQ(m_scene.calls, std::vector<std::string>{call});
+        game->setGameScene(nullptr);
+    }
+}
+
+// Every event the profile raises, with what an earlier session left so that it is raised.
+struct EventCase {
+    const char* name;
+    std::vector<std::pair<std::string, int>> stored;
+    std::function<void(KaCardGame*)> raise;
+    std::string call;
+};
+
+std::size_t profileListeners(KaCardGame* game) {
+    ProfileEvents& e = game->events();
+    return e.restarted.listenerCount() + e.cardUnlocked.listenerCount() + e.levelUp.listenerCount() +
+           e.themeUnlocked.listenerCount() + e.undoCountChanged.listenerCount() +
+           e.themeChanged.listenerCount() + e.videoRewardGranted.listenerCount();
+}
+
+TEST_F(ProfileTest, EachEventReachesTheRegisteredScreenOnceAndNoneAfterItLeavesOrDies) {
+    const std::vector<EventCase> cases = {
+        {"restart", {}, [](KaCardGame* g) { g->restart(); }, "restartGame"},
+        {"card unlocked",
+         {{"KA_LV", 1}},
+         [](KaCardGame* g) { g->addScore(KaCardGame::getLvExp(1)); },
+         "showUnlockCard 14"},
+        {"level up",
+         {{"KA_LV", 9}},
+         [](KaCardGame* g) { g->addScore(KaCardGame::getLvExp(9)); },
+         "upgradeLv"},
+        {"theme unlocked", {{"KA_LV", 15}}, [](KaCardGame* g) { g->addScore(1); }, "showUnlockTheme 6"},
+        {"undo count", {}, [](KaCardGame* g) { g->addUndo(1); }, "updateUndoStatus"},
+        {"theme changed", {}, [](KaCardGame* g) { g->setCardTheme(5); }, "setTheme 5"},
+    };
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        katest::relaunchGame(m_game);
+        storeInts(c.stored);
+        storeOwnedThemes("1,1,1,1,1,1,0,1,1,1,"); // theme 6: level 15
+        KaCardGame* game = profile();
+        auto screen = std::make_optional<RecordingScene>();
+        game->setGameScene(&*screen);
+        screen->listenTo(game);
+        c.raise(game);
+        EXPECT_EQ(screen->calls, std::vector<std::string>{c.call});
+
+        game->setGameScene(nullptr); // no longer the registered screen: it hears nothing
+        c.raise(game);
+        EXPECT_EQ(screen->calls.size(), 1U);
+
+        game->setGameScene(&*screen);
+        screen.reset(); // gone (a stand-in leaves its registration behind): nothing reaches it
+        EXPECT_EQ(profileListeners(game), 0U);
+        c.raise(game);
         game->setGameScene(nullptr);
     }
 }
@@ -295,7 +357,7 @@ TEST_F(ProfileTest, RestartResetsTheGameWithoutStoringAndRestartsThePlayScreen) 
     game->newGame();
     game->addScore(500);
     game->setDropCapacity(1);
-    game->setGameScene(&m_scene);
+    listenAsPlayScreen(game);
     game->restart();
     EXPECT_EQ(game->getGmaeStatus(), 2);
     EXPECT_EQ(game->getScore(), 0);
@@ -310,7 +372,7 @@ TEST_F(ProfileTest, RestartResetsTheGameWithoutStoringAndRestartsThePlayScreen) 
 TEST_F(ProfileTest, SmallCountersAreStoredAtOnce) {
     storeInts({{"KA_UNDO", 1}});
     KaCardGame* game = profile();
-    game->setGameScene(&m_scene);
+    listenAsPlayScreen(game);
     game->useUndo();
     game->useUndo();
     EXPECT_EQ(game->getUndoNum(), 0);
@@ -337,8 +399,9 @@ TEST_F(ProfileTest, ThemeChangeReachesEveryRegisteredScreenAndIsStored) {
     KaCardGame* game = profile();
     RecordingPause pause;
     game->setCardTheme(3);
-    game->setGameScene(&m_scene);
+    listenAsPlayScreen(game);
     game->setPauseLayer(&pause);
+    pause.listenTo(game);
     game->setCardTheme(7);
     game->setCardTheme(10); // no such theme: ignored
     EXPECT_EQ(game->getCardTheme(), 7);
@@ -351,7 +414,7 @@ TEST_F(ProfileTest, GameCountTaskUnlocksOnlyWhenAGameEnds) {
     storeOwnedThemes("1,1,0,1,1,1,1,1,1,1,"); // theme 2: play 5 games
     storeInts({{"_KA_PLAYTIME", 4}});
     KaCardGame* game = profile();
-    game->setGameScene(&m_scene);
+    listenAsPlayScreen(game);
     game->newGame();
     game->addScore(100);
     EXPECT_FALSE(game->ownedTheme(2));
@@ -366,7 +429,7 @@ TEST_F(ProfileTest, ScoringTasksUnlockOnTheMergeThatMeetsThem) {
     storeOwnedThemes("1,1,1,0,0,1,0,1,1,1,");
     storeInts({{"KA_TOTAL_SCORE", 490000}, {"KA_LV", 15}});
     KaCardGame* game = profile();
-    game->setGameScene(&m_scene);
+    listenAsPlayScreen(game);
     game->addScore(9999);
     EXPECT_EQ(m_scene.calls, std::vector<std::string>{"showUnlockTheme 6"});
     m_scene.calls.clear();
@@ -394,7 +457,7 @@ TEST_F(ProfileTest, TaskProgressFollowsTheCounterOfTheTaskKind) {
 TEST_F(ProfileTest, VideoRewardAddsAnUndoAndShowsTheNoticeOnTheRegisteredScreen) {
     KaCardGame* game = profile();
     m_scene.engine::Layer::init(); // an empty layer: only the notice lands on it
-    game->setGameScene(&m_scene);
+    listenAsPlayScreen(game);
     game->notifyVideoAdSucc();
     EXPECT_EQ(game->getUndoNum(), 1);
     EXPECT_EQ(freshStore()->getIntegerForKey("KA_UNDO"), 1);
@@ -406,6 +469,7 @@ TEST_F(ProfileTest, VideoRewardAddsAnUndoAndShowsTheNoticeOnTheRegisteredScreen)
     MenuScene menu;
     menu.engine::Layer::init();
     game->setMenuScene(&menu);
+    menu.listenTo(game);
     game->notifyVideoAdSucc();
     game->setMenuScene(nullptr);
     EXPECT_EQ(game->getUndoNum(), 2);
