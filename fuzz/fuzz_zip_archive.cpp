@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     limits.maxTotalBytes = std::uint64_t{1024} * 1024;
     archive.setLimits(limits);
     if (archive.unzipOpenFile(g_root + "a.zip")) {
-        archive.unzipFileToAndOverWrite(g_root + "t/", true);
+        (void)archive.unzipFileToAndOverWrite(g_root + "t/", true); // checked by what it wrote
     }
     checkTree(archive);
     return 0;

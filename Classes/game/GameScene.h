@@ -310,7 +310,7 @@ private:
     const char* nextKey() const;
     // The daily deal's source as the store holds it for the running daily game; false when it
     // holds none for today or a damaged one.
-    bool readDailyRandom();
+    [[nodiscard]] bool readDailyRandom();
     void showResultScreen();
     // Puts the cursor's ring round its stop.
     void showCursor();

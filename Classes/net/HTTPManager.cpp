@@ -130,6 +130,7 @@ void HTTPManager::writeFileFromRequest(engine::HttpResponse* response, const std
     }
     RnZipArchive archive;
     if (archive.unzipOpenFile(directory + name)) {
-        archive.unzipFileToAndOverWrite(directory, true);
+        // Every entry refused or damaged is logged by the archive; what it wrote stays.
+        (void)archive.unzipFileToAndOverWrite(directory, true);
     }
 }

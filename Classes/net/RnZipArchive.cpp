@@ -85,11 +85,11 @@ struct RnZipArchive::EntryInfo {
 };
 
 RnZipArchive::~RnZipArchive() {
-    unzipCloseFile();
+    (void)unzipCloseFile(); // nothing is left to report to on the way out
 }
 
 bool RnZipArchive::unzipOpenFile(const std::string& path) {
-    unzipCloseFile();
+    (void)unzipCloseFile(); // the archive opened before, if any
     m_archive = unzOpen64(path.c_str());
     if (m_archive == nullptr) {
         engine::logWarning("RnZipArchive: %s is not a zip archive", path.c_str());
@@ -131,7 +131,8 @@ bool RnZipArchive::unzipFileToAndOverWrite(const std::string& directory, bool /*
     if (m_archive == nullptr || unzGoToFirstFile(m_archive) != UNZ_OK) {
         return false;
     }
-    createDirectory(directory);
+    // A folder that cannot be made fails the open just below, which reports it.
+    (void)createDirectory(directory);
     const Fd directoryFd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (directoryFd.fd < 0) {
         engine::logWarning("RnZipArchive: cannot open the folder %s", directory.c_str());

@@ -31,16 +31,16 @@ public:
     RnZipArchive& operator=(const RnZipArchive&) = delete;
 
     // Opens the zip file at `path`; logs its entry count.
-    bool unzipOpenFile(const std::string& path);
+    [[nodiscard]] bool unzipOpenFile(const std::string& path);
     // Extracts every entry into `directory` (ending with "/"); existing files are always
     // replaced, whatever `overwrite` says. False when an entry could not be opened or read,
     // a file came out damaged or too large, or a cap stopped the extraction; the entries
     // unpacked before stay.
-    bool unzipFileToAndOverWrite(const std::string& directory, bool overwrite);
-    bool unzipCloseFile();
+    [[nodiscard]] bool unzipFileToAndOverWrite(const std::string& directory, bool overwrite);
+    [[nodiscard]] bool unzipCloseFile();
     // Makes the folder with all permission bits (the file-creation mask cleared for the call);
     // true when it was made or already is a folder.
-    static bool createDirectory(const std::string& path);
+    [[nodiscard]] static bool createDirectory(const std::string& path);
 
     void setPassword(const std::string& password) { m_password = password; }
     void setLimits(const Limits& limits) { m_limits = limits; }
@@ -54,7 +54,7 @@ private:
     struct EntryInfo;
 
     Step extractCurrent(int directoryFd);
-    bool readEntryInfo(EntryInfo& info);
+    [[nodiscard]] bool readEntryInfo(EntryInfo& info);
     std::string entryRefusal(const EntryInfo& info);
     Step copyEntry(int folderFd, const std::string& leaf, const EntryInfo& info);
     void refuse(const std::string& name, const std::string& reason);

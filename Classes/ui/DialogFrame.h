@@ -51,7 +51,7 @@ protected:
     DialogFrame() = default;
     // Base layer, scene file, centring and the tall-screen raise; false only when the base
     // layer fails. A file that cannot be loaded leaves an empty dialog (logged).
-    bool initFrame(const std::string& sceneFile);
+    [[nodiscard]] bool initFrame(const std::string& sceneFile);
     // Finds "mPanClose" under `panel`, binds btnTouched to it and finds its three images.
     void bindClose(engine::Node* panel);
     // Binds btnTouched to another button of the dialog.

@@ -40,7 +40,7 @@ struct RunOptions {
 std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options,
                                     const std::string& version = "");
 // "YYYY-MM-DD" of a real calendar date from 1970 on as YYYYMMDD; nothing otherwise.
-std::optional<int> parseIsoDate(const std::string& text);
+[[nodiscard]] std::optional<int> parseIsoDate(const std::string& text);
 // The options of the running process (tests may set them).
 RunOptions& currentRunOptions();
 

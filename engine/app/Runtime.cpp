@@ -247,7 +247,8 @@ bool Runtime::init(const RunOptions& options) {
     m.drawEveryFrame = options.drawEveryFrame;
     startPlatform();
     if (!options.logFile.empty()) {
-        setLogFile(options.logFile);
+        // A file that cannot be opened is reported; the log still reaches the terminal.
+        (void)setLogFile(options.logFile);
     }
     m.options.resDir = options.resDir.empty() ? defaultResourceRoot() : options.resDir;
     m.options.dataDir = options.dataDir.empty() ? FileUtils::defaultDataDirectory() : options.dataDir;
@@ -301,7 +302,10 @@ View* Runtime::createView(const std::string& title, const Rect& rect, float zoom
         return nullptr;
     }
     if (m.view) {
-        m.view->setFrameSize(width, height);
+        if (!m.view->setFrameSize(width, height)) {
+            logError("Runtime: cannot make a %dx%d frame", width, height);
+            return nullptr;
+        }
         return m.view.get();
     }
     const float windowZoom = options.zoom ? *options.zoom : fitZoom(width, height, zoom > 0.f ? zoom : 1.f);

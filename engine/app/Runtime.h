@@ -29,7 +29,7 @@ public:
 
     // SDL, fonts, audio, FileUtils (resource root, writable dir), the log file. False when the
     // platform cannot start (logged).
-    bool init(const RunOptions& options);
+    [[nodiscard]] bool init(const RunOptions& options);
     // Creates the view (called through View::createWithRect); the Runtime owns it.
     View* createView(const std::string& title, const Rect& rect, float zoom);
     View* getView() const;
@@ -63,7 +63,7 @@ public:
     void setDrawEveryFrame(bool drawEveryFrame);
     bool isDrawingEveryFrame() const;
     // Renders the current frame and writes it as a PNG of the frame size.
-    bool screenshot(const std::string& path);
+    [[nodiscard]] bool screenshot(const std::string& path);
 
     // Pointer input in design units (what the script runner, the mouse and fingers use).
     void touchDown(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
@@ -74,7 +74,7 @@ public:
     // "space", "tab", "left", "f1", "a", "1"), optionally after modifiers joined with '+'
     // ("ctrl+z", "shift+tab"). Queued as SDL events and handled with the next frame's events.
     // False (logged) for a name SDL does not know.
-    bool sendKey(const std::string& keyName);
+    [[nodiscard]] bool sendKey(const std::string& keyName);
     // Whether sendKey() would accept the name.
     static bool isKeyName(const std::string& keyName);
     // Escape (or the Android back key) pressed without modifiers. Used when onKey is not set or

@@ -314,7 +314,9 @@ bool ScriptRunner::execute(const Command& command) {
     } else if (touch == "drag-node") {
         return executeDragNode(command, kind);
     } else if (name == "key") {
-        runtime.sendKey(args[0]);
+        if (!runtime.sendKey(args[0])) {
+            return fail(command.line, "unknown key " + inQuotes(args[0]));
+        }
     } else if (name == "pad") {
         return executePad(command);
     } else if (name == "screenshot") {

@@ -37,8 +37,8 @@ public:
     };
 
     // Parses the whole file first: an unknown command or a bad number fails here.
-    bool loadFile(const std::string& path);
-    bool loadString(const std::string& text);
+    [[nodiscard]] bool loadFile(const std::string& path);
+    [[nodiscard]] bool loadString(const std::string& text);
     const std::string& getError() const { return m_error; }
 
     // Called once per frame before the frame is stepped; done when the script is over (finished

@@ -37,7 +37,7 @@ public:
     void beginDraw();
     void present();
     // A new frame size (tests); the window keeps its zoom.
-    bool setFrameSize(int frameWidth, int frameHeight);
+    [[nodiscard]] bool setFrameSize(int frameWidth, int frameHeight);
     float getZoom() const { return m_zoom; }
     Renderer& getRenderer() const { return *m_renderer; }
     SDL_Window* getWindow() const { return m_window; }

@@ -52,8 +52,8 @@ public:
     // Plain filesystem helpers for absolute paths (files are written through
     // engine/io/AtomicFile.h).
     static bool fileExistsAtPath(const std::string& path);
-    static bool createDirectory(const std::string& path);
-    static bool removeFile(const std::string& path);
+    [[nodiscard]] static bool createDirectory(const std::string& path);
+    [[nodiscard]] static bool removeFile(const std::string& path);
 
 private:
     FileUtils();

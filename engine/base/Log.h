@@ -21,7 +21,7 @@ void logAt(LogLevel level, const std::string& line);
 void logAssert(const char* message);
 // Whether info lines reach the terminal too (--verbose); off by default.
 void setLogVerbose(bool verbose);
-bool setLogFile(const std::string& path);
+[[nodiscard]] bool setLogFile(const std::string& path);
 // Tests observe the log: every line written since the last call (the buffer is cleared).
 std::string takeLogCapture();
 void setLogCaptureEnabled(bool enabled);

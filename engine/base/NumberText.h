@@ -12,8 +12,8 @@ namespace engine {
 // The whole of `text` as a number in from_chars' general form ("1.5", "-2", "3e2"): no
 // leading space or '+', no hexadecimal. False (and `value` untouched) otherwise or when out of
 // range.
-bool parseFloat(std::string_view text, float& value);
-bool parseDouble(std::string_view text, double& value);
+[[nodiscard]] bool parseFloat(std::string_view text, float& value);
+[[nodiscard]] bool parseDouble(std::string_view text, double& value);
 
 // The shortest text that reads back as exactly `v`. Plain digits ("1000000", "0.25") when
 // `fixed`, else whichever of plain and exponent form ("1e+20", "1.5e-07") is shorter, plain on

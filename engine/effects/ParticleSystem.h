@@ -19,7 +19,7 @@ class ParticleSystem : public Node {
 public:
     // Null (logged) when the file cannot be read.
     static ParticleSystem* create(const std::string& plistFile);
-    bool initWithFile(const std::string& plistFile);
+    [[nodiscard]] bool initWithFile(const std::string& plistFile);
     ~ParticleSystem() override;
 
     // Starts emitting again from the beginning (the duration restarts).

@@ -28,14 +28,14 @@ public:
     // Starts the file `name` (a relative path, "." and empty elements ignored, ".." refused)
     // inside the existing folder `directory`. False (see error()) when a folder on the way is a
     // link or not a folder, the target is a link, or the temporary file cannot be made.
-    bool open(const std::string& directory, const std::string& name);
+    [[nodiscard]] bool open(const std::string& directory, const std::string& name);
     // The same below an already opened folder (not owned).
-    bool openAt(int directoryFd, const std::string& name);
-    bool write(const void* data, std::size_t size);
-    bool write(std::string_view data) { return write(data.data(), data.size()); }
+    [[nodiscard]] bool openAt(int directoryFd, const std::string& name);
+    [[nodiscard]] bool write(const void* data, std::size_t size);
+    [[nodiscard]] bool write(std::string_view data) { return write(data.data(), data.size()); }
     // Syncs the data (when `sync`), renames it over the target and syncs the folder. A failed
     // commit leaves the target as it was.
-    bool commit(bool sync = true);
+    [[nodiscard]] bool commit(bool sync = true);
     // Forgets the temporary file; the target stays as it was.
     void abandon();
 
@@ -53,6 +53,6 @@ private:
 
 // Writes `data` to the file `path` through an AtomicFile: its folder is taken as given (links
 // in it included), the file's own name is not followed. Logs and returns false on failure.
-bool writeFileAtomically(const std::string& path, std::string_view data);
+[[nodiscard]] bool writeFileAtomically(const std::string& path, std::string_view data);
 
 } // namespace engine

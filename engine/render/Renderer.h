@@ -74,7 +74,7 @@ public:
     void popClip();
 
     // Reads back the current frame as RGBA pixels and writes a PNG; false on failure (logged).
-    bool saveScreenshot(const std::string& path);
+    [[nodiscard]] bool saveScreenshot(const std::string& path);
 
     // Counters of the last recorded frame, for benchmarks and tests: SDL_RenderGeometry calls
     // it needs (whether or not it was skipped as unchanged) and triangles.

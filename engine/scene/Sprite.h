@@ -22,7 +22,7 @@ public:
     bool init() override;
 
     // Replaces the picture; returns false (keeping the old one) when the file cannot be loaded.
-    bool setTexture(const std::string& file);
+    [[nodiscard]] bool setTexture(const std::string& file);
     void setTexture(Texture* texture);
     Texture* getTexture() const { return m_texture.get(); }
     // Draw this triangle list instead of the rectangle; indices are 16-bit, 3 per triangle.

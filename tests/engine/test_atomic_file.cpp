@@ -65,7 +65,7 @@ TEST_F(AtomicFileTest, ReplacesTheFileWholeAndLeavesNothingElse) {
     {
         engine::AtomicFile dropped;
         ASSERT_TRUE(dropped.open(m_dir, "pics/a/b.png"));
-        dropped.write("half");
+        EXPECT_TRUE(dropped.write("half"));
     }
     EXPECT_EQ(readFile(m_dir + "/pics/a/b.png"), "picture");
     EXPECT_EQ(names(), (std::vector<std::string>{"mg.zip", "pics", "pics/a", "pics/a/b.png"}));

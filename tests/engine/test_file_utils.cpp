@@ -30,7 +30,7 @@ protected:
         for (const char* rel :
              {"a.txt", "en.xml", "effect/a.txt", "effect/b.txt", "ui/skin/c.txt", "ui/skin/b.txt"}) {
             const std::string path = m_root + "/" + rel;
-            FileUtils::createDirectory(path.substr(0, path.rfind('/')));
+            ASSERT_TRUE(FileUtils::createDirectory(path.substr(0, path.rfind('/'))));
             ASSERT_TRUE(katest::writeFile(rel, path));
         }
         files.setResourceRoot(m_root);

@@ -129,7 +129,7 @@ void replayArchive(const fs::path& file) {
     fs::create_directories(target);
     RnZipArchive archive;
     if (archive.unzipOpenFile(file.string())) {
-        archive.unzipFileToAndOverWrite(target.string() + "/", true);
+        (void)archive.unzipFileToAndOverWrite(target.string() + "/", true); // checked by what it wrote
     }
     for (const std::string& written : archive.getWritten()) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(target / written))) << written;

@@ -21,7 +21,7 @@ protected:
         engine::takeLogCapture();
     }
     void TearDown() override {
-        engine::setLogFile("");
+        EXPECT_TRUE(engine::setLogFile("")); // closes the file
         engine::setLogCaptureEnabled(false);
         if (!m_file.empty()) {
             fs::remove(m_file);

@@ -83,7 +83,7 @@ TEST(PlistTest, DamagedListsGiveAnEmptyMapAndOneLineNamingTheFile) {
 TEST(PlistTest, AFileIsFoundThroughTheSearchPaths) {
     engine::Engine context;
     const std::string dir = katest::makeTempDir() + "/";
-    FileUtils::createDirectory(dir + "effect");
+    ASSERT_TRUE(FileUtils::createDirectory(dir + "effect"));
     ASSERT_TRUE(katest::writeFile(plist("<key>maxParticles</key><real>80</real>"), dir + "effect/p.plist"));
     context.files().setResourceRoot(dir);
     context.files().setSearchPaths({"res", "res/effect"});

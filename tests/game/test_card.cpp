@@ -178,7 +178,7 @@ TEST_F(CardTest, ADamagedSceneFileGivesACardWithStandIns) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string dir = katest::makeTempDir();
-        engine::FileUtils::createDirectory(dir + "/csb");
+        ASSERT_TRUE(engine::FileUtils::createDirectory(dir + "/csb"));
         std::ofstream(dir + "/csb/CardNode.csb") << c.file;
         files.setSearchPaths(paths);
         files.addSearchPath(dir, true);

@@ -214,7 +214,7 @@ TEST_F(GameUtilsTest, EscapeOpensTheExitLayer) {
     katest::stepFrames(1);
     engine::takeLogCapture();
 
-    engine::Runtime::getInstance().sendKey("escape");
+    EXPECT_TRUE(engine::Runtime::getInstance().sendKey("escape"));
     katest::stepFrames(1);
 
     int exitLayers = 0;

@@ -59,6 +59,6 @@ std::string boardText(const Board& board);
 // The board of a saved text, or nothing, with the damage said in `damage`: not exactly 44
 // comma-separated integers, a column without its base card, a kind no card can have, or a
 // card above an empty slot. Undo items are not saved, so the board has none.
-std::optional<Board> readBoardText(const std::string& text, std::string& damage);
+[[nodiscard]] std::optional<Board> readBoardText(const std::string& text, std::string& damage);
 
 } // namespace rules
