@@ -28,9 +28,9 @@ set(KA_GAME_LAYER_FILES_profile "^KaCardGame\\." "^ProfileEvents\\.h$" "^game/St
 set(KA_GAME_LAYER_USES_profile rules services carddata)
 set(KA_GAME_LAYER_ENGINE_profile ${KA_GAME_ENGINE_ALL})
 
-# The card node.
+# The card node: it shows a card and knows no player (the undos a merge earns are the model's).
 set(KA_GAME_LAYER_FILES_cardnode "^card/CCard")
-set(KA_GAME_LAYER_USES_cardnode rules services carddata profile)
+set(KA_GAME_LAYER_USES_cardnode rules services carddata)
 set(KA_GAME_LAYER_ENGINE_cardnode ${KA_GAME_ENGINE_ALL})
 
 # Everything else: the hub and the Java side, the network, the screens and the application.

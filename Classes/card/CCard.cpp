@@ -1,7 +1,6 @@
 #include "card/CCard.h"
 
 #include "GameSettings.h"
-#include "KaCardGame.h"
 #include "card/Contrast.h"
 
 #include "engine/actions/Actions.h"
@@ -121,11 +120,9 @@ void CCard::cardMoveOut() {
 void CCard::mergedCard(CCard* other) {
     if (m_hasBackItem) {
         removeBackItem();
-        KaCardGame::getInstance()->addUndo(1);
     }
     if (other->hasBackItem()) {
         other->removeBackItem();
-        KaCardGame::getInstance()->addUndo(1);
     }
     setRow(other->getRow());
     placeCard(other->getPosition());

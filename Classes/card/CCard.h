@@ -72,8 +72,9 @@ public:
     void cardMoveIn();
     void cardMoveOut();
 
-    // This card absorbs `other`, the card it lands on: undo items become undos, the slot and
-    // position are taken over, the kind rises by one and `other` leaves its parent.
+    // This card absorbs `other`, the card it lands on: both lose their undo items (the play
+    // screen credits them from the model's events), the slot and position are taken over, the
+    // kind rises by one and `other` leaves its parent.
     void mergedCard(CCard* other);
 
     void addBackItem();

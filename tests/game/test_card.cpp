@@ -25,7 +25,7 @@ protected:
 
     CCard* makeCard(CardNum num, bool undoItem = false) { return katest::addCard(m_scene, 0, num, undoItem); }
 
-    const GameContext m_game; // the profile that merges give undos to
+    const GameContext m_game; // the profile, whose undos a merge leaves alone
     engine::Scene* m_scene = nullptr;
 };
 
@@ -80,13 +80,13 @@ TEST_F(CardTest, InActionFlagBlocksTargeting) {
     EXPECT_TRUE(card->isCardMoveIn(Vec2(200, 200)));
 }
 
-TEST_F(CardTest, MergingTurnsEveryUndoItemIntoAnUndo) {
+// The undos the items are worth are the model's to credit (the play screen does, from its events):
+// the card only drops them.
+TEST_F(CardTest, MergingDropsEveryUndoItemAndGivesNoUndo) {
     struct Case {
         bool moving, landedOn;
-        int undos;
     };
-    for (const Case& c :
-         {Case{false, false, 0}, Case{true, false, 1}, Case{false, true, 1}, Case{true, true, 2}}) {
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
         SCOPED_TRACE(std::to_string(c.moving) + "/" + std::to_string(c.landedOn));
         CCard* moving = makeCard(CARD_NUM_4, c.moving);
         CCard* landedOn = makeCard(CARD_NUM_4, c.landedOn);
@@ -101,7 +101,7 @@ TEST_F(CardTest, MergingTurnsEveryUndoItemIntoAnUndo) {
 
         moving->mergedCard(landedOn);
 
-        EXPECT_EQ(KaCardGame::getInstance()->getUndoNum() - before, c.undos);
+        EXPECT_EQ(KaCardGame::getInstance()->getUndoNum(), before);
         EXPECT_FALSE(moving->hasBackItem());
         EXPECT_FALSE(landedOn->hasBackItem());
         EXPECT_EQ(moving->getCardBg()->getChildByTag(CCard::kUndoOverlayTag), nullptr);
