@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,11 +22,14 @@ namespace {
 
 class CardTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_scene = katest::freshScene(); }
+    void SetUp() override {
+        m_scene = katest::freshScene();
+        m_game = std::make_unique<GameContext>();
+    }
 
     CCard* makeCard(CardNum num, bool undoItem = false) { return katest::addCard(m_scene, 0, num, undoItem); }
 
-    const GameContext m_game; // the profile, whose undos a merge leaves alone
+    std::unique_ptr<GameContext> m_game; // the profile, whose undos a merge leaves alone
     engine::Scene* m_scene = nullptr;
 };
 

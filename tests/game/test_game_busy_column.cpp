@@ -50,7 +50,7 @@ protected:
     using Way = std::function<void()>;
 
     static void key(const std::string& name) {
-        engine::Runtime::getInstance().sendKey(name);
+        EXPECT_TRUE(engine::Runtime::getInstance().sendKey(name)) << name;
         stepFrames(1);
     }
 
@@ -80,7 +80,7 @@ protected:
              }},
             {"the key 1 (delivered with the next frame)",
              [&runtime] {
-                 runtime.sendKey("1");
+                 EXPECT_TRUE(runtime.sendKey("1"));
                  stepFrames(1);
              }},
         };

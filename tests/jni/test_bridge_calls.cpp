@@ -14,6 +14,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,10 +57,11 @@ int occurrences(const std::string& text, const std::string& part) {
 
 class BridgeCallTest : public katest::JniTest, public testing::WithParamInterface<BridgeCase> {
 protected:
-    const GameContext m_game; // the hub the calls go through
+    std::unique_ptr<GameContext> m_game; // the hub the calls go through, made once the engine runs
     void SetUp() override {
         katest::JniTest::SetUp();
         katest::startHeadless();
+        m_game = std::make_unique<GameContext>();
         GameUtils::getInstance(); // its first use loads the texts, which may log
         takeJavaCalls();
         engine::setLogCaptureEnabled(true);
@@ -146,10 +148,11 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeCallTest, testing::ValuesIn(kBridgeCases)
 
 class BridgeAnswerTest : public katest::JniTest {
 protected:
-    const GameContext m_game; // the hub the calls go through
+    std::unique_ptr<GameContext> m_game; // the hub the calls go through, made once the engine runs
     void SetUp() override {
         katest::JniTest::SetUp();
         katest::startHeadless();
+        m_game = std::make_unique<GameContext>();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();
     }

@@ -11,16 +11,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace {
 
 class AbsentJavaTest : public katest::JniTest {
 protected:
-    const GameContext m_game; // the hub the calls go through
+    std::unique_ptr<GameContext> m_game; // the hub the calls go through, made once the engine runs
     void SetUp() override {
         katest::JniTest::SetUp();
         katest::startHeadless();
+        m_game = std::make_unique<GameContext>();
         GameUtils::getInstance();
         engine::setLogCaptureEnabled(true);
         engine::takeLogCapture();

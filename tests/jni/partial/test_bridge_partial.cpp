@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -26,10 +27,11 @@ std::string takeJavaCalls() {
 
 class PartialAdsTest : public katest::JniTest {
 protected:
-    const GameContext m_game; // the hub the calls go through
+    std::unique_ptr<GameContext> m_game; // the hub the calls go through, made once the engine runs
     void SetUp() override {
         katest::JniTest::SetUp();
         katest::startHeadless();
+        m_game = std::make_unique<GameContext>();
         GameUtils::getInstance();
         takeJavaCalls();
         jniInteraction::resetRequestCounts();
