@@ -1,6 +1,6 @@
 #include "game/DailyDeal.h"
 
-#include "GameUtils.h"
+#include "I18N.h"
 
 #include "engine/app/RunOptions.h"
 #include "engine/io/SettingsStore.h"
@@ -63,8 +63,8 @@ std::string dateText(int date) {
 }
 
 std::string badgeText(int date) {
-    GameUtils* utils = GameUtils::getInstance();
-    const std::string months = utils->i18N("MONTHS");
+    I18N* texts = I18N::getInstance();
+    const std::string months = texts->getStringByKey("MONTHS");
     const int month = date / 100 % 100;
     std::string name;
     int index = 1;
@@ -75,7 +75,7 @@ std::string badgeText(int date) {
             name += ch;
         }
     }
-    std::string badge = utils->i18N("DAILY_BADGE");
+    std::string badge = texts->getStringByKey("DAILY_BADGE");
     const std::string day = std::to_string(date % 100) + (name.empty() ? "" : " " + name);
     const std::size_t mark = badge.find('#');
     return mark == std::string::npos ? badge + " " + day : badge.replace(mark, 1, day);

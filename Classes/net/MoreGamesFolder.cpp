@@ -42,8 +42,9 @@ void MoreGamesFolder::moveFromDataFolder() {
     }
     RnZipArchive unpacker;
     if (unpacker.unzipOpenFile(moved.string())) {
-        unpacker.unzipFileToAndOverWrite(target, true);
-        unpacker.unzipCloseFile();
+        // Every entry refused or damaged is logged by the archive; what it wrote is used below.
+        (void)unpacker.unzipFileToAndOverWrite(target, true);
+        (void)unpacker.unzipCloseFile(); // a close that fails leaves nothing to undo
     }
     // Only what the archive holds is taken away: the unpacker never writes the store's files.
     int removed = 0;

@@ -100,7 +100,7 @@ TEST_F(GameAnimationTest, OnlyTheCardInHandShowsALargeNumber) {
     EXPECT_LT(placed->getTxtNum()->getScale(), handScale);
     EXPECT_TRUE(m_screen->getCurrentCard()->hasLargeNumber());
     stepSeconds(0.5);
-    engine::Runtime::getInstance().sendKey("u");
+    EXPECT_TRUE(engine::Runtime::getInstance().sendKey("u"));
     stepFrames(1);
     EXPECT_EQ(m_screen->getCurrentCard(), placed);
     EXPECT_TRUE(placed->hasLargeNumber());
