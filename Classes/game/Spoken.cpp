@@ -44,10 +44,8 @@ std::string fill(const std::string& pattern, const std::vector<std::string>& arg
 
 std::string number(int value) {
     const std::string digits = std::to_string(std::abs(static_cast<long long>(value)));
-    std::string mark = text("SAY_GROUP");
-    if (mark.empty()) {
-        mark = ",";
-    }
+    const std::string group = text("SAY_GROUP");
+    const std::string mark = group.empty() ? std::string(",") : group;
     std::string out = value < 0 ? "-" : "";
     for (std::size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0) {

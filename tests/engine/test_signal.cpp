@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,8 +17,8 @@ TEST(SignalTest, ListenersAreCalledOnceEachInTheirOrderAndNoneAfterTheyGo) {
     Connection late = signal.connect([&](int v) { calls.push_back("late " + std::to_string(v)); }, 2);
     Connection first = signal.connect([&](int v) { calls.push_back("first " + std::to_string(v)); });
     Connection second = signal.connect([&](int v) { calls.push_back("second " + std::to_string(v)); });
-    std::optional<Connection> dies =
-        signal.connect([&](int v) { calls.push_back("dies " + std::to_string(v)); }, 1);
+    auto dies = std::make_unique<Connection>(
+        signal.connect([&](int v) { calls.push_back("dies " + std::to_string(v)); }, 1));
 
     signal.emit(7);
     EXPECT_EQ(calls, (std::vector<std::string>{"first 7", "second 7", "dies 7", "late 7"}));
