@@ -16,6 +16,17 @@
 #include <thread>
 #include <utility>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KA_SPEECH_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KA_SPEECH_LEAK_CHECK 1
+#endif
+#endif
+#ifdef KA_SPEECH_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -118,7 +129,16 @@ struct Speech::Impl {
         char* error = nullptr;
         // The address is the service's default or SPEECHD_ADDRESS; the service may be started
         // on demand as its other clients do.
+        // When the service can be neither reached nor started, the library leaks one message it
+        // formats on the way; the leak checker of the sanitizer builds is told to look away
+        // from what the call allocates (the stack it records ends inside the library's code).
+#ifdef KA_SPEECH_LEAK_CHECK
+        __lsan_disable();
+#endif
         SPDConnection* made = spd_open2("ka2048", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+#ifdef KA_SPEECH_LEAK_CHECK
+        __lsan_enable();
+#endif
         if (made == nullptr) {
             logWarning("Speech: no speech service (%s); the game plays on without speaking",
                        error != nullptr ? error : "no reason given");
