@@ -26,12 +26,16 @@ constexpr int kCardZOrder = 100; // a card in slot s sits at 100 + s
 constexpr int kPopZOrder = 2000;
 constexpr float kEarlyOverTest = 0.5f; // the game-over test after a placement that merges
 
-// One chain link: slide onto the lower card, shrink (the merge), grow back with a pop.
+// One chain link: slide onto the lower card, press down (the merge), grow back with a pop.
+// The press stops at the size a pressed button takes: a card shrunk much further shows as a
+// small card of its own over the body of the card above it, a ghost that the eye follows.
 constexpr float kLinkSlide = 0.2f;
 constexpr float kLinkShrink = 0.18f;
-constexpr float kLinkScaleDown = 0.01f;
-// The grow back: past the card's size to a short pop, then down to 1 within the same 0.18 s.
-constexpr float kLinkGrow = 0.12f;
+constexpr float kLinkScaleDown = 0.85f;
+// The grow back, within the same 0.18 s: to the card's size, on to a short pop (0.1 s over
+// its size) and down to 1.
+constexpr float kLinkGrow = 0.08f;
+constexpr float kLinkPopUp = 0.05f;
 constexpr float kLinkPopScale = 1.15f;
 
 // The bomb: one card every 0.2 s from the top down, each turning for 0.5 s before it goes.
@@ -362,8 +366,8 @@ void GameScene::mergedCard(int column) {
         m_running.creditNext(column, *m_game);
         storeGame();
     }
-    // Once the card lies on the lower one the two shrink as one, so no small card shows over a
-    // whole one; the merged card grows back a little past its size and settles.
+    // Once the card lies on the lower one the two press down as one, so no smaller card shows
+    // over a whole one; the merged card grows back a little past its size and settles.
     top->runAction(Sequence::create({
         EaseSineIn::create(MoveTo::create(kLinkSlide, m_positions[c][static_cast<std::size_t>(slot - 1)])),
         CallFunc::create([lower] {
@@ -372,8 +376,9 @@ void GameScene::mergedCard(int column) {
         }),
         EaseSineIn::create(ScaleTo::create(kLinkShrink, kLinkScaleDown)),
         CallFunc::create([this, column, top, lower, slot] { finishLink(column, top, lower, slot); }),
-        EaseSineOut::create(ScaleTo::create(kLinkGrow, kLinkPopScale)),
-        EaseSineIn::create(ScaleTo::create(kLinkShrink - kLinkGrow, 1.f)),
+        EaseSineOut::create(ScaleTo::create(kLinkGrow, 1.f)),
+        EaseSineOut::create(ScaleTo::create(kLinkPopUp, kLinkPopScale)),
+        EaseSineIn::create(ScaleTo::create(kLinkShrink - kLinkGrow - kLinkPopUp, 1.f)),
         CallFunc::create([this, column, top] {
             m_board[static_cast<std::size_t>(column)][0]->getCardBg()->setVisible(true);
             playEffect("MergeCards4.wav");

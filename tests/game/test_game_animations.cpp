@@ -44,10 +44,11 @@ TEST_F(GameAnimationTest, TheClearedCardShowsItsBackPastNinetyDegrees) {
     EXPECT_GT(faceFramesAfterBack, 5);
 }
 
-// A chain of two at 1x, 1.5x and 2x: once a card lies on the lower one the two shrink as one (no
-// small card over a whole one), and each merged card pops to at most 1.15 for about 0.1 s (at
+// A chain of two at 1x, 1.5x and 2x: once a card lies on the lower one the two press down as one,
+// no card of the column is ever drawn much smaller than itself (a small card over the body of
+// the one above reads as a ghost), and each merged card pops to at most 1.15 for about 0.1 s (at
 // 1x; faster speeds shorten it).
-TEST_F(GameAnimationTest, LinksShrinkAsOneAndEndWithAShortPop) {
+TEST_F(GameAnimationTest, LinksPressAsOneWithNoGhostAndEndWithAShortPop) {
     const struct {
         int speed;
         int popFramesMin, popFramesMax;
@@ -71,6 +72,11 @@ TEST_F(GameAnimationTest, LinksShrinkAsOneAndEndWithAShortPop) {
                 lower != nullptr && merging->getPosition().distance(lower->getPosition()) < 0.5f;
             if (onLower && merging->getScaleX() < 0.99f) {
                 EXPECT_NEAR(lower->getScaleX(), merging->getScaleX(), 0.02f) << "a ghost card";
+            }
+            for (const CCard* shown : {static_cast<const CCard*>(merging.get()), lower}) {
+                if (shown != nullptr && shown->getParent() != nullptr) {
+                    EXPECT_GE(std::min(shown->getScaleX(), shown->getScaleY()), 0.8f) << "a ghost card";
+                }
             }
             largest = std::max(largest, merging->getScaleX());
             popFrames += merging->getScaleX() > 1.001f ? 1 : 0;
