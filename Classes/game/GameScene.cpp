@@ -191,6 +191,7 @@ bool GameScene::init() {
     startGame();
 
     s_instance = this;
+    focus().hide(); // the column cursor has the keys until Tab asks for the buttons
     utils->showBanner();
     schedule([this](double dt) { videoStatusCheck(dt); }, kVideoCheckInterval, "videoStatusCheck");
     scheduleUpdate();

@@ -153,6 +153,13 @@ public:
     void sayBoard() const;
     void sayStatus() const;
     bool onOtherKey(const std::string& key) override { return onKey(key); }
+    // Tab, Shift+Tab and Up walk the screen's buttons (pause, discard, undo, help, hint) and
+    // Return presses the focused one while its ring shows; the arrows, Down and Space stay the
+    // column cursor's and the pause's, and hand Return back to the cursor.
+    bool takesFocusKey(const std::string& key) const override {
+        return key == "tab" || key == "shift+tab" || key == "up" || key == "return";
+    }
+    bool isFocusable(const engine::Widget& widget) const override;
     // The one-line notice over the board: shown for a refusal, then fading out by itself.
     engine::Node* getRefusalNotice() const { return m_refusalNotice; }
     std::string getRefusalText() const;

@@ -74,3 +74,15 @@ void GameScene::sayStatus() const {
     counters.undos = m_game->getUndoNum();
     spoken::say(spoken::status(counters));
 }
+
+bool GameScene::isFocusable(const engine::Widget& widget) const {
+    // The board, the card in hand and the cards take the pointer; the keys reach them through
+    // the cursor and the number keys.
+    static constexpr const char* kButtons[] = {"panBtnPause", "panDrop", "imgUndoBg", "imgLogo", "btnHint"};
+    for (const char* name : kButtons) {
+        if (widget.getName() == name) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -201,10 +201,12 @@ bool GameScene::onKey(const std::string& key) {
 
 bool GameScene::onCursorKey(const std::string& key) {
     if (key == "left" || key == "right") {
+        focus().hide();
         moveCursor(key == "left" ? -1 : 1);
         return true;
     }
     if (key == "down") {
+        focus().hide();
         placeAtCursor();
         return true;
     }

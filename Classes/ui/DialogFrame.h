@@ -43,6 +43,7 @@ public:
     // Escape and Return both press the close button (the dialogs' continue button).
     bool onBackKey() override;
     bool onReturnKey() override;
+    engine::Widget* mainButton() const override { return m_panClose; }
 
     engine::Node* getRoot() const { return m_root; }
     engine::Widget* getCloseButton() const { return m_panClose; }

@@ -42,6 +42,7 @@ bool ExitLayer::init() {
         button->setTouchEnabled(true);
         button->addTouchEventListener(closeLayer);
     }
+    m_btnNo = m_finder.find<engine::Widget>(pan, "btnNo");
     auto* yes = m_finder.find<engine::Widget>(pan, "btnYes");
     yes->setTouchEnabled(true);
     yes->addTouchEventListener(endEngine);

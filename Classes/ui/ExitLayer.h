@@ -4,6 +4,7 @@
 #include "ui/WidgetFinder.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
 
 // The confirmation the app side's exit request opens on the running scene: yes ends the
 // engine, no and close remove the layer. Its scene file is 640 wide; its texts come from the
@@ -21,7 +22,9 @@ public:
     // Escape and Return both answer no.
     bool onBackKey() override;
     bool onReturnKey() override;
+    engine::Widget* mainButton() const override { return m_btnNo; }
 
 private:
     WidgetFinder m_finder;
+    engine::Widget* m_btnNo = nullptr;
 };

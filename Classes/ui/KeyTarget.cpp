@@ -1,9 +1,12 @@
 #include "ui/KeyTarget.h"
 
 #include "GameUtils.h"
+#include "XSoundEngine.h"
+#include "game/Spoken.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
 
 #include <vector>
 
@@ -59,8 +62,21 @@ bool KeyTarget::route(const std::string& pressed) {
         }
         return true;
     }
+    if (top != nullptr && top->takesFocusKey(key) && top->focus().handleKey(key)) {
+        return true;
+    }
     if (key == "return") {
         return top != nullptr && top->onReturnKey();
     }
     return top != nullptr && top->onOtherKey(key);
+}
+
+std::string KeyTarget::spokenFocus(const engine::Widget& widget) const {
+    // The sound switch of the menu and the pause screen is a picture.
+    if (widget.getName() == "imgSound") {
+        return spoken::toggle(GameUtils::getInstance()->i18N("SET_SOUND"),
+                              XSoundEngine::getInstance()->isSounedEnable());
+    }
+    const std::string label = FocusList::labelOf(widget);
+    return spoken::button(label.empty() ? widget.getName() : label);
 }

@@ -1,12 +1,24 @@
 #pragma once
 
+#include "ui/FocusList.h"
+
 #include <string>
+
+namespace engine {
+class Node;
+class Widget;
+} // namespace engine
 
 // A screen, dialog or layer that takes the keyboard while it is the topmost one on screen.
 // Escape closes the topmost (a question answers no) and, when none takes it, raises the exit
 // request; Return presses the topmost's default button; other keys go to it as well.
+// Each target owns the focus that Tab and the arrows walk over its buttons (FocusList); once
+// its ring shows, Return and Space press the focused button instead of the default one.
 class KeyTarget {
 public:
+    KeyTarget() : m_focus(*this) {}
+    KeyTarget(const KeyTarget&) = delete;
+    KeyTarget& operator=(const KeyTarget&) = delete;
     virtual ~KeyTarget() = default;
     // Escape: closes this (answers no); false to raise the exit request instead.
     virtual bool onBackKey() = 0;
@@ -14,6 +26,22 @@ public:
     virtual bool onReturnKey() = 0;
     // Any other key, by its name with modifiers ("d", "ctrl+z"); false when not taken.
     virtual bool onOtherKey(const std::string& /*key*/) { return false; }
+
+    // The button the focus starts on, the one Return presses; null: the first in reading order.
+    virtual engine::Widget* mainButton() const { return nullptr; }
+    // Where the focus walks: null for this target's own node; a question shown inside the
+    // screen keeps the focus inside it.
+    virtual engine::Node* focusRoot() const { return nullptr; }
+    // Whether a button below the focus root takes the focus.
+    virtual bool isFocusable(const engine::Widget& /*widget*/) const { return true; }
+    // Whether a walking or pressing key goes to the focus (Tab, Shift+Tab, the arrows, Return,
+    // Space): the play screen keeps its arrows and Space.
+    virtual bool takesFocusKey(const std::string& /*key*/) const { return true; }
+    // What is said when `widget` gets the focus: "Play, button"; a switch says its state.
+    virtual std::string spokenFocus(const engine::Widget& widget) const;
+
+    FocusList& focus() { return m_focus; }
+    const FocusList& focus() const { return m_focus; }
 
     // The topmost visible key target of the running scene (drawing order reversed), or null.
     static KeyTarget* topmost();
@@ -23,4 +51,7 @@ public:
     static bool route(const std::string& key);
     // The key a pad button stands for; any other name comes back as it is.
     static std::string keyOfPadButton(const std::string& button);
+
+private:
+    FocusList m_focus;
 };

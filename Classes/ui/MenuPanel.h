@@ -44,6 +44,8 @@ public:
     void soundTouched(engine::TouchEventType type);
     // Shows the sound switch's icon for the current sound state.
     void updateSoundStatus();
+    // "mBtnPlay", where the keys' focus starts.
+    engine::Widget* playButton() const { return m_buttons[0]; }
 
 private:
     std::array<std::string, 3> m_labelKeys;

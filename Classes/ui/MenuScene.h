@@ -23,6 +23,7 @@ public:
     // Escape raises the exit request; Return presses play.
     bool onBackKey() override { return false; }
     bool onReturnKey() override;
+    engine::Widget* mainButton() const override { return m_panel.playButton(); }
 
     static constexpr int kPlayTag = 1000;
     static constexpr int kSkinTag = 1001;

@@ -56,6 +56,7 @@ public:
     bool onBackKey() override;
     bool onReturnKey() override;
     bool onOtherKey(const std::string& key) override;
+    engine::Widget* mainButton() const override { return m_panel.playButton(); }
 
     // A number in the form its own value picks: "%.2fk" of value / 1000 above 1000, else "%d".
     static std::string scoreText(int value);

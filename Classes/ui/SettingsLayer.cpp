@@ -6,6 +6,7 @@
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 #include "ui/MenuScene.h"
 #include "ui/PauseLayer.h"
@@ -73,6 +74,37 @@ bool SettingsLayer::onBackKey() {
         removeFromParent();
     }
     return true;
+}
+
+engine::Widget* SettingsLayer::mainButton() const {
+    if (m_confirm != nullptr) {
+        return dynamic_cast<engine::Widget*>(m_confirm->getChildByName("btnResetNo"));
+    }
+    return m_btnBack;
+}
+
+engine::Node* SettingsLayer::focusRoot() const {
+    return m_confirm;
+}
+
+std::string SettingsLayer::spokenFocus(const engine::Widget& widget) const {
+    GameUtils* utils = GameUtils::getInstance();
+    const struct {
+        const engine::Node* row;
+        const char* label;
+        bool on;
+    } switches[] = {
+        {m_btnSound, "SET_SOUND", XSoundEngine::getInstance()->isSounedEnable()},
+        {m_btnContrast, "SET_CONTRAST", gamesettings::highContrast()},
+        {m_btnSpeech, "SET_SPEECH", gamesettings::speech()},
+        {m_btnMotion, "SET_MOTION", gamesettings::reducedMotion()},
+    };
+    for (const auto& entry : switches) {
+        if (&widget == entry.row) {
+            return spoken::toggle(utils->i18N(entry.label), entry.on);
+        }
+    }
+    return KeyTarget::spokenFocus(widget);
 }
 
 bool SettingsLayer::init() {

@@ -25,6 +25,11 @@ public:
     // Escape and Return: back (from the reset question: keep the progress).
     bool onBackKey() override;
     bool onReturnKey() override { return onBackKey(); }
+    engine::Widget* mainButton() const override;
+    // The reset question keeps the focus while it is open.
+    engine::Node* focusRoot() const override;
+    // The rows that turn something on or off say so: "Sound: on, switch".
+    std::string spokenFocus(const engine::Widget& widget) const override;
 
     // The labels in the current language with the current choices.
     void refreshTexts();

@@ -5,6 +5,7 @@
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "card/CSkinTask.h"
+#include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/SkinDescDialog.h"
@@ -235,4 +236,20 @@ bool SkinLayer::onBackKey() {
 
 bool SkinLayer::onReturnKey() {
     return onBackKey();
+}
+
+std::string SkinLayer::spokenFocus(const engine::Widget& widget) const {
+    for (std::size_t i = 0; i < m_cells.size(); ++i) {
+        if (m_cells[i].get() != &widget) {
+            continue;
+        }
+        const int theme = static_cast<int>(i);
+        KaCardGame* profile = KaCardGame::getInstance();
+        GameUtils* utils = GameUtils::getInstance();
+        const std::string state = profile->getCardTheme() == theme ? utils->i18N("SAY_DECK_IN_USE")
+                                  : profile->ownedTheme(theme)     ? utils->i18N("SAY_DECK_OWNED")
+                                                                   : CSkinTask::get(theme).getDesc();
+        return spoken::button(spoken::fill(utils->i18N("SAY_DECK"), {std::to_string(theme + 1), state}));
+    }
+    return KeyTarget::spokenFocus(widget);
 }

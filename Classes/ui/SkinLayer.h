@@ -25,6 +25,9 @@ public:
     // Escape and Return close it, as its close button does.
     bool onBackKey() override;
     bool onReturnKey() override;
+    engine::Widget* mainButton() const override { return m_panClose; }
+    // A deck's cell says the deck's number and whether it is in use, owned or locked.
+    std::string spokenFocus(const engine::Widget& widget) const override;
 
     // The description dialog of a locked theme sits above the grid.
     static constexpr int kDescZOrder = 255;

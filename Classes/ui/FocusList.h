@@ -1,0 +1,72 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Node;
+class Widget;
+} // namespace engine
+
+class KeyTarget;
+
+// The keyboard's and a pad's focus on one screen or dialog, owned by its KeyTarget: the buttons
+// the keys reach (every visible, touch-enabled widget with a handler below the target's focus
+// root, other key targets' subtrees left out) in reading order, the one that has the focus, the
+// keys that walk round them and press them, and the ring that shows it.
+//
+// The ring is one node of the running scene, over everything, that follows the focus of the
+// topmost target each frame. It appears with the first walking key in a scene and from then on
+// shows on every target that opens there, so a dialog shows its focus at once and, once it
+// closes, the ring goes back to the button the screen under it had.
+class FocusList {
+public:
+    explicit FocusList(KeyTarget& owner) : m_owner(owner) {}
+
+    // The reachable buttons in reading order: top row first, each row left to right.
+    std::vector<engine::Widget*> widgets() const;
+    // The focused button: the one walked to last while it is still reachable, else the
+    // target's main button, else the first; null when there is none.
+    engine::Widget* current() const;
+    // Whether the ring shows on this target while it is topmost: after a walking key on it,
+    // or, unless it was hidden, while the scene has a ring.
+    bool isShown() const;
+    // Hides the ring on this target until the next walking key (the play screen's arrows give
+    // the keys back to the column cursor).
+    void hide() { m_shown = false; }
+    // Moves the focus `step` buttons on, round the ends; the first walking key only shows
+    // where the focus is. Says the button reached.
+    void walk(int step);
+    // Presses the focused button as a finger does (began, then ended); false when none.
+    bool press();
+    // Tab, Down and Right walk on, Shift+Tab, Up and Left back; Return and Space press while
+    // the ring shows. True when the key was taken.
+    bool handleKey(const std::string& key);
+
+    // The focus ring of the running scene, null when no walking key made one yet.
+    static engine::Node* sceneRing();
+    // A button's rectangle in world design units.
+    static engine::Rect worldRect(const engine::Node& node);
+    // What a button is called when it has no words of its own on it: its label's text, or the
+    // text table's word for an icon button ("Close", "Next page"); "" when nothing is known.
+    static std::string labelOf(const engine::Widget& widget);
+
+private:
+    engine::Node* ownerNode() const;
+    void sayCurrent(bool interrupt) const;
+
+    KeyTarget& m_owner;
+    engine::Node* root() const;
+    struct Remembered {
+        const engine::Node* root;
+        const engine::Widget* widget;
+    };
+    // The button walked to last under each focus root the target had (a question shown inside
+    // a screen has its own, and the screen's is still there when the question closes). Only ever
+    // compared with live nodes, never followed.
+    std::vector<Remembered> m_walked;
+    std::optional<bool> m_shown; // unset: as the scene's ring
+};
