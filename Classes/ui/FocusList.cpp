@@ -109,9 +109,10 @@ void sortForReading(std::vector<engine::Widget*>& widgets) {
             placed[rowStart].rect.getMidY() - placed[i].rect.getMidY() <
                 std::min(placed[rowStart].rect.size.height, placed[i].rect.size.height) / 2.f;
         if (!sameRow) {
-            std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
-                             placed.begin() + static_cast<std::ptrdiff_t>(i),
-                             [](const Placed& a, const Placed& b) { return a.rect.getMidX() < b.rect.getMidX(); });
+            std::stable_sort(
+                placed.begin() + static_cast<std::ptrdiff_t>(rowStart),
+                placed.begin() + static_cast<std::ptrdiff_t>(i),
+                [](const Placed& a, const Placed& b) { return a.rect.getMidX() < b.rect.getMidX(); });
             rowStart = i;
         }
     }
@@ -149,9 +150,10 @@ struct IconLabel {
 };
 // Buttons that show a picture or a sign instead of words.
 constexpr IconLabel kIconLabels[] = {
-    {"mPanClose", "SAY_CLOSE"},      {"btnClose", "SAY_CLOSE"},      {"btnHelpPrev", "SAY_PAGE_PREV"},
-    {"btnHelpNext", "SAY_PAGE_NEXT"}, {"panBtnPause", "SAY_PAUSE"},   {"imgLogo", "SAY_HELP"},
-    {"imgUndoBg", "SAY_UNDO"},       {"panDrop", "SAY_DISCARD"},     {"btnHint", "SAY_HINT"},
+    {"mPanClose", "SAY_CLOSE"},       {"btnClose", "SAY_CLOSE"},        {"mBtnClose", "SAY_CLOSE"},
+    {"btnHelpPrev", "SAY_PAGE_PREV"}, {"btnHelpNext", "SAY_PAGE_NEXT"}, {"panBtnPause", "SAY_PAUSE"},
+    {"imgLogo", "SAY_HELP"},          {"imgUndoBg", "SAY_UNDO"},        {"panDrop", "SAY_DISCARD"},
+    {"btnHint", "SAY_HINT"},
 };
 
 // The words on a button: its visible texts, in drawing order.
@@ -159,7 +161,8 @@ void wordsBelow(const engine::Node& node, std::string& out) {
     if (!node.isVisible()) {
         return;
     }
-    if (const auto* text = dynamic_cast<const engine::Text*>(&node); text != nullptr && !text->getString().empty()) {
+    if (const auto* text = dynamic_cast<const engine::Text*>(&node);
+        text != nullptr && !text->getString().empty()) {
         out += (out.empty() ? "" : " ") + text->getString();
     }
     for (const engine::Node* child : node.sortedChildren()) {
@@ -218,7 +221,8 @@ engine::Rect FocusList::worldRect(const engine::Node& node) {
     const engine::Size& size = node.getContentSize();
     const engine::Vec2 low = node.convertToWorldSpace(engine::Vec2(0.f, 0.f));
     const engine::Vec2 high = node.convertToWorldSpace(engine::Vec2(size.width, size.height));
-    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x), std::abs(high.y - low.y)};
+    return {std::min(low.x, high.x), std::min(low.y, high.y), std::abs(high.x - low.x),
+            std::abs(high.y - low.y)};
 }
 
 void FocusList::walk(int step) {

@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "XSoundEngine.h"
+#include "game/Spoken.h"
 #include "net/MoreGamesFolder.h"
 #include "net/SafeFileName.h"
 #include "ui/WidgetFinder.h"
@@ -105,6 +106,7 @@ void MgLayer::addEntry(engine::ScrollView* list, engine::Widget* cell, int index
             engine::logWarning("%s: widget \"mImgGame\" under \"mPanCell\" is missing", kSceneFile);
         }
     }
+    entry->setTag(index + 1); // what the focus says: "Game 1"
     entry->setTouchEnabled(true);
     entry->addTouchEventListener([link](engine::Ref*, engine::TouchEventType type) {
         if (type == engine::TouchEventType::ENDED) {
@@ -164,4 +166,12 @@ bool MgLayer::onBackKey() {
 
 bool MgLayer::onReturnKey() {
     return onBackKey();
+}
+
+std::string MgLayer::spokenFocus(const engine::Widget& widget) const {
+    if (widget.getName() == "mPanCell" && widget.getTag() > 0) {
+        return spoken::button(
+            spoken::fill(GameUtils::getInstance()->i18N("SAY_MORE_GAME"), {std::to_string(widget.getTag())}));
+    }
+    return KeyTarget::spokenFocus(widget);
 }

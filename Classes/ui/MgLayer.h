@@ -22,6 +22,8 @@ public:
     // Escape and Return close it, as its close button does.
     bool onBackKey() override;
     bool onReturnKey() override;
+    // An entry says its place in the list: "Game 2, button".
+    std::string spokenFocus(const engine::Widget& widget) const override;
 
     static constexpr const char* kStoreUrlKey = "KA_STORE_URL";
     static constexpr const char* kDefaultStoreUrl = "market://details?id=org.ka2048.game";
