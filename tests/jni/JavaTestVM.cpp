@@ -12,12 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <mutex>
-#include <vector>
 
 // The test classes load the game with System.loadLibrary("ka2048"), as the app does on the
 // phone. Here the game is linked into the test executable itself; exporting this entry makes
@@ -33,26 +30,6 @@ namespace katest {
 
 namespace {
 
-// Everything the VM prints itself (its -Xcheck:jni warnings too) comes through this hook.
-std::mutex g_outputMutex;
-std::string g_output;
-
-jint JNICALL vmPrintf(FILE* /*stream*/, const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0) {
-        return length;
-    }
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(text.data(), text.size(), format, args);
-    std::fputs(text.data(), stderr);
-    const std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_output.append(text.data(), static_cast<std::size_t>(length));
-    return length;
-}
-
 JavaVM* createVM() {
     std::string classPath = std::string("-Djava.class.path=") + KA_JAVA_LOADER_PATH;
     JavaVMOption options[] = {
@@ -60,7 +37,7 @@ JavaVM* createVM() {
         {const_cast<char*>("-Xcheck:jni"), nullptr},
         // Leave SIGINT, SIGTERM and friends to the test process.
         {const_cast<char*>("-Xrs"), nullptr},
-        {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrintf)},
+        {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&jniharness::vmPrintf)},
     };
     JavaVMInitArgs args{};
     args.version = JNI_VERSION_1_8;
@@ -239,10 +216,7 @@ void expectNoJavaException() {
 }
 
 std::string takeVmOutput() {
-    const std::lock_guard<std::mutex> lock(g_outputMutex);
-    std::string output;
-    output.swap(g_output);
-    return output;
+    return jniharness::takeVmOutput();
 }
 
 int liveLocalReferences() {

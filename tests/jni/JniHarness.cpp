@@ -427,4 +427,32 @@ std::string takeFaults() {
     return faults;
 }
 
+namespace {
+std::mutex g_vmOutputMutex;
+std::string g_vmOutput;
+} // namespace
+
+jint JNICALL vmPrintf(FILE* /*stream*/, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) {
+        return length;
+    }
+    std::vector<char> text(static_cast<std::size_t>(length) + 1);
+    std::vsnprintf(text.data(), text.size(), format, args);
+    std::fputs(text.data(), stderr);
+    const std::lock_guard<std::mutex> lock(g_vmOutputMutex);
+    g_vmOutput.append(text.data(), static_cast<std::size_t>(length));
+    return length;
+}
+
+std::string takeVmOutput() {
+    const std::lock_guard<std::mutex> lock(g_vmOutputMutex);
+    std::string output;
+    output.swap(g_vmOutput);
+    return output;
+}
+
 } // namespace katest::jniharness

@@ -2,6 +2,8 @@
 
 #include <jni.h>
 
+#include <cstdarg>
+#include <cstdio>
 #include <string>
 
 // A watch on every JNI call of the test process, for what the VM's own checks let pass. It
@@ -29,5 +31,11 @@ long liveThreadsSettled(long expected);
 // What the table saw go wrong since the last call, one line each: a CallStatic<T>Method whose
 // T is not the return type of the signature its method was looked up with.
 std::string takeFaults();
+
+// The VM's "vfprintf" option: everything the VM prints itself (its -Xcheck:jni warnings too)
+// comes through it, goes on to stderr and is kept for takeVmOutput.
+jint JNICALL vmPrintf(FILE* stream, const char* format, va_list args);
+// What the VM printed through vmPrintf since the last call.
+std::string takeVmOutput();
 
 } // namespace katest::jniharness

@@ -10,43 +10,14 @@
 
 #include <dlfcn.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
-#include <mutex>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr const char* kAppActivity = "org/ka2048/game/AppActivity";
-
-std::mutex g_outputMutex;
-std::string g_output; // what the VM printed (its -Xcheck:jni warnings among it)
-
-jint JNICALL vmPrintf(FILE* /*stream*/, const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0) {
-        return length;
-    }
-    std::vector<char> text(static_cast<std::size_t>(length) + 1);
-    std::vsnprintf(text.data(), text.size(), format, args);
-    std::fputs(text.data(), stderr);
-    const std::lock_guard<std::mutex> lock(g_outputMutex);
-    g_output.append(text.data(), static_cast<std::size_t>(length));
-    return length;
-}
-
-std::string takeVmOutput() {
-    const std::lock_guard<std::mutex> lock(g_outputMutex);
-    std::string output;
-    output.swap(g_output);
-    return output;
-}
 
 JNIEnv* javaEnv() {
     static JNIEnv* env = [] {
@@ -57,7 +28,7 @@ JNIEnv* javaEnv() {
             {const_cast<char*>(libraryPath.c_str()), nullptr},
             {const_cast<char*>("-Xcheck:jni"), nullptr},
             {const_cast<char*>("-Xrs"), nullptr},
-            {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&vmPrintf)},
+            {const_cast<char*>("vfprintf"), reinterpret_cast<void*>(&katest::jniharness::vmPrintf)},
         };
         JavaVMInitArgs args{};
         args.version = JNI_VERSION_1_8;
@@ -124,14 +95,14 @@ protected:
     void SetUp() override {
         // AppActivity's first use runs its static block: System.loadLibrary("ka2048").
         ASSERT_EQ(callActivity("takeCalls", "()Ljava/lang/String;"), "");
-        takeVmOutput();
+        katest::jniharness::takeVmOutput();
         katest::jniharness::takeFaults();
         m_globals = katest::jniharness::liveGlobalReferences();
         m_chars = katest::jniharness::heldStringChars();
         m_threads = katest::jniharness::liveThreads();
     }
     void TearDown() override {
-        EXPECT_EQ(takeVmOutput(), "") << "the Java VM warned during the test";
+        EXPECT_EQ(katest::jniharness::takeVmOutput(), "") << "the Java VM warned during the test";
         EXPECT_EQ(katest::jniharness::takeFaults(), "");
         EXPECT_EQ(katest::jniharness::liveGlobalReferences(), m_globals);
         EXPECT_EQ(katest::jniharness::heldStringChars(), m_chars);
