@@ -240,6 +240,7 @@ void KaCardGame::resetProgress() {
             m_store->deleteValueForKey(key);
         }
         Statistics::getInstance()->reset();
+        m_store->deleteGames();
     }
     m_store->flush();
     m_daily = false;

@@ -92,9 +92,9 @@ public:
 
     void newGame();
     void restart();
-    // Forgets the player's progress: every profile key, both saved games, the statistics and the
-    // daily deal's keys, in one transaction; the sound, language and other settings stay. The
-    // profile then reads as on a first start. The caller leaves any running play screen.
+    // Forgets the player's progress: every profile key, both saved games, the games' records, the
+    // statistics and the daily deal's keys, in one transaction; the sound, language and other
+    // settings stay. The profile then reads as on a first start. The caller leaves any running play screen.
     void resetProgress();
     // Stores every counter a running game carries (score, top score, total, experience, level,
     // 2048 count, discards, undos) in one transaction, as they will be after `pending`; the

@@ -22,9 +22,11 @@ set(KA_GAME_LAYER_FILES_carddata "^card/CTheme\\." "^card/CSkinTask\\." "^card/C
 set(KA_GAME_LAYER_USES_carddata rules services)
 set(KA_GAME_LAYER_ENGINE_carddata ${KA_GAME_ENGINE_ALL})
 
-# The player's progress and settings: the profile and its events, statistics, the daily deal.
+# The player's progress and settings: the profile and its events, statistics, the daily deal,
+# the games' records.
 # No screen and no node: it tells the screens through its events.
-set(KA_GAME_LAYER_FILES_profile "^KaCardGame\\." "^ProfileEvents\\.h$" "^game/Statistics\\." "^game/DailyDeal\\.")
+set(KA_GAME_LAYER_FILES_profile "^KaCardGame\\." "^ProfileEvents\\.h$" "^game/Statistics\\." "^game/DailyDeal\\."
+    "^game/GameRecords\\.")
 set(KA_GAME_LAYER_USES_profile rules services carddata)
 set(KA_GAME_LAYER_ENGINE_profile ${KA_GAME_ENGINE_ALL})
 

@@ -8,6 +8,7 @@
 #include "game/HintButton.h"
 #include "game/RunningMoves.h"
 #include "game/rules/Game.h"
+#include "game/rules/GameRecord.h"
 #include "ui/KeyTarget.h"
 #include "ui/WidgetFinder.h"
 
@@ -310,6 +311,8 @@ private:
     // Game lifecycle and saved game (GameSceneLifecycle.cpp)
     // Card nodes for the model's board and hand, at rest.
     void buildBoardFromModel();
+    // The record of a resumed game: the stored one, or a new one from the saved board.
+    void resumeRecord();
     rules::Counters profileCounters() const;
     // The saved board's keys: the normal game's or the daily deal's.
     const char* cardsKey() const;
@@ -341,6 +344,9 @@ private:
     RunningMoves m_running;
     // The daily deal's own source, seeded from the date; the normal game deals from the profile's.
     rules::DealRandom m_dailyRandom;
+    // The running game's record, stored with each move's save until its end is recorded.
+    rules::GameRecord m_record;
+    bool m_recording = false;
     engine::Text* m_txtDaily = nullptr;
     engine::ImageView* m_imgDailyBadge = nullptr;
     std::array<engine::Vec2, kColumns> m_anchors{};

@@ -41,7 +41,9 @@ void GameScene::dropCard() {
     cardMoveOutAll();
     m_model.counters().discards = m_game->getDropCapacity();
     const int thrown = m_model.current().kind;
-    m_model.discard(dealView());
+    if (m_model.discard(dealView())) {
+        m_record.add(rules::kDiscardMove, thrown, m_model);
+    }
     spoken::say(spoken::discarded(thrown, m_game->getDropCapacity() - 1) + ". " + spoken::hand(m_model));
     {
         SettingsStore::Transaction transaction(*m_store);
@@ -165,7 +167,10 @@ void GameScene::offerUndoVideo() {
 // The last placed card goes back into the hand, the hand to the next panel, and the dealt next
 // card is thrown away. Score, undos collected and merged kinds stay as they are.
 void GameScene::performUndo() {
-    m_model.undo();
+    const int hand = m_model.current().kind;
+    if (m_model.undo()) {
+        m_record.add(rules::kUndoMove, hand, m_model);
+    }
     if (m_nextCard != nullptr) {
         m_nextCard->removeFromParent();
     }

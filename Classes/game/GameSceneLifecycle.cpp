@@ -8,6 +8,7 @@
 #include "XSoundEngine.h"
 #include "card/CCard.h"
 #include "game/DailyDeal.h"
+#include "game/GameRecords.h"
 #include "game/Statistics.h"
 #include "ui/GuideLayer.h"
 #include "ui/PauseLayer.h"
@@ -117,6 +118,8 @@ void GameScene::newGame() {
     } else {
         m_model.start(profileCounters(), &KaCardGame::dealRandom());
     }
+    m_record = rules::GameRecord::begin(m_model, m_game->isDaily(), daily::today(), false);
+    m_recording = true;
     m_running.clear();
     dropWaitingCards();
     for (int c = 0; c < kColumns; ++c) {
@@ -154,6 +157,7 @@ void GameScene::loadGame() {
         return;
     }
     m_model.resume(*board, current, next, profileCounters());
+    resumeRecord();
     m_running.clear();
     dropWaitingCards();
     buildBoardFromModel();
@@ -164,6 +168,27 @@ void GameScene::loadGame() {
         runBoardTimer(Sequence::create(
             {DelayTime::create(kStuckBoardEnd), CallFunc::create([this] { endGameIfOver(); })}));
     }
+}
+
+// The stored record goes on when it plays to the saved board and hand; a game saved without one
+// (by an earlier version) is recorded from here on.
+void GameScene::resumeRecord() {
+    const bool daily = m_game->isDaily();
+    std::optional<rules::GameRecord> record = records::running(*m_store, daily);
+    std::string damage;
+    const std::optional<rules::Game> end = record ? rules::replayToEnd(*record, damage) : std::nullopt;
+    if (end && end->boardText() == m_model.boardText() && end->current().kind == m_model.current().kind &&
+        end->next().kind == m_model.next().kind) {
+        m_record = std::move(*record);
+    } else {
+        if (record) {
+            logWarning(
+                "GameScene: the running game's record is damaged (it does not end on the saved board); "
+                "the game is recorded from here");
+        }
+        m_record = rules::GameRecord::begin(m_model, daily, daily::today(), true);
+    }
+    m_recording = true;
 }
 
 void GameScene::buildBoardFromModel() {
@@ -220,6 +245,11 @@ void GameScene::recordEnd() {
     SettingsStore::Transaction transaction(*m_store);
     Statistics* stats = Statistics::getInstance();
     stats->finishGame(m_model.counters().score);
+    if (m_recording) {
+        m_record.score = m_model.counters().score;
+        records::finish(*m_store, m_record);
+        m_recording = false;
+    }
     stats->store();
     if (m_game->isDaily()) {
         daily::finish(daily::today(), m_model.counters().score);
@@ -237,6 +267,9 @@ void GameScene::storeGame() {
     m_store->setValues({{cardsKey(), m_model.boardText()},
                         {currentKey(), m_model.current().kind},
                         {nextKey(), m_model.next().kind}});
+    if (m_recording) {
+        records::storeRunning(*m_store, m_record);
+    }
     if (m_game->isDaily()) {
         m_store->setValues({{kKeyDailyDate, daily::today()}});
         m_store->setStringForKey(kKeyDailyRandom, std::to_string(m_dailyRandom.state()));

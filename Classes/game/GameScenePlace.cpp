@@ -140,10 +140,12 @@ void GameScene::placeCard(int column, int /*slot*/) {
     SettingsStore::Transaction transaction(*m_store);
     cardMoveOutAll();
     rules::Events events;
+    const int hand = m_model.current().kind;
     if (!m_model.place(column, events, dealView())) {
         m_mPanCurrent->setPosition(m_currentPanelHome);
         return;
     }
+    m_record.add(column, hand, m_model);
     Statistics::getInstance()->recordMove(events);
     spoken::say(spoken::move(events, column, m_model.counters().score) + ". " + spoken::hand(m_model));
     const RefPtr<CCard> card(m_currentCard);

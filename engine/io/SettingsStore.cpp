@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <mutex>
 #include <optional>
@@ -32,6 +33,10 @@ constexpr const char* kSelect = "SELECT value FROM settings WHERE key=?1";
 constexpr const char* kUpsert =
     "INSERT INTO settings(key,value) VALUES(?1,?2) ON CONFLICT(key) DO UPDATE SET value=excluded.value";
 constexpr const char* kDelete = "DELETE FROM settings WHERE key=?1";
+constexpr const char* kCreateGames =
+    "CREATE TABLE IF NOT EXISTS games(id INTEGER PRIMARY KEY, mode TEXT NOT NULL, "
+    "finished INTEGER NOT NULL, score INTEGER NOT NULL, record TEXT NOT NULL)";
+constexpr const char* kGamesColumns[] = {"id", "mode", "finished", "score", "record"};
 
 // Errors that mean the bytes of the file are not a usable store. Anything else (busy, I/O, no
 // space, no permission) says nothing about the file, so the file is never moved aside for it.
@@ -138,7 +143,7 @@ std::optional<std::string> shapeProblem(sqlite3* db, int& code) {
 // The tables that are the game's own in settings.db. A file holding tables, none of them one
 // of these, is another program's database: it is moved aside like a damaged one. A table the
 // game adds goes here.
-constexpr const char* kOwnTables[] = {"settings"};
+constexpr const char* kOwnTables[] = {"settings", "games"};
 
 // "tables a, b" when the file holds tables and none of them is the game's; nullopt otherwise
 // (one of the game's tables is there, or the file is empty).
@@ -282,6 +287,8 @@ struct SettingsStore::Impl {
     // skipped and it rolls back), and whether a flush waits for its commit.
     int depth = 0;
     bool failed = false;
+    // Whether the games table is there in the shape the game writes.
+    bool gamesUsable = false;
     bool flushWanted = false;
     // Keys whose value was read as the wrong type or out of range, each logged once.
     std::set<std::string> oddKeys;
@@ -343,7 +350,73 @@ struct SettingsStore::Impl {
             logError("Settings store %s: cannot create the table: %s", path.c_str(), sqlite3_errmsg(db));
             return false;
         }
-        return prepare(kSelect, &select) && prepare(kUpsert, &upsert) && prepare(kDelete, &remove);
+        if (!prepare(kSelect, &select) || !prepare(kUpsert, &upsert) || !prepare(kDelete, &remove)) {
+            return false;
+        }
+        gamesUsable = gamesTableFits();
+        return true;
+    }
+
+    // The games' records are no reason to give up the store: a table that cannot be made or has
+    // another shape only turns them off.
+    bool gamesTableFits() {
+        if (sqlite3_exec(db, kCreateGames, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            logWarning("Settings store %s: no games' records: %s", path.c_str(), sqlite3_errmsg(db));
+            return false;
+        }
+        QueryResult columns = runQuery(db, "SELECT name FROM pragma_table_info('games') ORDER BY cid");
+        bool fits = columns.code == SQLITE_OK && columns.rows.size() == std::size(kGamesColumns);
+        for (std::size_t i = 0; fits && i < columns.rows.size(); ++i) {
+            fits = equalsNoCase(columns.rows[i][0], kGamesColumns[i]);
+        }
+        if (!fits) {
+            logWarning("Settings store %s: its games table has another shape; the games' records are left "
+                       "alone and none is kept",
+                       path.c_str());
+        }
+        return fits;
+    }
+
+    // One statement on the games table with its parameters bound in order (ints and texts);
+    // its rows, every column as text, go to `rows` when given. False (logged) on failure.
+    bool runGames(const char* sql, std::initializer_list<Value> params,
+                  std::vector<std::vector<std::string>>* rows = nullptr) {
+        if (!gamesUsable || (depth > 0 && failed)) {
+            return false;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK) {
+            logWarning("Settings store %s: games: %s", path.c_str(), sqlite3_errmsg(db));
+            return false;
+        }
+        int index = 1;
+        for (const Value& param : params) {
+            if (const int* i = std::get_if<int>(&param)) {
+                sqlite3_bind_int(stmt, index, *i);
+            } else if (const auto* text = std::get_if<std::string>(&param)) {
+                sqlite3_bind_text64(stmt, index, text->data(), text->size(), kCopyText, SQLITE_UTF8);
+            }
+            ++index;
+        }
+        int code = SQLITE_OK;
+        while ((code = sqlite3_step(stmt)) == SQLITE_ROW) {
+            if (rows == nullptr) {
+                continue;
+            }
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.emplace_back(
+                    text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)))
+                         : std::string());
+            }
+            rows->push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+        if (code != SQLITE_DONE) {
+            logWarning("Settings store %s: games: %s", path.c_str(), sqlite3_errmsg(db));
+        }
+        return code == SQLITE_DONE;
     }
 
     void bindValue(const Value& value) {
@@ -771,6 +844,72 @@ void SettingsStore::setValues(const std::vector<std::pair<std::string, Value>>& 
             return;
         }
     }
+}
+
+void SettingsStore::setRunningGame(const std::string& mode, const std::string& record) {
+    if (!m_impl->gamesUsable) {
+        return;
+    }
+    Transaction transaction(*this);
+    Impl& impl = *m_impl;
+    const bool ok =
+        impl.runGames("DELETE FROM games WHERE finished=0 AND mode=?1", {mode}) &&
+        impl.runGames("INSERT INTO games(mode,finished,score,record) VALUES(?1,0,0,?2)", {mode, record});
+    impl.settle(ok);
+}
+
+std::optional<std::string> SettingsStore::getRunningGame(const std::string& mode) {
+    std::lock_guard lock(m_impl->mutex);
+    std::vector<std::vector<std::string>> rows;
+    if (!m_impl->runGames("SELECT record FROM games WHERE finished=0 AND mode=?1 ORDER BY id DESC LIMIT 1",
+                          {mode}, &rows) ||
+        rows.empty()) {
+        return std::nullopt;
+    }
+    return rows[0][0];
+}
+
+void SettingsStore::finishGame(const std::string& mode, const std::string& record, int score, int keep) {
+    if (!m_impl->gamesUsable) {
+        return;
+    }
+    Transaction transaction(*this);
+    Impl& impl = *m_impl;
+    const bool ok =
+        impl.runGames("DELETE FROM games WHERE finished=0 AND mode=?1", {mode}) &&
+        impl.runGames(
+            "INSERT INTO games(mode,finished,score,record) VALUES(?1,(SELECT COALESCE(MAX(finished),0)+1 "
+            "FROM games),?2,?3)",
+            {mode, score, record}) &&
+        impl.runGames(
+            "DELETE FROM games WHERE finished>0 AND id NOT IN (SELECT id FROM games WHERE finished>0 "
+            "ORDER BY finished DESC LIMIT ?1)",
+            {keep});
+    impl.settle(ok);
+}
+
+std::vector<SettingsStore::GameRow> SettingsStore::getFinishedGames() {
+    std::lock_guard lock(m_impl->mutex);
+    std::vector<std::vector<std::string>> rows;
+    std::vector<GameRow> games;
+    if (!m_impl->runGames(
+            "SELECT mode, finished, score, record FROM games WHERE finished>0 ORDER BY finished DESC", {},
+            &rows)) {
+        return games;
+    }
+    for (auto& row : rows) {
+        games.push_back(
+            GameRow{row[0], std::atoi(row[1].c_str()), std::atoi(row[2].c_str()), std::move(row[3])});
+    }
+    return games;
+}
+
+void SettingsStore::deleteGames() {
+    if (!m_impl->gamesUsable) {
+        return;
+    }
+    Transaction transaction(*this);
+    m_impl->settle(m_impl->runGames("DELETE FROM games", {}));
 }
 
 void SettingsStore::flush() {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <variant>
@@ -63,6 +64,25 @@ public:
     void deleteValueForKey(const std::string& key);
     // Writes all pairs in one transaction (all or nothing).
     void setValues(const std::vector<std::pair<std::string, Value>>& values);
+
+    // The `games` table beside the settings: the game's record of each game, as a text of the
+    // game's own, with one running game per mode and the finished ones numbered in the order
+    // they ended. Its writes join an open transaction like any set. A `games` table of another
+    // shape is left as it is (logged once): no record is then read or written.
+    struct GameRow {
+        std::string mode;
+        int finished = 0; // 0 while running; then 1, 2, … in the order the games ended
+        int score = 0;
+        std::string record;
+    };
+    void setRunningGame(const std::string& mode, const std::string& record);
+    std::optional<std::string> getRunningGame(const std::string& mode);
+    // The running game of `mode` (if any) becomes the latest finished game, with this record and
+    // final score; only the newest `keep` finished games stay.
+    void finishGame(const std::string& mode, const std::string& record, int score, int keep);
+    // The finished games, the latest first.
+    std::vector<GameRow> getFinishedGames();
+    void deleteGames();
 
     // Makes everything durable in the main file (WAL checkpoint, TRUNCATE), then runs the
     // platform's afterFlush. Inside a transaction it waits for the commit.

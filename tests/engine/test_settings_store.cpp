@@ -773,3 +773,69 @@ TEST_F(SettingsStoreTest, WrongTypedOrOutOfRangeValuesAreLoggedOncePerKey) {
         EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
     }
 }
+
+namespace {
+
+std::vector<std::string> finishedRecords(SettingsStore& store) {
+    std::vector<std::string> records;
+    for (const SettingsStore::GameRow& row : store.getFinishedGames()) {
+        records.push_back(row.mode + ":" + row.record + ":" + std::to_string(row.score));
+    }
+    return records;
+}
+
+} // namespace
+
+// One running game per mode; a finished game becomes the latest and only the newest `keep`
+// stay, whichever mode they were; all of it read back by a fresh connection.
+TEST_F(SettingsStoreTest, GamesTableKeepsEachModesRunningGameAndTheLatestFinished) {
+    {
+        auto store = openStore();
+        store->setRunningGame("daily", "d1");
+        store->setRunningGame("normal", "n0");
+        store->setRunningGame("normal", "n1");
+        EXPECT_EQ(store->getRunningGame("normal"), "n1");
+        for (int i = 1; i <= 4; ++i) {
+            store->finishGame("normal", "n" + std::to_string(i), i * 100, 3);
+        }
+        EXPECT_EQ(store->getRunningGame("normal"), std::nullopt);
+        store->finishGame("daily", "d1", 50, 3);
+    }
+    auto store = openStore();
+    EXPECT_EQ(finishedRecords(*store),
+              (std::vector<std::string>{"daily:d1:50", "normal:n4:400", "normal:n3:300"}));
+    EXPECT_EQ(sqliteCli(m_path, "select count(*) from games"), "3\n");
+    store->deleteGames();
+    EXPECT_TRUE(store->getFinishedGames().empty());
+}
+
+// The records share the transaction of the keys written with them; a games table of another
+// shape only turns the records off (one log line), and a file holding only the games table is
+// the game's own.
+TEST_F(SettingsStoreTest, GamesTableJoinsTransactionsAndOneOfAnotherShapeIsLeftAlone) {
+    {
+        auto store = openStore();
+        SettingsStore::Transaction transaction(*store);
+        store->setIntegerForKey("KA_SCORE", 5);
+        store->setRunningGame("normal", "n1");
+        EXPECT_EQ(sqliteCli(m_path, "select count(*) from games"), "0\n") << "not committed yet";
+    }
+    EXPECT_EQ(sqliteCli(m_path, "select mode, finished, record from games"), "normal|0|n1\n");
+    fs::remove(m_path);
+    sqliteCli(m_path, "create table games(x); insert into games values('theirs')");
+    auto store = openStore();
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("games table has another shape"), std::string::npos) << lines[0];
+    {
+        SettingsStore::Transaction transaction(*store);
+        store->setRunningGame("normal", "n1");
+        store->finishGame("normal", "n1", 10, 30);
+        store->setIntegerForKey("KA_SCORE", 7);
+    }
+    EXPECT_EQ(store->getIntegerForKey("KA_SCORE"), 7);
+    EXPECT_EQ(store->getRunningGame("normal"), std::nullopt);
+    EXPECT_TRUE(store->getFinishedGames().empty());
+    EXPECT_EQ(sqliteCli(m_path, "select x from games"), "theirs\n");
+    EXPECT_FALSE(fs::exists(m_path + ".damaged"));
+}

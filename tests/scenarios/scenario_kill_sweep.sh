@@ -5,7 +5,9 @@
 # clear, a bomb, a discard, an undo, a restart from the pause screen, a game over with the
 # new game after it and a game ended by a merging card. After each kill the store must be whole and consistent (a board a game
 # can hold, the score and total in step), and the next start must resume exactly that board
-# and its counters, or start a new game with a fresh board when the last one was over.
+# and its counters, or start a new game with a fresh board when the last one was over; the
+# running game's record, written in each move's transaction, must end on the stored board (the
+# next start logs it as damaged otherwise).
 #
 # KA_SWEEP_JOBS=N sets how many runs go at once (default: the cores, at most 8).
 # KA_SWEEP_SOAK=N (by hand) kills N runs at random moments instead, 0 to 0.25 s into a run (a

@@ -1,0 +1,59 @@
+#include "game/GameRecords.h"
+
+#include "engine/base/Log.h"
+#include "engine/io/SettingsStore.h"
+
+#include <string>
+
+namespace records {
+
+namespace {
+
+const char* modeName(bool daily) {
+    return daily ? "daily" : "normal";
+}
+
+// The record of a stored text when it reads and plays to its end; logged when not.
+std::optional<rules::GameRecord> readChecked(const std::string& text, const std::string& what) {
+    std::string damage;
+    std::optional<rules::GameRecord> record = rules::readRecordJson(text, damage);
+    if (record && !rules::replayToEnd(*record, damage)) {
+        record.reset();
+    }
+    if (!record) {
+        engine::logWarning("Game records: %s is damaged (%s); skipped", what.c_str(), damage.c_str());
+    }
+    return record;
+}
+
+} // namespace
+
+std::optional<rules::GameRecord> running(engine::SettingsStore& store, bool daily) {
+    const std::optional<std::string> text = store.getRunningGame(modeName(daily));
+    if (!text) {
+        return std::nullopt;
+    }
+    return readChecked(*text, std::string("the running ") + modeName(daily) + " game's record");
+}
+
+void storeRunning(engine::SettingsStore& store, const rules::GameRecord& record) {
+    store.setRunningGame(modeName(record.daily), rules::recordJson(record));
+}
+
+void finish(engine::SettingsStore& store, const rules::GameRecord& record) {
+    store.finishGame(modeName(record.daily), rules::recordJson(record), record.score, kKept);
+}
+
+std::vector<rules::GameRecord> finished(engine::SettingsStore& store) {
+    std::vector<rules::GameRecord> games;
+    for (const engine::SettingsStore::GameRow& row : store.getFinishedGames()) {
+        std::optional<rules::GameRecord> record =
+            readChecked(row.record, "the record of finished game " + std::to_string(row.finished));
+        if (record) {
+            games.push_back(std::move(*record));
+        }
+    }
+    return games;
+}
+
+} // namespace records
