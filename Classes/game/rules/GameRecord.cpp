@@ -96,7 +96,7 @@ template <class Visit> bool walk(const GameRecord& record, std::string& damage, 
         const RecordedMove& move = record.moves[i];
         const Card* dealt = nextCard < record.cards.size() ? &record.cards[nextCard] : nullptr;
         if (!playMove(game, move, dealt, events, damage)) {
-            damage = "move " + std::to_string(i + 1) + ": " + damage;
+            damage.insert(0, "move " + std::to_string(i + 1) + ": ");
             return false;
         }
         if (move.move != kUndoMove) {
