@@ -19,6 +19,15 @@ constexpr const char* kRingName = "keyFocusRing";
 // Over every screen and dialog of the scene.
 constexpr int kRingZOrder = 1 << 20;
 
+// A sign as small as "<" still gets a ring a finger's width across.
+constexpr float kRingMinSide = 64.f;
+
+engine::Rect ringRect(const engine::Rect& rect) {
+    const float width = std::max(rect.size.width, kRingMinSide);
+    const float height = std::max(rect.size.height, kRingMinSide);
+    return {rect.getMidX() - width / 2.f, rect.getMidY() - height / 2.f, width, height};
+}
+
 // The ring of the running scene: each frame it goes round the focused button of the topmost
 // key target, or hides while that has none or does not show its focus. When the topmost
 // target changes (a dialog opens or closes), the button the focus lands on is said after what
@@ -46,7 +55,7 @@ public:
             m_followed = nullptr;
             return;
         }
-        setRect(FocusList::worldRect(*focused));
+        setRect(ringRect(FocusList::worldRect(*focused)));
         if (top != m_followed) {
             m_followed = top;
             spoken::say(top->spokenFocus(*focused), false);
@@ -121,8 +130,10 @@ void sortForReading(std::vector<engine::Widget*>& widgets) {
     }
 }
 
-// Scrolls every scroll view round `widget` so that the widget lies inside its view.
+// Scrolls every scroll view round `widget` so that the widget and its ring lie inside its view,
+// with room to spare where the list has it (a list's edge may fade what is close to it).
 void scrollIntoView(engine::Widget& widget) {
+    constexpr float kMargin = 4.f * engine::FocusRing::kBand;
     for (engine::Node* node = widget.getParent(); node != nullptr; node = node->getParent()) {
         auto* view = dynamic_cast<engine::ScrollView*>(node);
         if (view == nullptr) {
@@ -133,10 +144,10 @@ void scrollIntoView(engine::Widget& widget) {
         const float high = view->convertToNodeSpace(rect.origin + engine::Vec2(0.f, rect.size.height)).y;
         const float viewHeight = view->getContentSize().height;
         float shift = 0.f;
-        if (high > viewHeight) {
-            shift = viewHeight - high;
-        } else if (low < 0.f) {
-            shift = -low;
+        if (high + kMargin > viewHeight) {
+            shift = viewHeight - high - kMargin;
+        } else if (low - kMargin < 0.f) {
+            shift = kMargin - low;
         }
         engine::Node* inner = view->getInnerContainer();
         const float lowest = viewHeight - view->getInnerContainerSize().height;

@@ -206,6 +206,22 @@ TEST_F(FocusTest, ADialogKeepsTheFocusAndGivesItBack) {
     EXPECT_EQ(focused(), "btnReset");
 }
 
+// A deck below the list's view is scrolled into it when the focus reaches it.
+TEST_F(FocusTest, TheFocusScrollsTheDeckListToTheFocusedDeck) {
+    auto* decks = addTo<SkinLayer>(m_scene);
+    stepFrames(1);
+    ASSERT_TRUE(decks->isFadeShown()) << "the last row starts below the view";
+    const engine::Node* view = at(decks, {"scContent"});
+    const engine::Rect shown = FocusList::worldRect(*view);
+    walk("shift+tab", 2); // the close button, then round to the last deck
+    const engine::Rect cell = FocusList::worldRect(*decks->focus().current());
+    EXPECT_GE(cell.getMinY(), shown.getMinY() - 0.5f);
+    EXPECT_LE(cell.getMaxY(), shown.getMaxY() + 0.5f);
+    EXPECT_FALSE(decks->isFadeShown()) << "the list is at its foot";
+    walk("tab", 2); // round to the close button, then the first deck
+    EXPECT_LE(FocusList::worldRect(*decks->focus().current()).getMaxY(), shown.getMaxY() + 0.5f);
+}
+
 // Return and Space press the focused button; what is said names it and, for a switch, its state.
 TEST_F(FocusTest, ReturnAndSpacePressTheFocusedButtonAndItIsSaid) {
     auto* menu = addTo<MenuScene>(m_scene);
