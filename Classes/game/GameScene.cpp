@@ -5,6 +5,7 @@
 #include "GameSettings.h"
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "ScratchProfile.h"
 #include "XSoundEngine.h"
 #include "card/CCard.h"
 #include "game/DailyDeal.h"
@@ -12,12 +13,14 @@
 #include "game/rules/Expectimax.h"
 #include "ui/HelpLayer.h"
 #include "ui/LevelUpDialog.h"
+#include "ui/MenuScene.h"
 #include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
 #include "ui/UnlockCardDialog.h"
 #include "ui/UnlockThemeDialog.h"
 
 #include "engine/io/SettingsStore.h"
+#include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -63,6 +66,45 @@ Scene* GameScene::createScene() {
     return scene;
 }
 
+Scene* GameScene::createWatchScene() {
+    auto scratch = std::make_unique<ScratchProfile>();
+    scratch->install();
+    Scene* scene = Scene::create();
+    auto* screen = new GameScene(std::move(scratch));
+    if (!screen->init()) {
+        delete screen; // its profile goes with it
+        return scene;
+    }
+    screen->autorelease();
+    scene->addChild(screen);
+    return scene;
+}
+
+bool GameScene::leaveWatch() {
+    if (m_mode != Mode::Watch || m_watchLeft) {
+        return true;
+    }
+    if (Director::getInstance()->isInTransition()) {
+        m_watchLeaveWanted = true; // the menu is still fading out: leave once it has gone
+        return true;
+    }
+    m_watchLeft = true;
+    // Nothing of the demo runs on (no link credits its profile, no timer fires), and nothing
+    // reaches it as the player's play screen while it fades out.
+    cleanup();
+    m_profileEvents.clear();
+    if (m_game->getGameScene() == this) {
+        m_game->setGameScene(nullptr);
+    }
+    m_registered = false;
+    if (s_instance == this) {
+        s_instance = nullptr;
+    }
+    m_scratch->uninstall();
+    Director::getInstance()->replaceSceneWithFade(MenuScene::createScene(), MenuScene::kFadeSeconds);
+    return true;
+}
+
 GameScene* GameScene::create() {
     auto* screen = new GameScene();
     if (!screen->init()) {
@@ -74,6 +116,9 @@ GameScene* GameScene::create() {
 }
 
 GameScene::GameScene() : m_drag(*this) {}
+
+GameScene::GameScene(std::unique_ptr<ScratchProfile> scratch)
+    : m_scratch(std::move(scratch)), m_mode(Mode::Watch), m_drag(*this) {}
 
 GameScene* GameScene::getInstance() {
     return s_instance;
@@ -192,7 +237,11 @@ bool GameScene::init() {
 
     s_instance = this;
     focus().hide(); // the column cursor has the keys until Tab asks for the buttons
-    utils->showBanner();
+    if (m_mode == Mode::Watch) {
+        buildWatch();
+    } else {
+        utils->showBanner();
+    }
     schedule([this](double dt) { videoStatusCheck(dt); }, kVideoCheckInterval, "videoStatusCheck");
     scheduleUpdate();
     // The rules' timings are the 1x values; the player's speed runs every action of the screen.
@@ -243,8 +292,10 @@ Color3B GameScene::chainColor(int chainCount) {
 }
 
 void GameScene::update(double dt) {
-    // Time on the board counts as play; a pause screen over it does not.
-    if (!m_gameEnded && m_game->getPauseLayer() == nullptr) {
+    if (m_mode == Mode::Watch) {
+        stepWatch(dt);
+    } else if (!m_gameEnded && m_game->getPauseLayer() == nullptr) {
+        // Time on the board counts as play; a pause screen over it does not.
         Statistics::getInstance()->addPlayTime(dt);
     }
     m_hud.tick();
@@ -383,6 +434,10 @@ void GameScene::showHint() {
 }
 
 void GameScene::upgradeLv() {
+    if (m_mode == Mode::Watch) {
+        updateLvStatus(); // the demo's progress is no one's: nothing to announce
+        return;
+    }
     playEffect("LevelUp2.wav");
     spoken::say(spoken::levelUp(m_game->getLevel()), false);
     if (LevelUpDialog* dialog = LevelUpDialog::create()) {
@@ -392,6 +447,10 @@ void GameScene::upgradeLv() {
 }
 
 void GameScene::showUnlockCard(int num) {
+    if (m_mode == Mode::Watch) {
+        updateLvStatus(); // the demo's progress is no one's: nothing to announce
+        return;
+    }
     playEffect("LevelUp2.wav");
     if (UnlockCardDialog* dialog = UnlockCardDialog::create()) {
         dialog->setCard(num);
@@ -401,6 +460,10 @@ void GameScene::showUnlockCard(int num) {
 }
 
 void GameScene::showUnlockTheme(int theme) {
+    if (m_mode == Mode::Watch) {
+        updateLvStatus(); // the demo's progress is no one's: nothing to announce
+        return;
+    }
     playEffect("Achievement03.wav");
     if (UnlockThemeDialog* dialog = UnlockThemeDialog::create()) {
         dialog->setUnlockId(theme);

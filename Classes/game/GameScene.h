@@ -6,6 +6,7 @@
 #include "game/CardDrag.h"
 #include "game/GameHud.h"
 #include "game/HintButton.h"
+#include "game/MoveSearch.h"
 #include "game/RunningMoves.h"
 #include "game/rules/Game.h"
 #include "game/rules/GameRecord.h"
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,7 @@ class Text;
 } // namespace engine
 
 class CCard;
+class ScratchProfile;
 
 // The play screen: four columns of cards dealt one at a time, merging, discard and undo and the
 // saved game; the heads-up display is its GameHud. Built once from "csb/game.csb" (or "csb/gameX.csb")
@@ -59,9 +62,17 @@ public:
     static constexpr float kVideoCheckInterval = 10.f;
     static constexpr float kResultDelay = 3.f; // from the end of a game to the result screen
 
+    // What the screen is for: the player's game, or a game it only shows (the demo) on a
+    // profile and store of its own (ScratchProfile) that nothing of the player's sees.
+    enum class Mode { Play, Watch };
+
     static engine::Scene* createScene();
     // Null when init fails.
     static GameScene* create();
+    // The demo: a fresh deal played by the strong player at the player's animation speed on a
+    // copy of the player's profile, until the first touch or key (then the menu comes back).
+    static engine::Scene* createWatchScene();
+    Mode getMode() const { return m_mode; }
     // The one live play screen, or null.
     static GameScene* getInstance();
     ~GameScene() override;
@@ -139,8 +150,11 @@ public:
     // the column cursor, Down and Return place there; Shift+1-4 say a column, b the board, s
     // the score. Escape raises the exit request.
     bool onKey(const std::string& key);
-    bool onBackKey() override { return false; }
+    bool onBackKey() override { return m_mode == Mode::Watch && leaveWatch(); }
     bool onReturnKey() override {
+        if (m_mode == Mode::Watch) {
+            return leaveWatch();
+        }
         placeAtCursor();
         return true;
     }
@@ -157,8 +171,9 @@ public:
     // Tab, Shift+Tab and Up walk the screen's buttons (pause, discard, undo, help, hint) and
     // Return presses the focused one while its ring shows; the arrows, Down and Space stay the
     // column cursor's and the pause's, and hand Return back to the cursor.
+    // In the demo every key is the one that stops it.
     bool takesFocusKey(const std::string& key) const override {
-        return key == "tab" || key == "shift+tab" || key == "up" || key == "return";
+        return m_mode == Mode::Play && (key == "tab" || key == "shift+tab" || key == "up" || key == "return");
     }
     bool isFocusable(const engine::Widget& widget) const override;
     // The one-line notice over the board: shown for a refusal, then fading out by itself.
@@ -234,6 +249,7 @@ public:
 protected:
     // Out of line: the members hold a card reference, and CCard is only declared here.
     GameScene();
+    explicit GameScene(std::unique_ptr<ScratchProfile> scratch);
 
 private:
     // The gestures move the card in hand and light and choose its targets.
@@ -326,6 +342,23 @@ private:
     void showCursor();
     // The cursor's and the spoken keys (see onKey).
     bool onCursorKey(const std::string& key);
+
+    // The demo (GameSceneWatch.cpp)
+    void buildWatch();
+    // Plays the strong player's next move once the board is quiet and the pause after the last
+    // move has passed; its search runs meanwhile.
+    void stepWatch(double dt);
+    // Back to the menu (once): the screen stops where it is and the player's profile returns.
+    bool leaveWatch();
+
+    // First, so it goes last: the demo's profile, which the connections below and the card
+    // nodes may still reach while they go. Null on the player's own screen.
+    std::unique_ptr<ScratchProfile> m_scratch;
+    Mode m_mode = Mode::Play;
+    MoveSearch m_watchSearch;
+    double m_watchPause = 0.0; // seconds at 1x speed still to wait before the next move
+    bool m_watchLeft = false;
+    bool m_watchLeaveWanted = false; // asked while the menu still faded out
 
     // Widgets (found in init; owned by the node tree)
     WidgetFinder m_finder;

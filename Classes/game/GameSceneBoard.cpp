@@ -141,6 +141,9 @@ void GameScene::nextCard() {
 }
 
 void GameScene::showCard(CardNum kind) {
+    if (m_mode == Mode::Watch) {
+        return; // the demo shows no card's tutorial
+    }
     playEffect("Achievement03.wav");
     if (CardLayer* layer = CardLayer::create()) {
         addChild(layer, kTutorialZOrder);

@@ -84,15 +84,16 @@ void GameScene::startGame() {
     m_mPanCurrent->setPosition(m_currentPanelHome);
     updateLvStatus();
     showDailyBadge();
-    // A daily game of another day is over for good: today's deal starts.
-    if (m_game->getGmaeStatus() == kStatusPlaying && (!m_game->isDaily() || readDailyRandom())) {
+    // A daily game of another day is over for good: today's deal starts. The demo always deals.
+    if (m_mode == Mode::Play && m_game->getGmaeStatus() == kStatusPlaying &&
+        (!m_game->isDaily() || readDailyRandom())) {
         loadGame();
     } else {
         newGame();
     }
     m_hud.showScores();
     spoken::say(GameUtils::getInstance()->i18N("SAY_GAME") + ". " + spoken::hand(m_model));
-    if (m_game->getTopScore() < 1) {
+    if (m_mode == Mode::Play && m_game->getTopScore() < 1) {
         if (GuideLayer* guide = GuideLayer::create()) {
             addChild(guide, kGuideZOrder);
         }
@@ -115,6 +116,11 @@ void GameScene::newGame() {
         counters.level = daily::kDealLevel;
         m_model.start(counters, &m_dailyRandom);
         m_model.counters().level = m_game->getLevel();
+    } else if (m_mode == Mode::Watch) {
+        // A deal of its own, so the demo neither shows nor uses up the player's next cards.
+        constexpr std::uint64_t kWatchSalt = 0x9e3779b97f4a7c15ULL;
+        m_dailyRandom = rules::DealRandom(KaCardGame::dealRandom().state() ^ kWatchSalt);
+        m_model.start(profileCounters(), &m_dailyRandom);
     } else {
         m_model.start(profileCounters(), &KaCardGame::dealRandom());
     }
@@ -322,7 +328,9 @@ void GameScene::endGame() {
         Sequence::create({DelayTime::create(kResultDelay), CallFunc::create([this] { showResultScreen(); })});
     wait->setTag(kResultTag);
     runAction(wait);
-    GameUtils::getInstance()->showInterstitial({});
+    if (m_mode == Mode::Play) {
+        GameUtils::getInstance()->showInterstitial({});
+    }
 }
 
 // What the credits recorded with the ending move brought, shown as the game ends: the level
@@ -344,6 +352,10 @@ void GameScene::announceStoredEnd() {
 }
 
 void GameScene::showResultScreen() {
+    if (m_mode == Mode::Watch) {
+        leaveWatch();
+        return;
+    }
     if (PauseLayer* result = PauseLayer::create()) {
         addChild(result, kResultZOrder);
         result->gameOver();

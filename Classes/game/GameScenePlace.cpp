@@ -57,6 +57,9 @@ constexpr const char* kPopHolderName = "chainPopHolder";
 } // namespace
 
 rules::DealView GameScene::dealView() {
+    if (m_mode == Mode::Watch) {
+        return rules::DealView{m_game->getScore(), m_game->getLevel(), &m_dailyRandom};
+    }
     if (m_game->isDaily()) {
         return rules::DealView{m_game->getScore(), daily::kDealLevel, &m_dailyRandom};
     }

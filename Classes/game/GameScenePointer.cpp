@@ -176,6 +176,9 @@ bool GameScene::isCovered() const {
 }
 
 bool GameScene::onKey(const std::string& key) {
+    if (m_mode == Mode::Watch) {
+        return leaveWatch();
+    }
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '0' + kColumns) {
         chooseColumn(key[0] - '1');
         return true;

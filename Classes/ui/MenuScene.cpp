@@ -16,8 +16,10 @@
 #include "ui/TextButton.h"
 
 #include "engine/app/PlatformServices.h"
+#include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
+#include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
@@ -71,11 +73,13 @@ bool MenuScene::init() {
         m_finder, root, {kPlayTag, kSkinTag, kRateTag, kSoundTag},
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
-    // The star rates the game in the app store. Without a store the statistics are the row's
-    // button alone, and the star's place stays free (showStarPlace) for what takes it there.
+    // The star rates the game in the app store. Without a store its place is Watch, the demo.
     m_starRates = starRates();
-    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", "MENU_RATE");
-    showStarPlace(m_starRates);
+    m_panel.addLabels("MENU_PLAY", "MENU_DECKS", m_starRates ? "MENU_RATE" : "MENU_WATCH");
+    if (!m_starRates) {
+        showWatchIcon();
+    }
+    showStarPlace(true);
     showIdentity(m_pan);
 
     const auto onExtra = [this](engine::Ref* sender, engine::TouchEventType type) {
@@ -123,6 +127,16 @@ void MenuScene::showStarPlace(bool shown) {
     } else if (shown && m_decksX != 0.f) {
         decks->setPositionX(m_decksX);
         m_decksX = 0.f;
+    }
+}
+
+void MenuScene::showWatchIcon() {
+    engine::Node* star = m_pan->getChildByName("mBtnRestart");
+    if (auto* icon =
+            star != nullptr ? dynamic_cast<engine::ImageView*>(star->getChildByName("imgIcon")) : nullptr) {
+        if (!icon->loadTexture("icon_watch.png")) {
+            engine::logWarning("MenuScene: the Watch button keeps the star's icon");
+        }
     }
 }
 
@@ -219,6 +233,8 @@ void MenuScene::btnTouched(engine::Ref* sender, engine::TouchEventType type) {
     case kRateTag:
         if (m_starRates) {
             GameUtils::getInstance()->praise();
+        } else {
+            watch();
         }
         break;
     default:
@@ -261,6 +277,16 @@ void MenuScene::startPlay(bool daily) {
     KaCardGame::getInstance()->setDaily(daily);
     registerWithProfile(false);
     engine::Director::getInstance()->replaceSceneWithFade(GameScene::createScene(), kFadeSeconds);
+}
+
+// The demo plays on a profile of its own (GameScene::createWatchScene), so the menu lets go of
+// the player's as it does for Play.
+void MenuScene::watch() {
+    if (engine::Director::getInstance()->isInTransition()) {
+        return;
+    }
+    registerWithProfile(false);
+    engine::Director::getInstance()->replaceSceneWithFade(GameScene::createWatchScene(), kFadeSeconds);
 }
 
 void MenuScene::refreshTexts() {

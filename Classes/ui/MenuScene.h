@@ -11,8 +11,8 @@
 
 #include <vector>
 
-// The title screen, the first scene: play, skins, rate and the sound switch, coloured by the
-// current theme. Registered with the profile from init until play is pressed.
+// The title screen, the first scene: play, skins, rate (or watch the demo) and the sound switch, coloured by
+// the current theme. Registered with the profile from init until play is pressed.
 class KaCardGame;
 namespace engine {
 class Text;
@@ -61,6 +61,9 @@ private:
     // A line at the foot of the menu when the settings store cannot keep progress.
     void showStoreNotice();
     void showIdentity(engine::Node* pan);
+    // The demo (Watch, in the star's place where no store takes a rating).
+    void watch();
+    void showWatchIcon();
     // Shows or hides the star, the third of the big buttons, and lays out the row it shares
     // with Decks.
     void showStarPlace(bool shown);
@@ -70,7 +73,7 @@ private:
     engine::Text* m_txtBest = nullptr;
     MenuPanel m_panel;
     engine::Node* m_pan = nullptr;
-    // Whether the star asks for a rating (an app store is there); without a store it is hidden.
+    // Whether the star asks for a rating (an app store is there); without a store it is Watch.
     bool m_starRates = false;
     float m_decksX = 0.f; // Decks' own x while it stands alone in the middle, else 0
     // The row below the big buttons: statistics, daily deal and settings.

@@ -701,6 +701,26 @@ std::unique_ptr<SettingsStore> SettingsStore::openInMemory(const std::string& pa
     return store;
 }
 
+std::unique_ptr<SettingsStore> SettingsStore::copyInMemory() {
+    std::unique_ptr<SettingsStore> copy(new SettingsStore());
+    copy->m_path = ":memory:";
+    copy->m_impl = std::make_unique<Impl>();
+    copy->m_impl->path = ":memory:";
+    sqlite3_open(":memory:", &copy->m_impl->db);
+    {
+        // The live connection: what its write-ahead log holds is copied too.
+        std::lock_guard lock(m_impl->mutex);
+        sqlite3_backup* backup = sqlite3_backup_init(copy->m_impl->db, "main", m_impl->db, "main");
+        const bool done = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        if (sqlite3_backup_finish(backup) != SQLITE_OK || !done) {
+            logWarning("Settings store: the copy in memory of %s starts empty (%s)", m_path.c_str(),
+                       sqlite3_errmsg(copy->m_impl->db));
+        }
+    }
+    copy->m_impl->configure();
+    return copy;
+}
+
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std::string* why) {
     OpenCheck check = checkFile(path);
     if (check.damaged) {

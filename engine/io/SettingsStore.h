@@ -51,6 +51,12 @@ public:
     static std::unique_ptr<SettingsStore> open(const std::string& path, std::string* why = nullptr);
     ~SettingsStore();
 
+    // A store in memory holding a copy of everything this one holds now, for a screen that
+    // plays with the player's settings but must leave their store untouched (the demo, the
+    // review of a game). It reads the same values and keeps whatever is written to it until it
+    // goes; nothing reaches this store or its file.
+    std::unique_ptr<SettingsStore> copyInMemory();
+
     bool getBoolForKey(const std::string& key, bool defaultValue = false);
     int getIntegerForKey(const std::string& key, int defaultValue = 0);
     float getFloatForKey(const std::string& key, float defaultValue = 0.f);

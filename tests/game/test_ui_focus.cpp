@@ -87,7 +87,8 @@ TEST_F(FocusTest, TabWalksEveryButtonInReadingOrderAndRoundShiftTabBack) {
     const std::vector<FocusCase> cases = {
         {"menu",
          [](engine::Scene* s) { addTo<MenuScene>(s); },
-         {"mBtnPlay", "mBtnSkin", "btnStats", "btnDaily", "btnSettings", "imgSound", "mBtnPlay"}},
+         {"mBtnPlay", "mBtnSkin", "mBtnRestart", "btnStats", "btnDaily", "btnSettings", "imgSound",
+          "mBtnPlay"}},
         {"pause", [](engine::Scene* s) { addTo<PauseLayer>(s); }, bigButtons},
         {"result", [](engine::Scene* s) { addTo<PauseLayer>(s)->gameOver(); }, bigButtons},
         {"settings",
@@ -227,7 +228,7 @@ TEST_F(FocusTest, ReturnAndSpacePressTheFocusedButtonAndItIsSaid) {
     auto* menu = addTo<MenuScene>(m_scene);
     stepFrames(1);
     EXPECT_EQ(menu->spokenFocus(*menu->focus().current()), "Play, button");
-    walk("tab", 5);
+    walk("tab", 6);
     ASSERT_EQ(focused(), "btnSettings");
     key("return");
     auto* settings = dynamic_cast<SettingsLayer*>(top());

@@ -142,6 +142,14 @@ const std::vector<Screen>& screens() {
         {"stats", openStats},
         {"settings", [](katest::UiTest& t) { addMenu(t)->addChild(SettingsLayer::create(), 900); }},
         {"daily", openDaily},
+        // The demo ten seconds in, from a player at level 6 like the others.
+        {"watch",
+         [](katest::UiTest& t) {
+             engine::Director::getInstance()->replaceScene(GameScene::createWatchScene());
+             katest::stepFrames(2);
+             t.m_scene = engine::Director::getInstance()->getRunningScene();
+         },
+         600},
     };
     return list;
 }
@@ -240,7 +248,7 @@ TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
         }
         for (const Screen& screen : screens()) {
             SCOPED_TRACE(screen.name);
-            if (std::string(screen.name) == "daily") {
+            if (std::string(screen.name) == "daily" || std::string(screen.name) == "watch") {
                 continue; // the bare play screen: its scene file is not among the damaged ones
             }
             startPlayer();

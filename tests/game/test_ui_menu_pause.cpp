@@ -7,7 +7,6 @@
 #include "ui/MenuScene.h"
 #include "ui/PauseLayer.h"
 #include "ui/SkinLayer.h"
-#include "ui/StatsLayer.h"
 
 #include "engine/app/PlatformServices.h"
 #include "engine/ui/Text.h"
@@ -165,42 +164,30 @@ TEST_F(MenuTest, SkinsOpensOverTheMenuAndAThemeChosenThereRecoloursIt) {
     EXPECT_EQ(at(menu, {"mPan", "mBtnPlay", "mImgPlayBg"})->getColor(), palette(2, 2));
 }
 
-// Visible texts below `node` that read `text`.
-int visibleTexts(const engine::Node* node, const std::string& text) {
-    if (!node->isVisible()) {
-        return 0;
-    }
-    const auto* label = dynamic_cast<const engine::Text*>(node);
-    int count = label != nullptr && label->getString() == text ? 1 : 0;
-    for (const engine::Node* child : node->getChildren()) {
-        count += visibleTexts(child, text);
-    }
-    return count;
-}
-
 // Where there is an app store the star asks the app side for the rating page; where there is
-// none (the desktop) it is hidden and Decks stands alone under Play, so the statistics have one
-// entry on the menu, the row's.
-TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndIsHiddenElsewhere) {
-    MenuScene* menu = openMenu();
-    const auto midX = [&menu](const char* name) {
-        return at(menu, {"mPan", name})->getBoundingBox().getMidX();
-    };
-    EXPECT_FALSE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
-    EXPECT_NEAR(midX("mBtnSkin"), midX("mBtnPlay"), 0.5f);
-    EXPECT_EQ(visibleTexts(menu, i18n("BTN_STATS")), 1);
-    tap(at(menu, {"mPan", "mBtnRestart"}));
-    EXPECT_EQ(topChild<StatsLayer>(menu), nullptr);
-    menu->removeFromParent();
-
-    engine::setPlatformService(engine::PlatformService::STORE, true);
-    menu = openMenu();
-    engine::resetPlatformServices();
-    EXPECT_TRUE(at(menu, {"mPan", "mBtnRestart"})->isVisible());
-    EXPECT_LT(midX("mBtnSkin"), midX("mBtnPlay") - 50.f) << "Decks and the star share the row";
-    tap(at(menu, {"mPan", "mBtnRestart"}));
-    EXPECT_EQ(jniInteraction::getRequestCount("praise"), 1);
-    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), m_scene);
+// none (the desktop) its place is Watch, the demo, with its own icon and label.
+TEST_F(MenuTest, TheStarRatesWhereThereIsAStoreAndWatchesElsewhere) {
+    for (const bool store : {true, false}) {
+        engine::setPlatformService(engine::PlatformService::STORE, store);
+        MenuScene* menu = openMenu();
+        engine::resetPlatformServices();
+        const auto midX = [&menu](const char* name) {
+            return at(menu, {"mPan", name})->getBoundingBox().getMidX();
+        };
+        engine::Node* star = at(menu, {"mPan", "mBtnRestart"});
+        EXPECT_TRUE(star->isVisible());
+        EXPECT_LT(midX("mBtnSkin"), midX("mBtnPlay") - 50.f) << "Decks and the star's place share the row";
+        EXPECT_EQ(textOf(menu, {"mPan", "mBtnRestart", "txtLabel"}),
+                  i18n(store ? "MENU_RATE" : "MENU_WATCH"));
+        EXPECT_EQ(showsFile(at(star, {"imgIcon"}), "icon_watch.png"), !store);
+        const int praised = jniInteraction::getRequestCount("praise");
+        tap(star);
+        EXPECT_EQ(jniInteraction::getRequestCount("praise"), praised + (store ? 1 : 0));
+        EXPECT_EQ(engine::Director::getInstance()->isInTransition(), !store) << "Watch fades to the demo";
+        if (store) {
+            menu->removeFromParent();
+        }
+    }
 }
 
 class PauseTest : public katest::UiTest {
