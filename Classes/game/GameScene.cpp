@@ -1,6 +1,5 @@
 // The play screen's building, theme colours and the dialogs it opens.
 #include "game/GameScene.h"
-#include "game/Spoken.h"
 
 #include "GameSettings.h"
 #include "GameUtils.h"
@@ -439,7 +438,6 @@ void GameScene::upgradeLv() {
         return;
     }
     playEffect("LevelUp2.wav");
-    spoken::say(spoken::levelUp(m_game->getLevel()), false);
     if (LevelUpDialog* dialog = LevelUpDialog::create()) {
         DialogFrame::present(this, dialog, kLevelUpZOrder);
     }

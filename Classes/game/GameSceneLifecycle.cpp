@@ -357,8 +357,8 @@ void GameScene::showResultScreen() {
         return;
     }
     if (PauseLayer* result = PauseLayer::create()) {
+        result->gameOver(); // first, so that it opens as the result and says so
         addChild(result, kResultZOrder);
-        result->gameOver();
     }
     cleanGame();
 }

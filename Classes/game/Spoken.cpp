@@ -2,8 +2,12 @@
 
 #include "GameUtils.h"
 
+#include "engine/scene/Node.h"
 #include "engine/speech/Speech.h"
+#include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace spoken {
@@ -17,6 +21,65 @@ std::string text(const char* key) {
 // Kind k shows 2^k; 15 is the wild card and 16 the bomb.
 constexpr int kWild = 15;
 constexpr int kBomb = 16;
+
+// Texts whose middles lie closer than this (design units) in height read as one line.
+constexpr float kSameLine = 12.f;
+
+struct Piece {
+    float x = 0.f;
+    float y = 0.f;
+    std::string text;
+};
+
+// A node shown on screen as far as `root` goes: it and every ancestor below `root` visible.
+bool visibleUpTo(const engine::Node* node, const engine::Node* root) {
+    for (; node != nullptr; node = node->getParent()) {
+        if (!node->isVisible()) {
+            return false;
+        }
+        if (node == root) {
+            return true;
+        }
+    }
+    return true;
+}
+
+// A widget that takes touches and answers them: a button, not a backdrop that only swallows.
+bool isButton(const engine::Node* node) {
+    const auto* widget = dynamic_cast<const engine::Widget*>(node);
+    return widget != nullptr && widget->isTouchEnabled() && widget->getTouchEventListener() != nullptr;
+}
+
+void collect(const engine::Node* node, std::vector<Piece>& pieces) {
+    if (!node->isVisible() || isButton(node)) {
+        return;
+    }
+    if (const auto* label = dynamic_cast<const engine::Text*>(node);
+        label != nullptr && !label->getString().empty()) {
+        const engine::Size& size = label->getContentSize();
+        const engine::Vec2 middle =
+            label->convertToWorldSpace(engine::Vec2(size.width / 2.f, size.height / 2.f));
+        pieces.push_back(Piece{middle.x, middle.y, label->getString()});
+    }
+    for (const engine::Node* child : node->getChildren()) {
+        collect(child, pieces);
+    }
+}
+
+bool endsSentence(const std::string& text) {
+    return !text.empty() && std::string(".!?:;").find(text.back()) != std::string::npos;
+}
+
+// Appends `part` as a sentence of its own ("a. b", or "a! b" when `a` ends one itself).
+void addSentence(std::string& out, const std::string& part) {
+    if (part.empty()) {
+        return;
+    }
+    if (!out.empty()) {
+        out += endsSentence(out) ? " " : ". ";
+    }
+    out += part;
+}
 
 } // namespace
 
@@ -142,6 +205,42 @@ std::string gameOver(int score) {
 
 std::string levelUp(int level) {
     return fill(text("SAY_LEVEL_UP"), {std::to_string(level)});
+}
+
+std::string shown(const engine::Node* root) {
+    if (root == nullptr || !visibleUpTo(root, root)) {
+        return "";
+    }
+    std::vector<Piece> pieces;
+    collect(root, pieces);
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.y > b.y; });
+    std::string out;
+    for (std::size_t first = 0; first < pieces.size();) {
+        std::size_t end = first + 1;
+        while (end < pieces.size() && std::abs(pieces[first].y - pieces[end].y) < kSameLine) {
+            ++end;
+        }
+        std::stable_sort(pieces.begin() + static_cast<std::ptrdiff_t>(first),
+                         pieces.begin() + static_cast<std::ptrdiff_t>(end),
+                         [](const Piece& a, const Piece& b) { return a.x < b.x; });
+        std::string line;
+        for (std::size_t i = first; i < end; ++i) {
+            line += (i > first ? " " : "") + pieces[i].text;
+        }
+        // A text of several lines says each as a sentence.
+        std::size_t start = 0;
+        for (std::size_t cut = line.find('\n'); cut != std::string::npos; cut = line.find('\n', start)) {
+            addSentence(out, line.substr(start, cut - start));
+            start = cut + 1;
+        }
+        addSentence(out, line.substr(start));
+        first = end;
+    }
+    return out;
+}
+
+void opened(const std::string& sentence, bool byPlayer) {
+    say(sentence, byPlayer);
 }
 
 std::string button(const std::string& label) {

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Node;
+} // namespace engine
+
 // The sentences the game says for a player who plays by ear, built from the text table (so in
 // the player's language) and the rules model: the card in hand, what a move did, a column, the
 // board, the score. Each takes what it tells; none reads the screen.
@@ -36,6 +40,17 @@ std::string status(const rules::Counters& counters);
 std::string gameOver(int score);
 // "Level up: level 5".
 std::string levelUp(int level);
+// What a screen or dialog shows, as a listener hears it when it opens: the visible texts under
+// `root` in reading order (top to bottom; texts side by side on one line, left to right, joined
+// by a space), each line a sentence. The labels of buttons (widgets that take touches and
+// answer them) are left out: the focus says those as it reaches them.
+std::string shown(const engine::Node* root);
+// Says a screen's or dialog's opening sentence. `byPlayer`: the player opened it, so what is
+// still being said is stale; one the game raises after a move (a level-up, an unlock, a notice)
+// waits for the move's sentence. A sentence said right after this one (the focused button)
+// should not interrupt it.
+void opened(const std::string& sentence, bool byPlayer);
+
 // A focused button: "Play, button"; a switch: "Sound: on, switch".
 std::string button(const std::string& label);
 std::string toggle(const std::string& label, bool on);

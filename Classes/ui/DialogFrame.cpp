@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 
 #include "engine/ui/ImageView.h"
@@ -109,6 +110,15 @@ bool DialogFrame::initFrame(const std::string& sceneFile) {
         m_root->setPositionY(m_root->getPositionY() + kTallRaise);
     }
     return true;
+}
+
+void DialogFrame::onEnter() {
+    engine::Layer::onEnter();
+    spoken::opened(spokenOpening(), openedByPlayer());
+}
+
+std::string DialogFrame::spokenOpening() const {
+    return spoken::shown(m_root);
 }
 
 void DialogFrame::bindClose(engine::Node* panel) {

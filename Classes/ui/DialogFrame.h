@@ -45,6 +45,9 @@ public:
     bool onReturnKey() override;
     engine::Widget* mainButton() const override { return m_panClose; }
 
+    // Says what the dialog shows as it opens (see spokenOpening).
+    void onEnter() override;
+
     engine::Node* getRoot() const { return m_root; }
     engine::Widget* getCloseButton() const { return m_panClose; }
 
@@ -59,6 +62,11 @@ protected:
     void bindButton(engine::Widget* button);
     // A released button other than the close button; nothing by default.
     virtual void onButtonReleased(engine::Widget* sender);
+    // The sentence said as the dialog opens: its texts in reading order, buttons left out.
+    virtual std::string spokenOpening() const;
+    // Whether the player opened the dialog (what is being said is then stale) rather than the
+    // game after a move; the game's own by default.
+    virtual bool openedByPlayer() const { return false; }
     // Runs right after the close button has removed the dialog.
     virtual void onClosed() {}
     // Removes the dialog from its parent, then runs onClosed, then shows the next waiting dialog.

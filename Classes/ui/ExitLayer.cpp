@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "game/Spoken.h"
 #include "ui/DialogFrame.h"
 
 #include "engine/scene/Director.h"
@@ -69,4 +70,9 @@ bool ExitLayer::onBackKey() {
 
 bool ExitLayer::onReturnKey() {
     return onBackKey();
+}
+
+void ExitLayer::onEnter() {
+    engine::Layer::onEnter();
+    spoken::opened(spoken::shown(this), true);
 }

@@ -17,6 +17,8 @@ public:
     // Null when init fails.
     static ExitLayer* create();
     bool init() override;
+    // Says the screen's name and what it shows as it opens.
+    void onEnter() override;
     ~ExitLayer() override;
 
     // Escape and Return both answer no.

@@ -1,6 +1,7 @@
 #include "ui/HelpLayer.h"
 
 #include "KaCardGame.h"
+#include "game/Spoken.h"
 
 #include "engine/app/PlatformServices.h"
 #include "engine/app/Runtime.h"
@@ -140,6 +141,10 @@ void HelpLayer::showPage(int page) {
         m_pages[static_cast<std::size_t>(i)]->setVisible(i == m_page);
     }
     m_txtPage->setString(std::to_string(m_page + 1) + " / " + std::to_string(count));
+    if (isRunning()) {
+        const std::string topics = spoken::shown(m_pages[static_cast<std::size_t>(m_page)]);
+        spoken::say(topics.empty() ? m_txtPage->getString() : m_txtPage->getString() + ". " + topics);
+    }
 }
 
 void HelpLayer::onButtonReleased(engine::Widget* sender) {

@@ -16,10 +16,11 @@ public:
 
     int getPageCount() const { return static_cast<int>(m_pages.size()); }
     int getPage() const { return m_page; }
-    // Shows page `page` (wrapped round at both ends).
+    // Shows page `page` (wrapped round at both ends); once the dialog is open, says it.
     void showPage(int page);
 
 protected:
+    bool openedByPlayer() const override { return true; }
     void onButtonReleased(engine::Widget* sender) override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "game/Spoken.h"
 
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -25,12 +26,17 @@ bool LevelUpDialog::init() {
     m_txtTitle->setString(text("LEVEL UP"));
     m_txtDesc = find<engine::Text>(m_pan, "txtDesc");
     // The level just reached, under the title.
-    m_txtDesc->setString(text("Level") + " " + std::to_string(KaCardGame::getInstance()->getLevel()));
+    m_level = KaCardGame::getInstance()->getLevel();
+    m_txtDesc->setString(text("Level") + " " + std::to_string(m_level));
     m_txtDesc2 = find<engine::Text>(m_pan, "txtDesc2");
     m_txtDesc2->setString(text("LevelUpDesc"));
     bindClose(m_pan);
     setTheme(KaCardGame::getInstance()->getCardTheme());
     return true;
+}
+
+std::string LevelUpDialog::spokenOpening() const {
+    return spoken::levelUp(m_level) + ". " + m_txtDesc2->getString();
 }
 
 void LevelUpDialog::onClosed() {

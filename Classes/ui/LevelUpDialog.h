@@ -14,6 +14,9 @@ public:
 
 protected:
     void onClosed() override;
+    // "Level up: level 5. You reached a new level…"
+    std::string spokenOpening() const override;
 
     engine::Text* m_txtDesc2 = nullptr;
+    int m_level = 0; // the level reached, as shown
 };

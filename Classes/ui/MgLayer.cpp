@@ -175,3 +175,8 @@ std::string MgLayer::spokenFocus(const engine::Widget& widget) const {
     }
     return KeyTarget::spokenFocus(widget);
 }
+
+void MgLayer::onEnter() {
+    engine::Layer::onEnter();
+    spoken::opened(spoken::shown(this), true);
+}

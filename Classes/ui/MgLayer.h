@@ -31,6 +31,8 @@ public:
     // Null when init fails.
     static MgLayer* create();
     bool init() override;
+    // Says the screen's name and what it shows as it opens.
+    void onEnter() override;
     static std::string storePageLink();
 
 private:

@@ -6,6 +6,7 @@
 #include "KaCardGame.h"
 #include "game/DailyDeal.h"
 #include "game/GameScene.h"
+#include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/MenuScene.h"
@@ -161,6 +162,27 @@ void PauseLayer::gameOver() {
     }
     m_panLvProgress->setVisible(true);
     refreshTexts();
+    if (isRunning()) {
+        spoken::opened(spokenOpening(), false);
+    }
+}
+
+void PauseLayer::onEnter() {
+    engine::Layer::onEnter();
+    // The result screen comes by itself after the game's end; the pause screen by the player.
+    spoken::opened(spokenOpening(), !m_gameOver);
+}
+
+std::string PauseLayer::spokenOpening() const {
+    KaCardGame* profile = KaCardGame::getInstance();
+    const std::string score = spoken::number(profile->getScore());
+    const std::string best = spoken::number(shownBest());
+    if (!m_gameOver) {
+        return spoken::fill(GameUtils::getInstance()->i18N("SAY_PAUSED"), {score, best});
+    }
+    const std::string result = spoken::fill(GameUtils::getInstance()->i18N("SAY_RESULT"),
+                                            {score, best, std::to_string(profile->getLevel())});
+    return m_newBest ? result + ". " + GameUtils::getInstance()->i18N("NEW_BEST") : result;
 }
 
 void PauseLayer::refreshTexts() {

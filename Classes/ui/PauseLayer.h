@@ -36,9 +36,12 @@ public:
     void listenTo(KaCardGame* profile);
     bool init() override;
     ~PauseLayer() override;
+    // Says the screen's name with the score and the best (the result's with the level too).
+    void onEnter() override;
 
     // Turns the pause screen into the result screen (its title, the level line, and "New best!"
-    // with a short celebration when this game set the top score); no way back.
+    // with a short celebration when this game set the top score); no way back. Called before
+    // the layer is added, the result is the first thing it says; on screen, it says it then.
     void gameOver();
     // Whether the result screen celebrates a new top score.
     bool isNewBest() const { return m_newBest; }
@@ -63,6 +66,8 @@ public:
 
 private:
     static int shownBest();
+    // "Paused, your game is saved. Score 1,200, best 9,400", or the result's sentence.
+    std::string spokenOpening() const;
     void registerWithProfile(bool registered);
     void extraTouched(engine::Ref* sender, engine::TouchEventType type);
     void celebrateNewBest();

@@ -297,6 +297,7 @@ void SettingsLayer::askReset() {
         m_confirm->addChild(no);
     }
     refreshTexts();
+    spoken::opened(spoken::shown(m_confirm), true);
 }
 
 void SettingsLayer::closeConfirm() {
@@ -311,4 +312,9 @@ void SettingsLayer::reset() {
     closeConfirm();
     KaCardGame::getInstance()->resetProgress();
     engine::Director::getInstance()->replaceScene(MenuScene::createScene());
+}
+
+void SettingsLayer::onEnter() {
+    engine::Layer::onEnter();
+    spoken::opened(spoken::shown(this), true);
 }

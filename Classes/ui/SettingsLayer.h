@@ -22,6 +22,8 @@ class SettingsLayer : public engine::Layer, public KeyTarget {
 public:
     static SettingsLayer* create();
     bool init() override;
+    // Says the screen's name and what it shows as it opens.
+    void onEnter() override;
     // Escape and Return: back (from the reset question: keep the progress).
     bool onBackKey() override;
     bool onReturnKey() override { return onBackKey(); }

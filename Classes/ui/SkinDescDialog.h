@@ -20,6 +20,8 @@ public:
     void setSkinId(int theme);
 
 protected:
+    bool openedByPlayer() const override { return true; }
+
     engine::Layout* m_mPanBg = nullptr;
     engine::ImageView* m_imgCard = nullptr;
     engine::ImageView* m_imgBarBg = nullptr;

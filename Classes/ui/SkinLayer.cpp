@@ -1,6 +1,7 @@
 #include "ui/SkinLayer.h"
 
 #include "XSoundEngine.h"
+#include "game/Spoken.h"
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
@@ -252,4 +253,9 @@ std::string SkinLayer::spokenFocus(const engine::Widget& widget) const {
         return spoken::button(spoken::fill(utils->i18N("SAY_DECK"), {std::to_string(theme + 1), state}));
     }
     return KeyTarget::spokenFocus(widget);
+}
+
+void SkinLayer::onEnter() {
+    engine::Layer::onEnter();
+    spoken::opened(spoken::shown(this), true);
 }

@@ -39,6 +39,8 @@ public:
     // Null when the base layer fails.
     static SkinLayer* create();
     bool init() override;
+    // Says the screen's name and what it shows as it opens.
+    void onEnter() override;
     ~SkinLayer() override;
 
     // The close button: the frame's press feedback, then the screen removes itself.

@@ -2,6 +2,7 @@
 
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "game/Spoken.h"
 #include "game/Statistics.h"
 #include "ui/ButtonPress.h"
 #include "ui/PauseLayer.h"
@@ -275,4 +276,9 @@ void StatsLayer::addBaseline(engine::Node* chart, const CTheme& palette) {
     line->setBackGroundColorEnabled(true);
     line->setBackGroundColor(palette.getColor(1));
     chart->addChild(line);
+}
+
+void StatsLayer::onEnter() {
+    engine::Layer::onEnter();
+    spoken::opened(spoken::shown(this), true);
 }

@@ -23,6 +23,8 @@ class StatsLayer : public engine::Layer, public KeyTarget {
 public:
     static StatsLayer* create();
     bool init() override;
+    // Says the screen's name and what it shows as it opens.
+    void onEnter() override;
     // Escape and Return: back (from the reset question: keep the progress).
     bool onBackKey() override;
     bool onReturnKey() override { return onBackKey(); }

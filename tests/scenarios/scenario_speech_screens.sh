@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Every screen and dialog says its name and what it shows as it opens, in English, Portuguese and
+# Spanish: a scripted game with the keyboard (the menu, the first-game guide, the pause screen,
+# statistics, settings, the help and its next page, the exit question, then play to the end:
+# the level's unlock, the result screen and the deck that the fifth game unlocks). No service
+# listens; the test-only transcript keeps every sentence said.
+source "$(dirname "$0")/scenario_common.bash"
+
+{
+    printf '%s\n' "wait 1.2" "key return" "wait 1" "key return" "wait 0.5"
+    printf '%s\n' "key p" "wait 0.4" "tap-node btnStats" "wait 0.4" "key escape" "wait 0.3"
+    printf '%s\n' "tap-node btnSettings" "wait 0.4" "key escape" "wait 0.3" "key escape" "wait 0.3"
+    printf '%s\n' "tap-node imgLogo" "wait 0.4" "tap-node btnHelpNext" "wait 0.3" "key escape" "wait 0.3"
+    printf '%s\n' "key escape" "wait 0.3" "key escape" "wait 0.3"
+    for _ in $(seq 160); do printf '%s\n' "key right" "key return" "wait 0.5"; done
+    printf '%s\n' "wait 4"
+} > screens.txt
+
+# LANGUAGE, then one pattern per line that some sentence must match, in the order said.
+check() {
+    local language=$1 data="$work/$1" said="$work/$1.said" at=0 pattern line
+    shift
+    # The fifth game unlocks the "Play 5 games" deck; only the first two are owned.
+    store "$data" _KA_PLAYTIME 4 KA_OWEN_THEMES "'1,1,0,0,0,0,0,0,0,0'"
+    KA_SPEECH_TRANSCRIPT="$said" SPEECHD_ADDRESS="unix_socket:$work/nobody" SPEECHD_CMD=/bin/false \
+        "$KA2048" --headless --data-dir "$data" --seed 7 --script screens.txt --speech --language "$language" \
+        --log "$data.log" >/dev/null 2>&1 || fail "$language: the run exited $?: $(tail -n 5 "$data.log")"
+    for pattern in "$@"; do
+        line=$(tail -n +$((at + 1)) "$said" | grep -nE -m1 -- "$pattern" | cut -d: -f1 || true)
+        [ -n "$line" ] || fail "$language: after line $at nothing said matches /$pattern/; said: $(grep -vE '^(Colu|Discard|Descart)| (on|na|en la) colu' "$said" | head -c 3000)"
+        at=$((at + line))
+    done
+}
+
+check en "^Menu$" "^Game\. In hand " "^1\. Drag the card onto one of the four columns\. 2\. " \
+    "^Paused, your game is saved\. Score 0, best 0$" "^Statistics\. Games played 0\. Best score 0\. " \
+    "^Settings$" "^1 / 4\b" "^2 / 4\. Placing\. Drag the card in your hand" "^Leave the game\?$" \
+    "^Level 2\. You unlocked undo cards!" "^Game over, score [0-9,]+$" \
+    "^New deck! Play 5 games: 5 / 5$" "^Game over\. Score [0-9,]+, best [0-9,]+, level 2\. New best!$"
+check pt "^Menu$" "^Jogo\. Na mão " "^1\. Arraste a carta" "^Pausa, o jogo está guardado\. Pontuação 0, recorde 0$" \
+    "^Estatísticas\. " "^Ajustes$" "^2 / 4\. " "^Sair do jogo\?$" "^Nível 2\. " "^Fim de jogo, pontuação [0-9.]+$" \
+    "^Novo baralho! " "^Fim de jogo\. Pontuação [0-9.]+, recorde [0-9.]+, nível 2\. "
+check es "^Menú$" "^Partida\. " "^1\. " "^Pausa, tu partida está guardada\. Puntuación 0, récord 0$" \
+    "^Estadísticas\. " "^Ajustes$" "^2 / 4\. " "^¿Salir del juego\?$" "^Nivel 2\. " "^Fin de la partida, puntuación [0-9.]+$" \
+    "^¡Nueva baraja! " "^Fin de la partida\. Puntuación [0-9.]+, récord [0-9.]+, nivel 2\. "
+echo "ok"
