@@ -1,5 +1,6 @@
 // The desktop entry point: the command line, the platform, the game's application object.
 #include "AppDelegate.h"
+#include "game/GameRecords.h"
 
 #include "engine/app/InstanceLock.h"
 #include "engine/app/RunOptions.h"
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
         return *code;
     }
 #ifndef __EMSCRIPTEN__
+    if (options.exportGame) {
+        return records::exportFinished(options.dataDir.empty() ? engine::FileUtils::defaultDataDirectory()
+                                                               : options.dataDir,
+                                       *options.exportGame, options.exportFile);
+    }
     // A second game on the same data folder would overwrite the first one's moves: it stops
     // before a window opens. Exit 0 when a player started it for a window (nothing went wrong),
     // 1 headless (a test that never ran must not pass).

@@ -1,8 +1,13 @@
 #include "game/GameRecords.h"
 
 #include "engine/base/Log.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/SettingsStore.h"
 
+#include <sys/stat.h>
+
+#include <iostream>
+#include <memory>
 #include <string>
 
 namespace records {
@@ -54,6 +59,30 @@ std::vector<rules::GameRecord> finished(engine::SettingsStore& store) {
         }
     }
     return games;
+}
+
+int exportFinished(const std::string& dataDir, int n, const std::string& file) {
+    const std::string path = dataDir + (dataDir.empty() || dataDir.back() == '/' ? "" : "/") + "settings.db";
+    struct stat info {};
+    std::vector<rules::GameRecord> games;
+    if (::stat(path.c_str(), &info) == 0) {
+        if (std::unique_ptr<engine::SettingsStore> store = engine::SettingsStore::open(path)) {
+            games = finished(*store);
+        }
+    }
+    if (n > static_cast<int>(games.size())) {
+        std::cerr << "ka2048: --export-game: no finished game " << n << " in " << dataDir << " ("
+                  << (games.empty() ? std::string("none is kept")
+                                    : std::to_string(games.size()) + " kept, 1 the latest")
+                  << ")\n";
+        return 1;
+    }
+    if (!engine::writeFileAtomically(file,
+                                     rules::recordJson(games[static_cast<std::size_t>(n - 1)]) + "\n")) {
+        std::cerr << "ka2048: --export-game: cannot write " << file << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace records

@@ -6,6 +6,7 @@
 #include "game/rules/GameRecord.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -26,5 +27,10 @@ void storeRunning(engine::SettingsStore& store, const rules::GameRecord& record)
 void finish(engine::SettingsStore& store, const rules::GameRecord& record);
 // The finished games that replay, the latest first.
 std::vector<rules::GameRecord> finished(engine::SettingsStore& store);
+
+// --export-game: writes finished game `n` (1 the latest) of the store in `dataDir` to `file` as
+// its JSON record, saying on stderr what went wrong. The exit code: 0 written, 1 no such game or
+// the file cannot be written. A folder without a store is left without one.
+int exportFinished(const std::string& dataDir, int n, const std::string& file);
 
 } // namespace records

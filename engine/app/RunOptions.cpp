@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <iostream>
+#include <vector>
 
 namespace engine {
 
@@ -47,6 +48,28 @@ void addAccessOptions(CLI::App& app, RunOptions& options) {
                  "Say what happens through the desktop's speech service (Speech Dispatcher)");
 }
 
+// --export-game N FILE: N a positive number, FILE a name.
+void addExportOption(CLI::App& app, RunOptions& options) {
+    app.add_option_function<std::vector<std::string>>(
+           "--export-game",
+           [&options](const std::vector<std::string>& args) {
+               int n = 0;
+               const std::string& number = args[0];
+               const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), n);
+               if (error != std::errc() || end != number.data() + number.size() || n < 1 || args[1].empty()) {
+                   throw CLI::ValidationError(
+                       "--export-game",
+                       "expected N FILE, N the finished game's number (1 the latest), got \"" + number +
+                           "\" \"" + args[1] + "\"");
+               }
+               options.exportGame = n;
+               options.exportFile = args[1];
+           },
+           "Write finished game N (1 the latest) to FILE as JSON, then end")
+        ->expected(2)
+        ->type_name("N FILE");
+}
+
 } // namespace
 
 std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, const std::string& version) {
@@ -82,6 +105,7 @@ std::optional<int> parseCommandLine(int argc, char** argv, RunOptions& options, 
     app.add_option("--log", options.logFile, "Also write every log line to a file")->type_name("FILE");
     app.add_flag("--verbose", options.verbose,
                  "Show every log line on the terminal (by default only warnings and errors)");
+    addExportOption(app, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -33,6 +33,9 @@ struct RunOptions {
     bool fullscreen = false;
     // --speech: say what happens for this run, whatever the stored setting says.
     bool speech = false;
+    // --export-game N FILE: write finished game N (1 the latest) to FILE and end; no game runs.
+    std::optional<int> exportGame;
+    std::string exportFile;
 };
 
 // Parses argv; on error, --help or --version prints to stderr/stdout and returns the exit code to use.
