@@ -1,10 +1,13 @@
-// ka2048-sim: plays whole games on the rules alone and sums them up, or ranks the moves of one
-// saved board (--hint, by the strong player the game's hint uses). Exit codes: 0 done, 1 a failure (out of
-// memory, no thread), 2 a bad option.
+// ka2048-sim: plays whole games on the rules alone and sums them up, ranks the moves of one
+// saved board (--hint, by the strong player the game's hint uses), or judges each move of an
+// exported game (--review). Exit codes: 0 done, 1 a failure (out of memory, no thread), 2 a bad
+// option or file.
 #include "Simulator.h"
 
 #include "game/rules/Expectimax.h"
+#include "game/rules/GameRecord.h"
 #include "game/rules/Lookahead.h"
+#include "game/rules/Review.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -16,8 +19,10 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -126,6 +131,56 @@ int runHint(const HintRequest& request) {
     return 0;
 }
 
+// A card as a player names it: its face value, "wild" or "bomb".
+std::string cardName(int kind) {
+    if (kind == CARD_NUM_WILD) {
+        return "wild";
+    }
+    if (kind == CARD_NUM_BOMB) {
+        return "bomb";
+    }
+    return std::to_string(1 << kind);
+}
+
+std::string moveName(int move) {
+    if (move == rules::kDiscardMove) {
+        return "discard";
+    }
+    return move == rules::kUndoMove ? "undo" : "column " + std::to_string(move);
+}
+
+// --review: the strong player's judgement of each move of an exported record, then the summary.
+int runReview(const std::string& file, std::int64_t budget) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        return usageError("--review: cannot read " + file);
+    }
+    std::string damage;
+    const std::optional<rules::GameRecord> record = rules::readRecordJson(text.str(), damage);
+    if (!record) {
+        return usageError("--review: " + file + " is no game record: " + damage);
+    }
+    const std::optional<rules::Review> review = rules::reviewRecord(*record, damage, budget);
+    if (!review) {
+        return usageError("--review: " + file + " does not replay: " + damage);
+    }
+    for (std::size_t i = 0; i < review->moves.size(); ++i) {
+        const rules::MoveJudgement& judged = review->moves[i];
+        std::printf("%zu %s, hand %s: %s", i + 1, moveName(judged.move).c_str(),
+                    cardName(judged.hand).c_str(), rules::markName(judged.mark));
+        if (judged.mark == rules::Mark::Best) {
+            std::printf(" (%.2f)", judged.expected);
+        } else if (judged.mark != rules::Mark::None) {
+            std::printf(", %.2f expected points given up; best %s (%.2f)", judged.lost,
+                        moveName(judged.best).c_str(), judged.bestExpected);
+        }
+        std::printf("\n");
+    }
+    std::printf("%s\n", review->summary.text().c_str());
+    return 0;
+}
+
 // Everything the command line sets.
 struct CommandLine {
     sim::Options options;
@@ -133,6 +188,7 @@ struct CommandLine {
     std::string policy = "greedy";
     bool json = false;
     std::optional<std::string> hint;
+    std::optional<std::string> review;
     std::optional<int> current;
     std::optional<int> next;
     int score = 0;
@@ -171,6 +227,10 @@ void addOptions(CLI::App& app, CommandLine& line) {
     app.add_flag("--json", line.json, "one JSON object instead of the table");
     app.add_flag("--trace", options.trace, "one line per move");
     app.add_option("--hint", line.hint, "rank the moves of this saved board (44 comma-separated kinds)");
+    app.add_option("--review", line.review,
+                   "judge each move of a game exported with ka2048 --export-game (by the expectimax, "
+                   "with --budget or the hint's)")
+        ->type_name("FILE");
     app.add_option("--current", line.current, "--hint: the kind in hand");
     app.add_option("--next", line.next, "--hint: the next kind");
     app.add_option("--score", line.score, "--hint: the running score (default 0)")
@@ -238,7 +298,7 @@ std::optional<std::string> resolvePolicy(const CLI::App& app, CommandLine& line)
         options.policy = sim::Policy::Random;
     } else if (line.policy == "lookahead") {
         options.policy = sim::Policy::Lookahead;
-    } else if (line.policy == "expectimax" || (line.hint && !asked)) {
+    } else if (line.policy == "expectimax" || ((line.hint || line.review) && !asked)) {
         options.policy = sim::Policy::Expectimax;
     } else {
         options.policy = sim::Policy::Greedy;
@@ -310,6 +370,12 @@ int run(int argc, char** argv) {
     const std::optional<std::string> problem = resolvePolicy(app, line);
     if (problem) {
         return usageError(*problem);
+    }
+    if (line.review) {
+        if (line.options.policy != sim::Policy::Expectimax || line.budgetMs || line.depth || line.hint) {
+            return usageError("--review judges with the expectimax and a node budget (--budget) alone");
+        }
+        return runReview(*line.review, line.options.budget);
     }
     if (line.hint) {
         if (!line.current || !line.next) {
