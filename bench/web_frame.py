@@ -2,6 +2,7 @@
 """The browser build against the native one, in one run (by hand; numbers go in the README).
 
 Usage: bench/web_frame.py WWW_DIR NATIVE_BUILD_DIR
+       bench/web_frame.py --compare WWW_DIR... (only 5 below: builds side by side, in turns)
 
 1. Page load to the menu's first frame: from the start of the navigation to the first turn of
    the game's frame loop, for fresh page loads (the page, code and resources come from a local
@@ -13,6 +14,9 @@ Usage: bench/web_frame.py WWW_DIR NATIVE_BUILD_DIR
    filled), and navigation to the first frame on fresh profiles, plain and with the CPU
    throttled 4x (a mid-range phone).
 4. The idle menu: CPU of the renderer and GPU processes over 10 s, and frames drawn.
+5. With --compare: navigation to the first frame of each page folder on fresh profiles, plain
+   and with the CPU throttled 4x, one load of each folder in turn (so each sees the same moments
+   of a shared machine's load), COMPARE_ROUNDS rounds (default 7).
 """
 
 import base64
@@ -34,7 +38,7 @@ import browser_test as bt  # noqa: E402
 
 LOADS = 7
 FRAMES = 300
-THROTTLED_LOADS = 3
+THROTTLED_LOADS = 5
 IDLE_SECONDS = 10.0
 
 
@@ -78,19 +82,41 @@ def first_load(www):
     return sent
 
 
+def first_frame(base, rate):
+    """Navigation to the menu's first frame on a fresh profile with the CPU slowed `rate` times."""
+    browser = bt.Browser(tempfile.mkdtemp(prefix="ka-bench-"))
+    browser.call("Emulation.setCPUThrottlingRate", {"rate": rate}, session=True)
+    browser.open(base)
+    browser.wait_for_first_frame()
+    at = browser.evaluate("Module.kaFirstFrameAt")
+    browser.close()
+    return at
+
+
 def first_frames(www, rate):
-    """Navigation to the menu's first frame on fresh profiles with the CPU slowed `rate` times."""
     server, base = bt.serve(www)
-    times = []
-    for _ in range(THROTTLED_LOADS):
-        browser = bt.Browser(tempfile.mkdtemp(prefix="ka-bench-"))
-        browser.call("Emulation.setCPUThrottlingRate", {"rate": rate}, session=True)
-        browser.open(base)
-        browser.wait_for_first_frame()
-        times.append(browser.evaluate("Module.kaFirstFrameAt"))
-        browser.close()
+    times = [first_frame(base, rate) for _ in range(THROTTLED_LOADS)]
     server.shutdown()
     return times
+
+
+def compare(folders):
+    rounds = int(os.environ.get("COMPARE_ROUNDS", "7"))
+    served = [bt.serve(os.path.abspath(www)) for www in folders]
+    with open("/proc/loadavg") as f:
+        print("load average before: " + " ".join(f.read().split()[:3]))
+    for rate in (1, 4):
+        times = {www: [] for www in folders}
+        for _ in range(rounds):
+            for www, (_, base) in zip(folders, served):
+                times[www].append(first_frame(base, rate))
+        for www in folders:
+            print("%s, CPU throttled %dx: median %.0f ms (%s)" % (www, rate, statistics.median(times[www]),
+                                                              ", ".join("%.0f" % t for t in sorted(times[www]))))
+    for server, _ in served:
+        server.shutdown()
+    with open("/proc/loadavg") as f:
+        print("load average after: " + " ".join(f.read().split()[:3]))
 
 
 def process_cpu(pids):
@@ -111,8 +137,9 @@ def chromium_processes(root, kind):
         if not entry.isdigit():
             continue
         try:
+            # Chromium rewrites a child's command line as one string with spaces.
             with open("/proc/%s/cmdline" % entry, "rb") as f:
-                args = f.read().split(b"\0")
+                args = f.read().replace(b"\0", b" ").split()
             with open("/proc/%s/stat" % entry) as f:
                 session = int(f.read().rsplit(")", 1)[1].split()[3])  # the session id
         except OSError:
@@ -160,6 +187,9 @@ def full_board_db():
 
 
 def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "--compare":
+        compare(sys.argv[2:])
+        return
     if len(sys.argv) != 3:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
