@@ -66,6 +66,9 @@ function(ka_web_page target)
         -sINITIAL_MEMORY=67108864
         -sFETCH=1
         -sEXIT_RUNTIME=0
+        # SDL's renderer uses no WebGL extension, and enabling all of them at start costs a
+        # phone tens of milliseconds before the first frame.
+        -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
         -sMINIFY_HTML=0
         "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/web-js-functions.json"
         "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']")

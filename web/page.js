@@ -55,6 +55,26 @@
   Module.print = (text) => console.log(text);
   Module.printErr = (text) => console.warn(text);
 
+  // The code the page's head began compiling while this script loaded. A server that does not
+  // send it as application/wasm fails that: then it is fetched whole and compiled here.
+  if (Module.kaCode) {
+    Module.instantiateWasm = function (imports, receive) {
+      Module.kaCode.catch(function (err) {
+        console.warn('ka2048: the code could not be compiled as it arrived (' + err + '); compiling it whole');
+        return fetch('index.wasm', { credentials: 'same-origin' }).then(function (reply) {
+          if (!reply.ok) throw new Error('HTTP status ' + reply.status);
+          return reply.arrayBuffer();
+        }).then(function (bytes) { return WebAssembly.compile(bytes); });
+      }).then(function (code) {
+        return WebAssembly.instantiate(code, imports).then(function (instance) { receive(instance, code); });
+      }).catch(function (err) {
+        console.warn('ka2048: the code could not be started:', err);
+        abort(err);
+      });
+      return {};
+    };
+  }
+
   // ?script=FILE: a file served beside the page (a relative name, no '..'), run as --script.
   const script = params.get('script');
   const scriptOk = script !== null && /^[A-Za-z0-9_.-]+(\/[A-Za-z0-9_.-]+)*$/.test(script) &&
@@ -68,38 +88,49 @@
     document.title = 'ka2048: script failed: ' + message;
   }
 
-  // Pushed, not assigned: the resource package has already queued its own loader here.
-  Module.preRun = Module.preRun || [];
-  Module.preRun.push(function () {
-    // The settings store lives in /data, kept in IndexedDB; main waits until it is loaded.
-    FS.mkdir('/data');
-    FS.mount(IDBFS, {}, '/data');
-    addRunDependency('ka-data');
-    function load() {
-      FS.syncfs(true, function (err) {
-        if (err) console.warn('ka2048: the stored files could not be loaded:', err);
-        // The database IDBFS loaded them from stays open for the store's own writes.
-        storeDb = IDBFS.dbs['/data'] || null;
-        removeRunDependency('ka-data');
-      });
-    }
+  // What main waits for: the stored files loaded from IndexedDB, and a ?script= file. The lock
+  // and the database are asked for at once (preInit), while the code is still being compiled;
+  // the files are written into the page's file system only once the code's memory is there
+  // (preRun, which waits for it).
+  let lockHeld = false, databaseOpen = false, running = false;
+  function load() {
+    if (!lockHeld || !databaseOpen || !running) return;
+    FS.syncfs(true, function (err) {
+      if (err) console.warn('ka2048: the stored files could not be loaded:', err);
+      // The database IDBFS loaded them from stays open for the store's own writes.
+      storeDb = IDBFS.dbs['/data'] || null;
+      removeRunDependency('ka-data');
+    });
+  }
+  function locked() {
+    lockHeld = true;
+    // IDBFS keeps the database it opens for the mount point; syncfs then finds it open (an
+    // error is syncfs's to report).
+    IDBFS.getDB('/data', function () {
+      databaseOpen = true;
+      load();
+    });
+  }
+  let scriptAsked = false, scriptText = null;
+  Module.preInit = Module.preInit || [];
+  Module.preInit.push(function () {
     // One tab plays at a time: the others would write the same store, and the last writer
     // would silently undo the other's moves. A second tab says so and waits; when the first
     // goes, the lock passes to it, and it loads the store as it is then and starts.
     if (!navigator.locks) {
-      load();
+      locked();
     } else {
       const holdWhileOpen = function () { return new Promise(function () {}); };
       navigator.locks.request(DATA_LOCK, { ifAvailable: true }, function (lock) {
         if (lock) {
-          load();
+          locked();
           return holdWhileOpen();
         }
         console.log('ka2048: the game is open in another tab; waiting for it to close');
         showNote(words().otherTab);
         navigator.locks.request(DATA_LOCK, function () {
           hideNote();
-          load();
+          locked();
           return holdWhileOpen();
         });
         return undefined;
@@ -110,16 +141,35 @@
       scriptFailed('0: the script must be a file beside the page: ' + script);
       return;
     }
-    addRunDependency('ka-script');
+    scriptAsked = true;
     fetch(script).then(function (reply) {
       if (!reply.ok) throw new Error('HTTP status ' + reply.status);
       return reply.text();
     }).then(function (text) {
-      FS.writeFile('/script.txt', text);
-      removeRunDependency('ka-script');
+      scriptText = text;
+      writeScript();
     }).catch(function (err) {
       scriptFailed('0: cannot load ' + script + ': ' + err.message);
     });
+  });
+  function writeScript() {
+    if (scriptText === null || !running) return;
+    FS.writeFile('/script.txt', scriptText);
+    scriptText = null;
+    removeRunDependency('ka-script');
+  }
+  // Pushed, not assigned: the resource package has already queued its own loader here. The
+  // dependencies main waits for are added here: one added before preRun would hold it back.
+  Module.preRun = Module.preRun || [];
+  Module.preRun.push(function () {
+    // The settings store lives in /data, kept in IndexedDB.
+    FS.mkdir('/data');
+    FS.mount(IDBFS, {}, '/data');
+    addRunDependency('ka-data');
+    if (scriptAsked) addRunDependency('ka-script');
+    running = true;
+    load();
+    writeScript();
   });
 
   // The store file's bytes go to IndexedDB after each commit, in IDBFS's own layout (one

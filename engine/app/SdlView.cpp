@@ -45,8 +45,19 @@ bool SdlView::makeRenderer() {
     const int windowHeight =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(m_frameHeight) * m_zoom)));
     const Uint32 flags = m_headless ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
-    m_window = SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
-                                windowHeight, flags);
+    const auto open = [&](Uint32 with) {
+        return SDL_CreateWindow(m_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                                windowHeight, with);
+    };
+#ifdef __EMSCRIPTEN__
+    // The page's renderer is WebGL: a window made for it at once is not made again by the
+    // renderer, with every event handler of the page. Without WebGL the plain window follows,
+    // for the software renderer.
+    m_window = open(flags | SDL_WINDOW_OPENGL);
+#endif
+    if (m_window == nullptr) {
+        m_window = open(flags);
+    }
     if (m_window != nullptr) {
         const Uint32 vsync = m_headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
         m_sdlRenderer =
@@ -200,6 +211,11 @@ Vec2 SdlView::windowToFrame(int x, int y) const {
 }
 
 bool SdlView::setIcon(const std::string& pictureFile) {
+#ifdef __EMSCRIPTEN__
+    // A page's icons are its own files (the favicon, the manifest's): the picture is not read.
+    static_cast<void>(pictureFile);
+    return true;
+#else
     // A headless window is never shown, so its icon is not worth reading the picture for.
     if (m_window == nullptr || m_headless) {
         return true;
@@ -212,6 +228,7 @@ bool SdlView::setIcon(const std::string& pictureFile) {
     SDL_SetWindowIcon(m_window, picture);
     SDL_FreeSurface(picture);
     return true;
+#endif
 }
 
 std::string SdlView::getRendererName() const {
