@@ -631,11 +631,14 @@ def first_picture(www):
     finally:
         server.shutdown()
     for run, (drawn, quiet, stats) in enumerate(results):
+        menu = stats["colours"] >= 50 and stats["largest"] <= 0.9
         if not quiet:
             fail("load %d: the page showed a note over the game" % run)
-        if drawn and (stats["colours"] < 50 or stats["largest"] > 0.9):
+        if drawn and not menu:
             fail("load %d: after the first frame the picture is not the menu: %r" % (run, stats))
-        if not drawn and stats["largest"] < 0.98:
+        # The picture is taken after the page is dumped, and taking it lets the page draw a
+        # frame: the first one may come in between.
+        if not drawn and not menu and stats["largest"] < 0.98:
             fail("load %d: before the first frame the page showed more than its background: %r" % (run, stats))
     print("ok: %d of 20 loads under virtual time reached the menu and showed it; the others the bare page" %
           sum(1 for drawn, _, _ in results if drawn))
