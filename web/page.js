@@ -243,6 +243,7 @@
     if (waiting) waiting.remove();
     document.querySelector('main').removeAttribute('aria-busy');
     Module.kaFirstFrameAt = performance.now();
+    registerWorker();
     console.log('ka2048: first frame ' + Module.kaFirstFrameAt.toFixed(0) + ' ms after the page started loading');
   };
   // The game has ended (the player left it): its store is kept, and the whole page says
@@ -261,12 +262,18 @@
   };
 
   // The service worker keeps the page playable offline (web/sw.js). Browsers allow one only in
-  // a secure context: HTTPS, or the page reached as localhost.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
+  // a secure context: HTTPS, or the page reached as localhost. It is registered after the first
+  // frame (or after a while, for a tab that waits for another): its first install fetches and
+  // checks every file of the page again, which would compete with the start for the phone.
+  let workerAsked = false;
+  function registerWorker() {
+    if (workerAsked || !('serviceWorker' in navigator) || !window.isSecureContext) return;
+    workerAsked = true;
     navigator.serviceWorker.register('sw.js').catch(function (err) {
       console.warn('ka2048: no offline play:', err);
     });
   }
+  setTimeout(registerWorker, 10000);
 
   // Browsers keep sound off until the player touches or types.
   function resumeSound() {
