@@ -1,11 +1,14 @@
 // What the profile's operations cost through the real settings store: a scoring merge
-// (memory only unless a level is gained), and the store-and-flush of a game start and end.
+// (memory only unless a level is gained), the store-and-flush of a game start and end, and the
+// running game's record that every move's save rewrites, by the moves it holds.
 
 #include "GameContext.h"
 #include "KaCardGame.h"
+#include "game/GameRecords.h"
 
 #include "engine/app/Engine.h"
 #include "engine/base/FileUtils.h"
+#include "engine/io/SettingsStore.h"
 
 #include <benchmark/benchmark.h>
 
@@ -68,6 +71,40 @@ void endGame(benchmark::State& state) {
     }
 }
 BENCHMARK(endGame)->Unit(benchmark::kMicrosecond);
+
+// A record of `moves` placements (its cards need not play: the save does not replay it), as a
+// move's save writes it inside its transaction, and as a start reads it back (without the replay).
+rules::GameRecord recordOf(std::int64_t moves) {
+    rules::GameRecord record;
+    for (std::int64_t i = 0; i < moves + 2; ++i) {
+        record.cards.push_back(rules::Card{static_cast<int>(1 + i % 6), i % 97 == 0});
+    }
+    for (std::int64_t i = 0; i < moves; ++i) {
+        record.moves.push_back(rules::RecordedMove{static_cast<int>(i % 4), static_cast<int>(1 + i % 6)});
+    }
+    return record;
+}
+
+void storeRunningRecord(benchmark::State& state) {
+    FreshProfile profile;
+    engine::SettingsStore& store = *engine::SettingsStore::getInstance();
+    const rules::GameRecord record = recordOf(state.range(0));
+    for (auto _ : state) {
+        const engine::SettingsStore::Transaction transaction(store);
+        records::storeRunning(store, record);
+    }
+    state.counters["bytes"] = static_cast<double>(rules::recordJson(record).size());
+}
+BENCHMARK(storeRunningRecord)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
+
+void readRecordJson(benchmark::State& state) {
+    const std::string text = rules::recordJson(recordOf(state.range(0)));
+    std::string damage;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(rules::readRecordJson(text, damage));
+    }
+}
+BENCHMARK(readRecordJson)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
