@@ -313,7 +313,9 @@ void GameScene::explodeColumn(int column, int fromSlot) {
                     burst->resetSystem();
                 }
             }),
-            OrbitCamera::create(kBombTurn, 1.f, 0.f, -180.f, 180.f, 0.f, 0.f),
+            // With reduced motion the card fades where it lies for the turn's time.
+            reducedMotion() ? static_cast<FiniteTimeAction*>(FadeOut::create(kBombTurn))
+                            : OrbitCamera::create(kBombTurn, 1.f, 0.f, -180.f, 180.f, 0.f, 0.f),
             CallFunc::create([this, card, c, slot] {
                 card->died();
                 m_board[c][static_cast<std::size_t>(slot)] = nullptr;
@@ -488,13 +490,17 @@ void GameScene::merged2048(int column) {
     const int slot = m_topCards[c]->getRow();
 
     CCard* card = m_board[c][static_cast<std::size_t>(slot)];
+    // With reduced motion it only fades, where it lies, for the flight's time.
+    FiniteTimeAction* leave = reducedMotion()
+                                  ? static_cast<FiniteTimeAction*>(FadeOut::create(kClearSeconds))
+                                  : Spawn::create({
+                                        OrbitCamera::create(kClearSeconds, 1.f, 0.f, 0.f, 721.f, 0.f, 0.f),
+                                        MoveTo::create(kClearSeconds, kClearTarget),
+                                        ScaleTo::create(kClearSeconds, 2.f),
+                                        FadeOut::create(kClearSeconds),
+                                    });
     card->runAction(Sequence::create({
-        Spawn::create({
-            OrbitCamera::create(kClearSeconds, 1.f, 0.f, 0.f, 721.f, 0.f, 0.f),
-            MoveTo::create(kClearSeconds, kClearTarget),
-            ScaleTo::create(kClearSeconds, 2.f),
-            FadeOut::create(kClearSeconds),
-        }),
+        leave,
         CallFunc::create([this, c, slot] {
             for (int s = slot; s >= 1; --s) {
                 if (CCard* gone = m_board[c][static_cast<std::size_t>(s)]) {

@@ -158,8 +158,12 @@ void RotateTo::startWithTarget(Node* target) {
     m_delta = std::remainder(end - m_start, 360.f);
 }
 
+// With reduced motion a rotation never shows turning: the node keeps its angle for the action's
+// time and takes the end angle as it ends (a lock's wiggle ends where it began).
 void RotateTo::update(float t) {
-    if (m_target) {
+    if (m_target && reducedMotion()) {
+        m_target->setRotation(t >= 1.f ? m_end : m_start);
+    } else if (m_target) {
         m_target->setRotation(t >= 1.f ? m_end : m_start + m_delta * t);
     }
 }
@@ -181,7 +185,9 @@ void RotateBy::startWithTarget(Node* target) {
 }
 
 void RotateBy::update(float t) {
-    if (m_target) {
+    if (m_target && reducedMotion()) {
+        m_target->setRotation(t >= 1.f ? m_start + m_delta : m_start);
+    } else if (m_target) {
         m_target->setRotation(lerp(m_start, m_start + m_delta, t));
     }
 }

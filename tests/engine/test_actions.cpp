@@ -2,6 +2,7 @@
 #include "test_core_fixture.h"
 
 #include "engine/actions/Actions.h"
+#include "engine/base/Motion.h"
 #include "engine/scene/ActionManager.h"
 
 #include <cmath>
@@ -214,6 +215,21 @@ INSTANTIATE_TEST_SUITE_P(
         NodeValueCase{"byReversed", 30.f, [] { return RotateBy::create(0.2f, 90.f)->reverse(); }, -15.f,
                       -60.f}),
     [](const auto& tested) { return std::string(tested.param.name); });
+
+// With reduced motion the same rotations show no turning: the start angle until the end.
+TEST_P(RotationActions, UnderReducedMotionHoldTheirAngleThenTakeTheEnd) {
+    setReducedMotion(true);
+    Node* node = addNode();
+    node->setRotation(GetParam().start);
+    node->runAction(GetParam().make());
+    step(1, 0.1f);
+    const float atHalf = node->getRotation();
+    step(1, 0.1f);
+    const float atEnd = node->getRotation();
+    setReducedMotion(false);
+    EXPECT_NEAR(std::remainder(atHalf - GetParam().start, 360.f), 0.f, 1e-3);
+    EXPECT_EQ(atEnd, GetParam().atEnd);
+}
 
 class FadeActions : public CoreTest, public ::testing::WithParamInterface<NodeValueCase> {};
 

@@ -1,15 +1,31 @@
 // Reduced motion on the real play screen: while it is on no card turns, the card in hand does not
 // shake, no particle flies and the score shows its final value, and the same moves leave the
-// same board and score as at normal motion.
+// same board and score as at normal motion; a merge, a bomb and a 2048 clear keep their sounds
+// and their beat, and what goes fades where it lies.
 #include "test_game_screen.h"
 
 #include "GameSettings.h"
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Motion.h"
 #include "engine/effects/ParticleSystem.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace katest {
 namespace {
+
+// Degrees away from facing the viewer, of a node and everything below it: its turn about the
+// vertical axis or its rotation (a whole rotation faces the viewer again).
+float largestTurnBelow(const engine::Node* node) {
+    const float rest = std::fmod(std::abs(node->getRotation()), 360.f);
+    float largest = std::max(std::abs(node->getFlipAngle()), std::min(rest, 360.f - rest));
+    for (const engine::Node* child : node->getChildren()) {
+        largest = std::max(largest, largestTurnBelow(child));
+    }
+    return largest;
+}
 
 struct Watch {
     float largestTurn = 0.f;   // degrees, of any card
@@ -25,7 +41,7 @@ protected:
     }
     static void visit(engine::Node* node, Watch& watch) {
         if (const auto* card = dynamic_cast<const CCard*>(node)) {
-            watch.largestTurn = std::max(watch.largestTurn, std::abs(card->getFlipAngle()));
+            watch.largestTurn = std::max(watch.largestTurn, largestTurnBelow(card));
         }
         if (const auto* burst = dynamic_cast<const engine::ParticleSystem*>(node)) {
             watch.particles = std::max(watch.particles, burst->getParticleCount());
@@ -103,6 +119,113 @@ TEST_F(ReducedMotionTest, TheRefusedHandStaysHomeAndTheScoreDoesNotRoll) {
             << "frame " << i << " shows " << shown << " of " << game().getScore();
     }
     EXPECT_GT(game().getScore(), 0);
+}
+
+// One move watched frame by frame: how far any card turned, whether a card moved or grew while
+// it faded, the sounds in order with the frame each started on, and the frame its column
+// emptied.
+struct MoveWatch {
+    float largestTurn = 0.f;
+    bool faded = false;
+    bool movedWhileFading = false;
+    std::size_t particles = 0;
+    std::vector<std::pair<int, std::string>> sounds;
+    int emptiedAt = -1;
+};
+
+struct MoveCase {
+    const char* name;
+    Columns board;
+    int hand;
+    bool goes; // the column's cards leave (and at normal motion turn as they go)
+};
+
+class ReducedMotionMoveTest : public ReducedMotionTest {
+protected:
+    struct Seen {
+        engine::RefPtr<CCard> card;
+        engine::Vec2 position;
+        float scale;
+    };
+
+    void look(engine::Node* node, MoveWatch& watch, std::vector<Seen>& fading) const {
+        if (auto* card = dynamic_cast<CCard*>(node)) {
+            watch.largestTurn = std::max(watch.largestTurn, largestTurnBelow(card));
+            if (card->getOpacity() < 255) {
+                watch.faded = true;
+                const auto seen = std::find_if(fading.begin(), fading.end(),
+                                               [card](const Seen& s) { return s.card.get() == card; });
+                if (seen == fading.end()) {
+                    fading.push_back(
+                        Seen{engine::RefPtr<CCard>(card), card->getPosition(), card->getScale()});
+                } else if (seen->position != card->getPosition() || seen->scale != card->getScale()) {
+                    watch.movedWhileFading = true;
+                }
+            }
+        }
+        if (const auto* burst = dynamic_cast<const engine::ParticleSystem*>(node)) {
+            watch.particles = std::max(watch.particles, burst->getParticleCount());
+        }
+        for (engine::Node* child : node->getChildren()) {
+            look(child, watch, fading);
+        }
+    }
+    MoveWatch playMove(const MoveCase& move, bool reduced) {
+        endScreenEnvironment();
+        startScreenEnvironment(750, 1334);
+        seedInts({{"KA_SET_REDUCED_MOTION", reduced ? 1 : 0}});
+        seedGame(move.board, move.hand, k2);
+        openScreen();
+        gamesettings::applyReducedMotion();
+        engine::AudioEngine* audio = engine::AudioEngine::getInstance();
+        MoveWatch watch;
+        std::vector<Seen> fading;
+        unsigned started = audio->getEffectsStarted();
+        engine::Runtime::getInstance().sendKey("1");
+        for (int frame = 0; frame < 200; ++frame) {
+            stepFrames(1);
+            look(m_screen, watch, fading);
+            if (audio->getEffectsStarted() != started) {
+                started = audio->getEffectsStarted();
+                watch.sounds.emplace_back(frame, audio->getLastEffectFile());
+            }
+            if (watch.emptiedAt < 0 && columnKinds(0).empty()) {
+                watch.emptiedAt = frame;
+            }
+        }
+        return watch;
+    }
+};
+
+// A chain, a bomb and a 2048 clear: with reduced motion nothing turns, a card that goes fades
+// where it lies, and the sounds, the time the column takes to empty, the board and the score
+// are those of normal motion.
+TEST_F(ReducedMotionMoveTest, AMergeABombAndAClearFadeInPlaceOnTheSameBeat) {
+    const MoveCase cases[] = {
+        {"merge", {{k8, k4}}, k4, false},
+        {"bomb", {{k2, k4, k8, k16}}, kBomb, true},
+        {"2048 clear", {{k1024}}, k1024, true},
+    };
+    for (const MoveCase& move : cases) {
+        SCOPED_TRACE(move.name);
+        const MoveWatch normal = playMove(move, false);
+        const std::vector<int> normalColumn = columnKinds(0);
+        const int normalScore = game().getScore();
+        if (move.goes) {
+            EXPECT_GT(normal.largestTurn, 10.f) << "at normal motion the cards turn as they go";
+            ASSERT_GE(normal.emptiedAt, 0);
+        }
+        const MoveWatch reduced = playMove(move, true);
+        EXPECT_TRUE(engine::reducedMotion());
+        EXPECT_LT(reduced.largestTurn, 0.01f) << "no card turns";
+        EXPECT_FALSE(reduced.movedWhileFading) << "a card that goes fades where it lies";
+        EXPECT_EQ(reduced.faded, move.goes) << "the cards that go fade instead of turning";
+        EXPECT_EQ(reduced.particles, 0u);
+        EXPECT_EQ(reduced.sounds, normal.sounds) << "the same sounds on the same frames";
+        EXPECT_EQ(reduced.emptiedAt, normal.emptiedAt);
+        EXPECT_EQ(columnKinds(0), normalColumn);
+        EXPECT_EQ(game().getScore(), normalScore);
+    }
 }
 
 } // namespace
