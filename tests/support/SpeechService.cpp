@@ -63,9 +63,18 @@ SpeechService::SpeechService() {
 SpeechService::~SpeechService() {
     unsetenv("SPEECHD_ADDRESS");
     if (m_pid > 0) {
+        // A loaded machine has seen the daemon hang on its way out (its voice module already
+        // gone): after two seconds it is killed, so a test never waits for it.
         kill(m_pid, SIGTERM);
         int status = 0;
-        waitpid(m_pid, &status, 0);
+        pid_t gone = 0;
+        for (int tries = 0; tries < 200 && (gone = waitpid(m_pid, &status, WNOHANG)) == 0; ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (gone == 0) {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, &status, 0);
+        }
     }
 }
 
