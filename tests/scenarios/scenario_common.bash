@@ -111,3 +111,30 @@ shots() {
         rm "$name.png"
     done
 }
+
+# heard DATA_DIR SCRIPT_FILE [OPTIONS...]: play's run with speech on and no speech service
+# (nobody listens; the game plays on silent and says so in the log), every sentence said kept
+# in DATA_DIR.said, one a line (the test-only transcript).
+heard() {
+    local data=$1 script=$2
+    shift 2
+    KA_SPEECH_TRANSCRIPT="$data.said" SPEECHD_ADDRESS="unix_socket:$work/nobody.sock" SPEECHD_CMD=/bin/false \
+        "$KA2048" --headless --data-dir "$data" --seed 7 --script "$script" --log "$data.log" --speech "$@" \
+        >/dev/null 2>&1 || fail "run of $script exited $?; log: $(tail -n 20 "$data.log")"
+    local trouble
+    trouble=$(grep -v "Speech: no speech service" "$data.log" | grep -Ei 'cannot|not found|missing|failed|widget "' || true)
+    [ -z "$trouble" ] || fail "run of $script logged: $trouble"
+}
+
+# said_in_order TRANSCRIPT PATTERN...: for each extended regular expression in turn, a line said
+# after the one the previous pattern matched matches it.
+said_in_order() {
+    local said=$1 at=0 pattern line
+    shift
+    for pattern in "$@"; do
+        line=$(tail -n +$((at + 1)) "$said" | grep -nE -m1 -- "$pattern" | cut -d: -f1 || true)
+        [ -n "$line" ] ||
+            fail "after line $at of $said nothing said matches /$pattern/; it said (cards and columns left out): $(grep -vE '^(Colu|Discard|Descart)| (on|na|en la) colu' "$said" | head -c 3000)"
+        at=$((at + line))
+    done
+}

@@ -16,20 +16,14 @@ source "$(dirname "$0")/scenario_common.bash"
     printf '%s\n' "wait 4"
 } > screens.txt
 
-# LANGUAGE, then one pattern per line that some sentence must match, in the order said.
+# LANGUAGE, then the patterns that sentences said must match, in the order said.
 check() {
-    local language=$1 data="$work/$1" said="$work/$1.said" at=0 pattern line
+    local language=$1 data="$work/$1"
     shift
     # The fifth game unlocks the "Play 5 games" deck; only the first two are owned.
     store "$data" _KA_PLAYTIME 4 KA_OWEN_THEMES "'1,1,0,0,0,0,0,0,0,0'"
-    KA_SPEECH_TRANSCRIPT="$said" SPEECHD_ADDRESS="unix_socket:$work/nobody" SPEECHD_CMD=/bin/false \
-        "$KA2048" --headless --data-dir "$data" --seed 7 --script screens.txt --speech --language "$language" \
-        --log "$data.log" >/dev/null 2>&1 || fail "$language: the run exited $?: $(tail -n 5 "$data.log")"
-    for pattern in "$@"; do
-        line=$(tail -n +$((at + 1)) "$said" | grep -nE -m1 -- "$pattern" | cut -d: -f1 || true)
-        [ -n "$line" ] || fail "$language: after line $at nothing said matches /$pattern/; said: $(grep -vE '^(Colu|Discard|Descart)| (on|na|en la) colu' "$said" | head -c 3000)"
-        at=$((at + line))
-    done
+    heard "$data" screens.txt --language "$language"
+    said_in_order "$data.said" "$@"
 }
 
 check en "^Menu$" "^Game\. In hand " "^1\. Drag the card onto one of the four columns\. 2\. " \
