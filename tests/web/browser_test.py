@@ -3,7 +3,7 @@
 
 Usage: browser_test.py WWW_DIR CASE
   CASE: play-and-reload | virtual-time | pointer | every-move-kept | idle | second-tab | leave |
-        first-picture | axe | offline | serve-compressed
+        first-picture | axe | offline | serve-compressed | live-and-motion
 
 The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
 under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
@@ -18,6 +18,7 @@ import http.server
 import importlib.machinery
 import json
 import os
+import re
 import shutil
 import signal
 import sqlite3
@@ -332,15 +333,20 @@ def store_now(browser):
 def move(browser):
     """Places the card in hand on column 1 with the keyboard and waits for the move's save;
     returns what it stored. The page syncs nothing for the test: the game's own copy must run."""
+    return move_on(browser, "1")
+
+
+def move_on(browser, column):
+    """The same on column 1 … 4 (its number key)."""
     before = store_now(browser)
-    browser.press("1")
+    browser.press(column)
     deadline = time.time() + 10
     while time.time() < deadline:
         after = store_now(browser)
         if after != before and after["KA_GAME_CARDS"] != before["KA_GAME_CARDS"]:
             return after
         time.sleep(0.02)
-    fail("key 1 placed no card: the store still holds %r" % before)
+    fail("key %s placed no card: the store still holds %r" % (column, before))
 
 
 def every_move_kept(www):
@@ -799,11 +805,85 @@ def axe(www):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def live_text(browser):
+    """The text of the page's live region as assistive technology gets it: the region's node in
+    the DevTools accessibility tree and the static texts below it."""
+    document = browser.call("DOM.getDocument", {"depth": 0}, session=True)["root"]["nodeId"]
+    found = browser.call("DOM.querySelector", {"nodeId": document, "selector": "#live"}, session=True)["nodeId"]
+    if not found:
+        fail("the page has no live region")
+    backend = browser.call("DOM.describeNode", {"nodeId": found}, session=True)["node"]["backendNodeId"]
+    nodes = browser.call("Accessibility.getFullAXTree", session=True)["nodes"]
+    by_id = {node["nodeId"]: node for node in nodes}
+    region = next((node for node in nodes if node.get("backendDOMNodeId") == backend), None)
+    if region is None:
+        fail("the live region is not in the accessibility tree")
+    live = {p["name"]: p["value"].get("value") for p in region.get("properties", [])}.get("live")
+    if live != "polite":
+        fail("the live region is not polite in the accessibility tree: %r" % region.get("properties"))
+    texts, todo = [], list(region.get("childIds", []))
+    while todo:
+        node = by_id.get(todo.pop(0))
+        if node is None:
+            continue
+        if node.get("role", {}).get("value") == "StaticText":
+            texts.append(node.get("name", {}).get("value", ""))
+        else:
+            todo[:0] = node.get("childIds", [])
+    return " ".join(texts)
+
+
+def live_and_motion(www):
+    """With speech switched on in the settings, each move's sentence is the text of the live
+    region in the accessibility tree; a browser that asks for reduced motion
+    (prefers-reduced-motion: reduce) gets it in the game, one that does not, does not."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    motion = "document.documentElement.dataset.kaMotion || ''"
+    try:
+        browser.call("DOM.enable", session=True)
+        browser.call("Accessibility.enable", session=True)
+        browser.open(base + "?script=tests/open-game.txt&seed=7")
+        if browser.wait_for_title() != "ka2048: script done":
+            fail("the script into the game did not end")
+        if browser.evaluate(motion) != "full":
+            fail("without the browser asking, motion is %r" % browser.evaluate(motion))
+
+        browser.call("Emulation.setEmulatedMedia",
+                     {"features": [{"name": "prefers-reduced-motion", "value": "reduce"}]}, session=True)
+        browser.open(base + "?script=tests/speak.txt&seed=7")
+        if browser.wait_for_title() != "ka2048: script done":
+            fail("the script that switches speech on did not end")
+        if browser.evaluate(motion) != "reduced":
+            fail("with prefers-reduced-motion: reduce, motion is %r" % browser.evaluate(motion))
+        print("ok: prefers-reduced-motion: reduce turns reduced motion on in the game")
+        before = live_text(browser)
+        if not re.match(r"^Game\. In hand \S+, next \S+", before):
+            fail("the game's start is not in the live region: %r" % before)
+        for column in ("1", "2", "3"):
+            saved = move_on(browser, column)
+            said = live_text(browser)
+            pattern = r"^(\S+|wild card|bomb) on column %s[;,] .*score ([0-9,]+)\. In hand .+, next .+$" % column
+            found = re.match(pattern, said)
+            if not found or said == before:
+                fail("after the move on column %s the live region says %r" % (column, said))
+            # A chain credits its points link by link, so only a plain move's score is stored at once.
+            if "chain" not in said and int(found.group(2).replace(",", "")) != saved["KA_SCORE"]:
+                fail("the live region's score %s is not the stored %r" % (found.group(2), saved["KA_SCORE"]))
+            print("ok: after the move on column %s the live region says %r" % (column, said))
+            before = said
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
 def main():
     cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer,
              "every-move-kept": every_move_kept, "idle": idle, "second-tab": second_tab, "leave": leave,
              "first-picture": first_picture, "axe": axe, "offline": offline,
-             "serve-compressed": serve_compressed}
+             "serve-compressed": serve_compressed, "live-and-motion": live_and_motion}
     if len(sys.argv) != 3 or sys.argv[2] not in cases:
         print(__doc__, file=sys.stderr)
         sys.exit(2)

@@ -14,8 +14,15 @@ bool reducedMotion() {
     return s_reduced;
 }
 
+// The page is told too (data-ka-motion on its root: "reduced" or "full"), so that its own
+// styles and its tests see what the game does.
 void setReducedMotion(bool reduced) {
     s_reduced = reduced;
+    // clang-format off
+    EM_ASM({
+        document.documentElement.dataset.kaMotion = $0 ? 'reduced' : 'full';
+    }, reduced ? 1 : 0);
+    // clang-format on
 }
 
 bool platformPrefersReducedMotion() {

@@ -13,8 +13,10 @@ constexpr std::size_t kSentKept = 1000;
 } // namespace
 
 // In the page a sentence becomes the text of its polite live region (made here when the page
-// has none), which the player's screen reader reads out; a new sentence replaces the last, as
-// an interrupting one does on the desktop.
+// has none), which the player's screen reader reads out. An interrupting sentence replaces what
+// the region holds, as it cuts off speech on the desktop; one that waits (a dialog after a
+// move) is added below it as a line of its own, so the move's sentence is not wiped before the
+// screen reader has read it.
 struct Speech::Impl {
     bool enabled = false;
     std::vector<std::string> sent;
@@ -41,7 +43,7 @@ Speech::Status Speech::getStatus() const {
     return m_impl->enabled ? Status::READY : Status::OFF;
 }
 
-void Speech::say(const std::string& sentence, bool /*interrupt*/) {
+void Speech::say(const std::string& sentence, bool interrupt) {
     if (!m_impl->enabled || sentence.empty()) {
         return;
     }
@@ -56,8 +58,13 @@ void Speech::say(const std::string& sentence, bool /*interrupt*/) {
             region.style.cssText = 'position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);';
             document.body.appendChild(region);
         }
-        region.textContent = UTF8ToString($0);
-    }, sentence.c_str());
+        if ($1) {
+            region.textContent = '';
+        }
+        const line = document.createElement('p');
+        line.textContent = UTF8ToString($0);
+        region.appendChild(line);
+    }, sentence.c_str(), interrupt ? 1 : 0);
     // clang-format on
     if (m_impl->sent.size() >= kSentKept) {
         m_impl->sent.erase(m_impl->sent.begin());
