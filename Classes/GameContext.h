@@ -3,7 +3,12 @@
 #include "engine/base/ContextSlot.h"
 #include "engine/base/Ref.h"
 
+#include "net/HttpCheckNode.h"
+#include "ui/ScreenOpeners.h"
+
+#include <functional>
 #include <memory>
+#include <string>
 
 namespace engine {
 class Director;
@@ -25,7 +30,13 @@ class XSoundEngine;
 // server check first (no answer reaches it afterwards), then the hub, the profile, the sound
 // engine and the text table. It lives inside an engine context (engine::Engine), whose stores
 // and services the parts use. While it lives, the Java side's calls into the game go to its
-// engine context's Director (jniInteraction::setCallbackDirector).
+// engine context's Director (jniInteraction::setCallbackDirector), and the screens' openers
+// (screenopeners) are the game's own: the lower screens and the hub open the menu, the exit
+// question and the more-games list through them; the server check's configuration replies go to
+// its hub. While it lives the platform's keys go to its screens: Escape, the desktop's back key,
+// closes the topmost screen or dialog or else raises the exit request that the phone's Java side
+// sends through showExitGame (KeyTarget::route, GameUtils::exitGame), and the window's full-screen
+// state is stored (gamesettings::setFullscreen).
 class GameContext {
 public:
     GameContext();
@@ -35,6 +46,12 @@ public:
 
 private:
     engine::Director* m_callbacksBefore = nullptr; // the callback Director to put back
+    screenopeners::Openers m_openersBefore;        // the openers to put back
+    HttpCheckNode::ReplySink m_repliesBefore;      // the server replies' sink to put back
+    // The Runtime's key and full-screen handlers to put back.
+    std::function<void()> m_backKeyBefore;
+    std::function<bool(const std::string&)> m_keyBefore;
+    std::function<void(bool)> m_fullscreenBefore;
     engine::InstalledPart<std::unique_ptr<I18N>> m_texts;
     engine::InstalledPart<std::unique_ptr<XSoundEngine>> m_sound;
     engine::InstalledPart<std::unique_ptr<KaCardGame>> m_profile;

@@ -10,12 +10,9 @@
 #include "jniInteraction.h"
 #include "net/HTTPManager.h"
 #include "net/HttpCheckNode.h"
-#include "ui/ExitLayer.h"
-#include "ui/KeyTarget.h"
-#include "ui/MgLayer.h"
+#include "ui/ScreenOpeners.h"
 
 #include "engine/app/PlatformServices.h"
-#include "engine/app/Runtime.h"
 #include "engine/base/Log.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
@@ -43,8 +40,6 @@ constexpr const char* kMgVersionKey = "vtMgVer";
 constexpr const char* kDefaultMoreGameCode = "a002";
 // Seconds between two game-info requests.
 constexpr float kGameInfoWindow = 300.f;
-// Above the screens and their notices, below the exit confirmation.
-constexpr int kMoreGamesZOrder = 2100;
 
 // Root width of every screen's scene file.
 constexpr float kDesignWidth = 750.f;
@@ -90,15 +85,10 @@ GameUtils* GameUtils::getInstance() {
 void GameUtils::distoryInstance() {}
 
 // Loads the text table and opens the settings store, so both are ready when a screen asks.
-// Also gives the keyboard to the topmost screen or dialog: Escape, the desktop's back key,
-// closes it or else raises the exit request that the phone's Java side sends through
-// showExitGame.
+// (The keyboard goes to the screens through the game context: GameContext.)
 void GameUtils::init() {
     texts();
     store();
-    engine::Runtime::getInstance().onBackKey = [] { GameUtils::getInstance()->exitGame(); };
-    engine::Runtime::getInstance().onKey = [](const std::string& key) { return KeyTarget::route(key); };
-    engine::Runtime::getInstance().onFullscreenChanged = [](bool on) { gamesettings::setFullscreen(on); };
 }
 
 engine::SettingsStore& GameUtils::store() {
@@ -124,20 +114,7 @@ void GameUtils::enterForeground() {}
 
 void GameUtils::exitGame() {
     engine::log("----exitGame here----");
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    // One question at a time, however often the request comes.
-    if (scene != nullptr) {
-        for (const engine::Node* child : scene->getChildren()) {
-            if (dynamic_cast<const ExitLayer*>(child) != nullptr) {
-                return;
-            }
-        }
-    }
-    ExitLayer* layer = ExitLayer::create();
-    if (layer && scene) {
-        engine::log("----exitGame here-2---");
-        scene->addChild(layer, 9999);
-    }
+    screenopeners::openExitDialog(); // ExitLayer::open
 }
 
 void GameUtils::showBanner() {
@@ -261,13 +238,7 @@ void GameUtils::autoShowMoreGame(engine::Node* node) {
 }
 
 void GameUtils::showMoreGame(engine::Node* /*node*/) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) {
-        return;
-    }
-    if (MgLayer* layer = MgLayer::create()) {
-        scene->addChild(layer, kMoreGamesZOrder);
-    }
+    screenopeners::openMoreGames(); // MgLayer::open
 }
 
 int GameUtils::moreGameStatus() {

@@ -22,4 +22,9 @@ struct ProfileEvents {
     engine::Signal<CardTheme> themeChanged; // setCardTheme, once the theme is stored
     engine::Signal<> videoRewardGranted;    // notifyVideoAdSucc: an undo added, a notice to show
     engine::Signal<> ratePromptDue;         // newGame: time to ask for a rating (GameUtils::popRate)
+
+    // Raised by a screen for the ones above it, which it does not include (the profile knows
+    // which screens are registered, so its events reach them):
+    engine::Signal<> settingsChanged; // the settings screen changed a setting: the screens apply it
+    engine::Signal<> leavingGame;     // the pause layer goes home: the play screen stores the game
 };

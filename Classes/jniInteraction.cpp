@@ -1,8 +1,6 @@
 #include "jniInteraction.h"
-#include "jniLoad.h"
+#include "jniClasses.h"
 #include "jniRequestCount.h"
-
-#include "GameUtils.h"
 
 #include "engine/base/Log.h"
 #include "engine/jni/ClassCache.h"
@@ -17,11 +15,9 @@ using engine::jni::StaticMethod;
 
 namespace {
 
-// The app's Java package. The exported native methods at the end of this file carry the same
-// package in their JNI names (org_ka2048_game): change both together.
-constexpr const char* kAppActivity = "org/ka2048/game/AppActivity";
-constexpr const char* kAds = "org/ka2048/game/Ads";
-constexpr const char* kGameCenter = "org/ka2048/game/GameCenterHelp";
+using jniclasses::kAds;
+using jniclasses::kAppActivity;
+using jniclasses::kGameCenter;
 
 StaticMethod lookUp(const char* classPath, const char* method, const char* signature) {
     jnirequests::count(method);
@@ -150,49 +146,3 @@ void jniInteraction::showLeaderboards() {
 void jniInteraction::showLeaderboard(const std::string& board) {
     callWithText(kGameCenter, "showLeaderboard", board);
 }
-
-jint jniOnLoad(JavaVM* vm) {
-    engine::jni::setJavaVM(vm);
-    JNIEnv* env = engine::jni::getEnv();
-    if (env == nullptr) {
-        return JNI_ERR;
-    }
-    engine::jni::cacheClasses(env, {kAppActivity, kAds, kGameCenter});
-    return JNI_VERSION_1_6;
-}
-
-namespace {
-
-// A native method's work, queued for the game's thread; `what` names it in the log when no
-// game runs to take it.
-void onGameThread(const char* what, std::function<void()> work) {
-    if (!jniInteraction::postToGame(std::move(work))) {
-        engine::logWarning("jni: %s arrived while no game runs (dropped)", what);
-    }
-}
-
-} // namespace
-
-// The native methods of org.ka2048.game.AppActivity. Java may call them on any thread; each
-// queues its work for the game's thread and returns at once.
-extern "C" {
-
-// NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
-JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_showExitGame(JNIEnv* /*env*/, jclass /*cls*/) {
-    onGameThread("showExitGame", [] { GameUtils::getInstance()->exitGame(); });
-}
-
-// NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
-JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_videoAdSucc(JNIEnv* /*env*/, jclass /*cls*/) {
-    onGameThread("videoAdSucc", [] { GameUtils::getInstance()->videoAdSucc(); });
-}
-
-// NOLINTNEXTLINE(readability-identifier-naming): the name JNI looks up
-JNIEXPORT void JNICALL Java_org_ka2048_game_AppActivity_awardCallBack(JNIEnv* /*env*/, jclass /*cls*/, jint a,
-                                                                      jint b) {
-    onGameThread("awardCallBack", [a = static_cast<int>(a), b = static_cast<int>(b)] {
-        GameUtils::getInstance()->awardCallBack(a, b);
-    });
-}
-
-} // extern "C"

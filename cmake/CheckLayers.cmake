@@ -41,10 +41,20 @@ function(ka_is_game_header header out)
     endif()
 endfunction()
 
-# The game layer a path below Classes/ belongs to: the first whose patterns match, else the
-# last layer (which takes every other file).
+# The game layer a path below Classes/ belongs to: the first whose patterns match and whose
+# exceptions do not, else the last layer (which takes every other file).
 function(ka_game_layer_of path out)
     foreach(layer ${KA_GAME_LAYERS})
+        set(excepted FALSE)
+        foreach(pattern ${KA_GAME_LAYER_EXCEPT_${layer}})
+            if(path MATCHES "${pattern}")
+                set(excepted TRUE)
+            endif()
+        endforeach()
+        if(excepted)
+            set(last ${layer})
+            continue()
+        endif()
         foreach(pattern ${KA_GAME_LAYER_FILES_${layer}})
             if(path MATCHES "${pattern}")
                 set(${out} ${layer} PARENT_SCOPE)

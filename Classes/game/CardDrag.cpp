@@ -1,9 +1,5 @@
 #include "game/CardDrag.h"
 
-#include "card/CCard.h"
-#include "game/GameScene.h"
-
-#include "engine/actions/Actions.h"
 #include "engine/scene/Director.h"
 
 #include <cmath>
@@ -31,22 +27,19 @@ void CardDrag::panCurrentTouched(Ref* sender, TouchEventType type) {
     if (panel == nullptr) {
         return;
     }
-    GameScene& s = m_screen;
+    CardDragHost& s = m_screen;
     switch (type) {
     case TouchEventType::BEGAN:
         // No drag once the game is over, nor of a card that is flying into the discard area.
-        m_dragging = !s.isDecided() && !s.m_discarding && s.m_currentCard != nullptr;
+        m_dragging = s.canDragCurrent();
         if (m_dragging) {
-            s.endHint();
             m_selectedColumn = -1;
             m_dragKind = panel->getTouchKind();
-            s.m_mPanCurrent->stopActionByTag(GameScene::kRefuseTag); // caught on its way home
-            GameScene::playEffect("Outerglow3.wav");
-            s.m_mPanCurrent->setPosition(panel->getTouchBeganPosition() + m_offset);
+            s.currentDragStarted(panel->getTouchBeganPosition() + m_offset);
         }
         break;
     case TouchEventType::MOVED:
-        if (m_dragging && s.m_gameEnded) {
+        if (m_dragging && s.isGameEnded()) {
             m_dragging = false;
             s.returnCurrentHome();
         } else if (m_dragging) {
@@ -59,7 +52,7 @@ void CardDrag::panCurrentTouched(Ref* sender, TouchEventType type) {
             m_dragging = false;
             // A CANCELED while the screen leaves the running scene (its touch taken away on the
             // way out) is no drop: the card goes home and no move is made.
-            if (s.m_gameEnded || !s.isRunning()) {
+            if (!s.takesDrops()) {
                 s.returnCurrentHome();
             } else {
                 dragEnded(panel->getTouchEndPosition() + m_offset);
@@ -71,17 +64,10 @@ void CardDrag::panCurrentTouched(Ref* sender, TouchEventType type) {
 
 // Only a target that would take the card lights up.
 void CardDrag::dragMoved(const Vec2& point) {
-    GameScene& s = m_screen;
-    s.m_mPanCurrent->setPosition(point);
+    CardDragHost& s = m_screen;
+    s.moveCurrentTo(point);
     const int target = s.columnAt(point, m_dragKind);
-    for (int c = 0; c < GameScene::kColumns; ++c) {
-        CCard* top = s.m_topCards[static_cast<std::size_t>(c)];
-        if (top != nullptr && c == target && s.acceptsDrop(c)) {
-            top->cardMoveIn();
-        } else if (top != nullptr) {
-            top->cardMoveOut();
-        }
-    }
+    s.lightDropTarget(target);
     if (target < 0 && s.isMoveInDrop(point)) {
         s.moveInDrop();
     } else {
@@ -90,7 +76,7 @@ void CardDrag::dragMoved(const Vec2& point) {
 }
 
 void CardDrag::dragEnded(const Vec2& point) {
-    GameScene& s = m_screen;
+    CardDragHost& s = m_screen;
     m_selectedColumn = s.columnAt(point, m_dragKind);
     s.cardMoveOutAll();
     if (m_selectedColumn < 0) {
@@ -98,9 +84,9 @@ void CardDrag::dragEnded(const Vec2& point) {
         if (s.isMoveInDrop(point)) {
             s.dropCard();
         } else if (s.getDropArea().containsPoint(point)) {
-            s.refuse("NO_DISCARDS_LEFT");
+            s.refuseDiscard();
         } else {
-            s.m_mPanCurrent->setPosition(s.m_currentPanelHome);
+            s.putCurrentHome();
         }
         return;
     }

@@ -182,6 +182,21 @@ void GameScene::listenTo(KaCardGame* profile) {
             }
         },
         order));
+    m_profileEvents.push_back(events.settingsChanged.connect(
+        [this, registered, profile] {
+            if (registered()) {
+                setActionSpeed(static_cast<float>(gamesettings::speedPercent()) / 100.f);
+                setTheme(profile->getCardTheme()); // re-faces the cards and their numbers
+            }
+        },
+        order));
+    m_profileEvents.push_back(events.leavingGame.connect(
+        [this, registered] {
+            if (registered()) {
+                saveGame();
+            }
+        },
+        order));
     // The notice goes to the menu when one is registered, else here.
     m_profileEvents.push_back(events.videoRewardGranted.connect(
         [this, registered, profile] {

@@ -51,7 +51,7 @@ class ScratchProfile;
 // and undo), GameSceneLifecycle.cpp (game lifecycle and saved game), GameScenePointer.cpp (where
 // a drop or tap aims, the keyboard, and the feedback when a move is refused). The drag and the
 // taps on the board are its CardDrag.
-class GameScene : public engine::Layer, public KeyTarget {
+class GameScene : public engine::Layer, public KeyTarget, private CardDragHost {
 public:
     static constexpr int kColumns = 4;
     static constexpr int kSlots = 11; // slot 0 holds the base card, 1 … 10 the played cards
@@ -115,10 +115,10 @@ public:
     void merged2048(int column);
 
     // Discard and undo
-    bool isMoveInDrop(const engine::Vec2& point) const;
-    void moveInDrop();
-    void moveOutDrop();
-    void dropCard();
+    bool isMoveInDrop(const engine::Vec2& point) const override;
+    void moveInDrop() override;
+    void moveOutDrop() override;
+    void dropCard() override;
     void btnDropTouched(engine::Ref* sender, engine::TouchEventType type);
     void btnUndoTouched(engine::Ref* sender, engine::TouchEventType type);
     void updateDropStatus();
@@ -127,7 +127,7 @@ public:
     // Pointer, taps, keys and refusals. Points are in play-area units (those of "mPanGame").
     // The column a drop at `point` aims at, or −1: with the mouse the column's whole strip
     // (columnStrip); with a finger the top card's hit area, the higher-numbered column winning.
-    int columnAt(const engine::Vec2& point, engine::TouchKind kind) const;
+    int columnAt(const engine::Vec2& point, engine::TouchKind kind) const override;
     // From halfway to the left neighbour to halfway to the right one, and from the board's top
     // down to the danger line.
     engine::Rect columnStrip(int column) const;
@@ -140,7 +140,7 @@ public:
     // The cards placed on `column` that wait above it for its move to end, oldest first.
     std::vector<CCard*> getWaitingCards(int column) const;
     // A placement chosen by a tap or a key: placed, or refused with its feedback.
-    bool chooseColumn(int column);
+    bool chooseColumn(int column) override;
     // A discard chosen by a tap on the discard area or a key.
     void chooseDiscard();
     // The undo, as the button does it.
@@ -226,15 +226,15 @@ public:
     int getChainCount(int column) const;
     const engine::Vec2& getDragOffset() const { return m_drag.offset(); }
     const engine::Vec2& getCurrentPanelHome() const { return m_currentPanelHome; }
-    const engine::Rect& getDropArea() const { return m_hud.dropArea(); }
+    const engine::Rect& getDropArea() const override { return m_hud.dropArea(); }
     int getShownScore() const { return m_hud.shownScore(); }
     int getShownTopScore() const { return m_hud.shownTopScore(); }
     // True from the end of a game (endGame) until the next game starts.
-    bool isGameEnded() const { return m_gameEnded; }
+    bool isGameEnded() const override { return m_gameEnded; }
     // Ended, or its end already stored with the move that left no move (its chain still
     // playing): no placement, discard or undo is taken any more.
     bool isDecided() const { return m_gameEnded || m_endStored; }
-    engine::Widget* getPanGame() const { return m_mPanGame; }
+    engine::Widget* getPanGame() const override { return m_mPanGame; }
     engine::Widget* getPanCurrent() const { return m_mPanCurrent; }
     engine::Widget* getPanNext() const { return m_mPanNext; }
 
@@ -252,8 +252,14 @@ protected:
     explicit GameScene(std::unique_ptr<ScratchProfile> scratch);
 
 private:
-    // The gestures move the card in hand and light and choose its targets.
-    friend class CardDrag;
+    // What the gestures (CardDrag) ask besides the above (GameScenePointer.cpp).
+    bool canDragCurrent() const override;
+    void currentDragStarted(const engine::Vec2& point) override;
+    bool takesDrops() const override;
+    void moveCurrentTo(const engine::Vec2& point) override;
+    void putCurrentHome() override;
+    void lightDropTarget(int column) override;
+    void refuseDiscard() override;
 
     // Action tags: the board's own timers (stopped when the board is cleared) and the wait for
     // the result screen.
@@ -304,9 +310,9 @@ private:
     // (unless it stays where it is).
     void refuse(const char* textKey, bool handFliesHome = true);
     // Whether a dialog, tutorial, pause or result screen covers the board.
-    bool isCovered() const;
-    void returnCurrentHome();
-    void cardMoveOutAll();
+    bool isCovered() const override;
+    void returnCurrentHome() override;
+    void cardMoveOutAll() override;
     void explodeColumn(int column, int fromSlot);
     void finishLink(int column, CCard* card, CCard* lower, int slot);
     void showChainPop(const CCard* card, int chainCount);

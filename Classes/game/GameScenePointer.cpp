@@ -227,3 +227,41 @@ bool GameScene::onCursorKey(const std::string& key) {
     }
     return false;
 }
+
+bool GameScene::canDragCurrent() const {
+    return !isDecided() && !m_discarding && m_currentCard != nullptr;
+}
+
+void GameScene::currentDragStarted(const Vec2& point) {
+    endHint();
+    m_mPanCurrent->stopActionByTag(kRefuseTag); // caught on its way home
+    playEffect("Outerglow3.wav");
+    m_mPanCurrent->setPosition(point);
+}
+
+bool GameScene::takesDrops() const {
+    return !m_gameEnded && isRunning();
+}
+
+void GameScene::moveCurrentTo(const Vec2& point) {
+    m_mPanCurrent->setPosition(point);
+}
+
+void GameScene::putCurrentHome() {
+    m_mPanCurrent->setPosition(m_currentPanelHome);
+}
+
+void GameScene::lightDropTarget(int column) {
+    for (int c = 0; c < kColumns; ++c) {
+        CCard* top = m_topCards[static_cast<std::size_t>(c)];
+        if (top != nullptr && c == column && acceptsDrop(c)) {
+            top->cardMoveIn();
+        } else if (top != nullptr) {
+            top->cardMoveOut();
+        }
+    }
+}
+
+void GameScene::refuseDiscard() {
+    refuse("NO_DISCARDS_LEFT");
+}

@@ -2,7 +2,6 @@
 
 #include "engine/base/ContextSlot.h"
 
-#include "GameUtils.h"
 #include "net/HTTPManager.h"
 
 #include <cstdio>
@@ -19,6 +18,9 @@ constexpr const char* kGame = "f1";
 constexpr const char* kVersion = "2";
 // A user id reply shorter than this is not an id.
 constexpr std::size_t kMinUserIdLength = 4;
+
+// One for the process, like the functions it holds (GameContext fills it in).
+HttpCheckNode::ReplySink g_replySink;
 
 } // namespace
 
@@ -80,12 +82,26 @@ void HttpCheckNode::setUserId(const std::string& text) {
     }
 }
 
+HttpCheckNode::ReplySink HttpCheckNode::installReplySink(const ReplySink& sink) {
+    const ReplySink before = g_replySink;
+    g_replySink = sink;
+    return before;
+}
+
 void HttpCheckNode::setGameInfo(const std::string& text) {
-    GameUtils::getInstance()->setGameInfo(text);
+    if (g_replySink.gameInfo == nullptr) {
+        engine::logError("HttpCheckNode: no game context takes the game info; dropped");
+        return;
+    }
+    g_replySink.gameInfo(text);
 }
 
 void HttpCheckNode::setMgInfo(const std::string& text) {
-    GameUtils::getInstance()->setMgInfo(text);
+    if (g_replySink.mgInfo == nullptr) {
+        engine::logError("HttpCheckNode: no game context takes the more-games list; dropped");
+        return;
+    }
+    g_replySink.mgInfo(text);
 }
 
 void HttpCheckNode::onHttpManagerRequestCompleted(engine::HttpClient* /*client*/,

@@ -31,10 +31,20 @@ public:
     void getMgInfo(const std::string& code);
     void getMgFile(const std::string& code);
 
-    // Reply handlers.
+    // Reply handlers. The configuration and the more-games list go on to the reply sink.
     void setUserId(const std::string& text);
     void setGameInfo(const std::string& text);
     void setMgInfo(const std::string& text);
+
+    // Who takes the configuration and the more-games list: the hub (GameUtils::setGameInfo and
+    // setMgInfo), which sits above this node. The game context fills it in while it lives; a
+    // reply without a sink is logged and dropped.
+    struct ReplySink {
+        void (*gameInfo)(const std::string& text) = nullptr;
+        void (*mgInfo)(const std::string& text) = nullptr;
+    };
+    // Installs `sink` and returns the one installed before, to put back.
+    static ReplySink installReplySink(const ReplySink& sink);
     const std::string& getUserIdText() const { return m_userId; }
 
     void onHttpManagerRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response) override;

@@ -5,6 +5,7 @@
 #include "game/Spoken.h"
 #include "ui/DialogFrame.h"
 
+#include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
@@ -75,4 +76,20 @@ bool ExitLayer::onReturnKey() {
 void ExitLayer::onEnter() {
     engine::Layer::onEnter();
     spoken::opened(spoken::shown(this), true);
+}
+
+void ExitLayer::open() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene != nullptr) {
+        for (const engine::Node* child : scene->getChildren()) {
+            if (dynamic_cast<const ExitLayer*>(child) != nullptr) {
+                return;
+            }
+        }
+    }
+    ExitLayer* layer = ExitLayer::create();
+    if (layer && scene) {
+        engine::log("----exitGame here-2---");
+        scene->addChild(layer, kZOrder);
+    }
 }

@@ -13,9 +13,14 @@ class ExitLayer : public engine::Layer, public KeyTarget {
 public:
     // Width of the message folder's layouts (the game's own are 750).
     static constexpr float kLayoutWidth = 640.f;
+    // Above every screen, dialog and notice.
+    static constexpr int kZOrder = 9999;
 
     // Null when init fails.
     static ExitLayer* create();
+    // Adds a new one to the running scene at z-order 9999, unless one is there already (one
+    // question at a time, however often the request comes).
+    static void open();
     bool init() override;
     // Says the screen's name and what it shows as it opens.
     void onEnter() override;

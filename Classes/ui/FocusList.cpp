@@ -2,7 +2,6 @@
 
 #include "GameUtils.h"
 #include "game/Spoken.h"
-#include "ui/KeyTarget.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -46,9 +45,9 @@ public:
         return mark;
     }
     // The target whose focus the ring shows now, so that showing it is not said twice.
-    void follow(const KeyTarget* target) { m_followed = target; }
+    void follow(const FocusOwner* target) { m_followed = target; }
     void update(double /*dt*/) override {
-        KeyTarget* top = KeyTarget::topmost();
+        FocusOwner* top = FocusList::topmostOwner();
         engine::Widget* focused = top != nullptr && top->focus().isShown() ? top->focus().current() : nullptr;
         setVisible(focused != nullptr);
         if (focused == nullptr) {
@@ -63,8 +62,22 @@ public:
     }
 
 private:
-    const KeyTarget* m_followed = nullptr; // compared only, never followed
+    const FocusOwner* m_followed = nullptr; // compared only, never followed
 };
+
+// Children above their parent, the later and higher ones first; hidden subtrees are skipped.
+FocusOwner* topmostBelow(engine::Node* node) {
+    if (node == nullptr || !node->isVisible()) {
+        return nullptr;
+    }
+    const std::vector<engine::Node*> children = node->sortedChildren();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (FocusOwner* found = topmostBelow(*it)) {
+            return found;
+        }
+    }
+    return dynamic_cast<FocusOwner*>(node);
+}
 
 FocusMark* makeSceneRing() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -82,9 +95,9 @@ FocusMark* makeSceneRing() {
 }
 
 // Depth first in drawing order; hidden subtrees and other key targets' subtrees are left out.
-void collect(engine::Node* node, const engine::Node* root, const KeyTarget& owner,
+void collect(engine::Node* node, const engine::Node* root, const FocusOwner& owner,
              std::vector<engine::Widget*>& out) {
-    if (!node->isVisible() || (node != root && dynamic_cast<KeyTarget*>(node) != nullptr)) {
+    if (!node->isVisible() || (node != root && dynamic_cast<FocusOwner*>(node) != nullptr)) {
         return;
     }
     auto* widget = dynamic_cast<engine::Widget*>(node);
@@ -182,6 +195,10 @@ void wordsBelow(const engine::Node& node, std::string& out) {
 }
 
 } // namespace
+
+FocusOwner* FocusList::topmostOwner() {
+    return topmostBelow(engine::Director::getInstance()->getRunningScene());
+}
 
 engine::Node* FocusList::ownerNode() const {
     return dynamic_cast<engine::Node*>(&m_owner);

@@ -11,7 +11,27 @@ class Node;
 class Widget;
 } // namespace engine
 
-class KeyTarget;
+class FocusList;
+
+// What a focus asks of the screen or dialog that owns it: a KeyTarget (ui/KeyTarget.h), the only
+// kind of owner, which says more about each of these.
+class FocusOwner {
+public:
+    // The button the focus starts on; null: the first in reading order.
+    virtual engine::Widget* mainButton() const { return nullptr; }
+    // Where the focus walks: null for the owner's own node.
+    virtual engine::Node* focusRoot() const { return nullptr; }
+    // Whether a button below the focus root takes the focus.
+    virtual bool isFocusable(const engine::Widget& /*widget*/) const { return true; }
+    // What is said when `widget` gets the focus.
+    virtual std::string spokenFocus(const engine::Widget& widget) const = 0;
+    virtual FocusList& focus() = 0;
+    virtual const FocusList& focus() const = 0;
+
+protected:
+    // Not deleted through this interface.
+    ~FocusOwner() = default;
+};
 
 // The keyboard's and a pad's focus on one screen or dialog, owned by its KeyTarget: the buttons
 // the keys reach (every visible, touch-enabled widget with a handler below the target's focus
@@ -24,7 +44,7 @@ class KeyTarget;
 // closes, the ring goes back to the button the screen under it had.
 class FocusList {
 public:
-    explicit FocusList(KeyTarget& owner) : m_owner(owner) {}
+    explicit FocusList(FocusOwner& owner) : m_owner(owner) {}
 
     // The reachable buttons in reading order: top row first, each row left to right.
     std::vector<engine::Widget*> widgets() const;
@@ -53,12 +73,15 @@ public:
     // What a button is called when it has no words of its own on it: its label's text, or the
     // text table's word for an icon button ("Close", "Next page"); "" when nothing is known.
     static std::string labelOf(const engine::Widget& widget);
+    // The topmost visible owner of a focus in the running scene (drawing order reversed), or
+    // null: the topmost key target (KeyTarget::topmost).
+    static FocusOwner* topmostOwner();
 
 private:
     engine::Node* ownerNode() const;
     void sayCurrent(bool interrupt) const;
 
-    KeyTarget& m_owner;
+    FocusOwner& m_owner;
     engine::Node* root() const;
     struct Remembered {
         const engine::Node* root;

@@ -3,6 +3,7 @@
 #include "GameUtils.h"
 #include "XSoundEngine.h"
 #include "game/Spoken.h"
+#include "ui/ScreenOpeners.h"
 
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-// Children above their parent, the later and higher ones first; hidden subtrees are skipped.
-KeyTarget* topmostBelow(engine::Node* node) {
-    if (node == nullptr || !node->isVisible()) {
-        return nullptr;
-    }
-    const std::vector<engine::Node*> children = node->sortedChildren();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (KeyTarget* found = topmostBelow(*it)) {
-            return found;
-        }
-    }
-    return dynamic_cast<KeyTarget*>(node);
-}
 
 // A pad's buttons are the keys that do the same on every screen: A presses or places, B goes
 // back, X discards, Y undoes, Start pauses, Back shows the hint, the D-pad and stick move.
@@ -49,8 +36,9 @@ std::string KeyTarget::keyOfPadButton(const std::string& button) {
     return button;
 }
 
+// Every owner of a focus is a key target.
 KeyTarget* KeyTarget::topmost() {
-    return topmostBelow(engine::Director::getInstance()->getRunningScene());
+    return dynamic_cast<KeyTarget*>(FocusList::topmostOwner());
 }
 
 bool KeyTarget::route(const std::string& pressed) {
@@ -58,7 +46,7 @@ bool KeyTarget::route(const std::string& pressed) {
     KeyTarget* top = topmost();
     if (key == "escape") {
         if (top == nullptr || !top->onBackKey()) {
-            GameUtils::getInstance()->exitGame();
+            screenopeners::requestExit(); // GameUtils::exitGame
         }
         return true;
     }

@@ -11,9 +11,9 @@
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
 #include "ui/NotifyDialog.h"
-#include "ui/PauseLayer.h"
 #include "ui/SkinLayer.h"
 #include "ui/TextButton.h"
+#include "utils/ScoreText.h"
 
 #include "engine/app/PlatformServices.h"
 #include "engine/base/Log.h"
@@ -159,7 +159,7 @@ void MenuScene::showIdentity(engine::Node* pan) {
 
 std::string MenuScene::bestText() {
     std::string best = GameUtils::getInstance()->i18N("MENU_BEST");
-    const std::string score = PauseLayer::scoreText(KaCardGame::getInstance()->getTopScore());
+    const std::string score = scoreText(KaCardGame::getInstance()->getTopScore());
     const std::size_t mark = best.find('#');
     return mark == std::string::npos ? best + " " + score : best.replace(mark, 1, score);
 }
@@ -202,6 +202,14 @@ void MenuScene::listenTo(KaCardGame* profile) {
         [this, profile] {
             if (profile->getMenuScene() == this) {
                 NotifyDialog::presentOn(this);
+            }
+        },
+        ProfileEvents::kMenu));
+    m_profileEvents.push_back(events.settingsChanged.connect(
+        [this, profile] {
+            if (profile->getMenuScene() == this) {
+                refreshTexts();
+                updateSoundStatus();
             }
         },
         ProfileEvents::kMenu));

@@ -3,6 +3,7 @@
 #include "card/CTheme.h"
 #include "ui/KeyTarget.h"
 #include "ui/MenuPanel.h"
+#include "ui/ScreenOpeners.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/base/Signal.h"
@@ -30,7 +31,7 @@ public:
     static constexpr int kRateTag = 1002;
     static constexpr int kSoundTag = 1003;
     // The cross-fade from the menu to the play screen, seconds.
-    static constexpr float kFadeSeconds = 0.5f;
+    static constexpr float kFadeSeconds = screenopeners::kFadeSeconds;
 
     // A new scene holding a new MenuScene.
     static engine::Scene* createScene();

@@ -32,6 +32,8 @@ constexpr float kCloseScale = 1.2f;
 constexpr float kLayoutHeight = 1334.f;
 // Larger pictures are not loaded (a cell shows 370 x 170).
 constexpr int kMaxPictureSide = 2048;
+// Above the screens and their notices, below the exit question.
+constexpr int kZOrder = 2100;
 
 engine::SettingsStore& store() {
     return *engine::SettingsStore::getInstance();
@@ -47,6 +49,16 @@ MgLayer* MgLayer::create() {
     }
     layer->autorelease();
     return layer;
+}
+
+void MgLayer::open() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (scene == nullptr) {
+        return;
+    }
+    if (MgLayer* layer = MgLayer::create()) {
+        scene->addChild(layer, kZOrder);
+    }
 }
 
 std::string MgLayer::storePageLink() {

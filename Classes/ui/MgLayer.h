@@ -30,6 +30,9 @@ public:
 
     // Null when init fails.
     static MgLayer* create();
+    // Adds a new one to the running scene, above the screens and their notices and below the
+    // exit question; nothing without a running scene.
+    static void open();
     bool init() override;
     // Says the screen's name and what it shows as it opens.
     void onEnter() override;

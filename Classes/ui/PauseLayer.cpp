@@ -5,13 +5,13 @@
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "game/DailyDeal.h"
-#include "game/GameScene.h"
 #include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 #include "ui/DialogFrame.h"
-#include "ui/MenuScene.h"
+#include "ui/ScreenOpeners.h"
 #include "ui/SkinLayer.h"
 #include "ui/TextButton.h"
+#include "utils/ScoreText.h"
 
 #include "XSoundEngine.h"
 
@@ -26,8 +26,6 @@
 
 namespace {
 
-// Above this a number is shown in thousands.
-constexpr int kThousandsFrom = 1000;
 // The new-best celebration: the ribbon and the top score pulse this many times.
 constexpr int kCelebrationPulses = 3;
 constexpr float kPulseSeconds = 0.2f;
@@ -56,13 +54,7 @@ PauseLayer::~PauseLayer() {
 }
 
 std::string PauseLayer::scoreText(int value) {
-    char buffer[32];
-    if (value > kThousandsFrom) {
-        std::snprintf(buffer, sizeof buffer, "%.2fk", value / 1000.0);
-    } else {
-        std::snprintf(buffer, sizeof buffer, "%d", value);
-    }
-    return buffer;
+    return ::scoreText(value);
 }
 
 bool PauseLayer::init() {
@@ -137,6 +129,14 @@ void PauseLayer::listenTo(KaCardGame* profile) {
         [this, profile](CardTheme theme) {
             if (profile->getPauseLayer() == this) {
                 setTheme(theme);
+            }
+        },
+        ProfileEvents::kPause));
+    m_profileEvents.push_back(profile->events().settingsChanged.connect(
+        [this, profile] {
+            if (profile->getPauseLayer() == this) {
+                refreshTexts();
+                updateSoundStatus();
             }
         },
         ProfileEvents::kPause));
@@ -297,12 +297,11 @@ void PauseLayer::extraTouched(engine::Ref* sender, engine::TouchEventType type) 
         if (engine::Director::getInstance()->isInTransition()) {
             return;
         }
-        if (GameScene* game = KaCardGame::getInstance()->getGameScene()) {
-            game->saveGame();
-        }
+        KaCardGame::getInstance()->events().leavingGame.emit(); // GameScene::saveGame
         close();
-        engine::Director::getInstance()->replaceSceneWithFade(MenuScene::createScene(),
-                                                              MenuScene::kFadeSeconds);
+        if (engine::Scene* menu = screenopeners::menuScene()) {
+            engine::Director::getInstance()->replaceSceneWithFade(menu, screenopeners::kFadeSeconds);
+        }
     }
 }
 

@@ -61,7 +61,7 @@ public:
     bool onOtherKey(const std::string& key) override;
     engine::Widget* mainButton() const override { return m_panel.playButton(); }
 
-    // A number in the form its own value picks: "%.2fk" of value / 1000 above 1000, else "%d".
+    // A number in the form its own value picks (::scoreText, utils/ScoreText.h).
     static std::string scoreText(int value);
 
 private:

@@ -5,11 +5,9 @@
 #include "I18N.h"
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
-#include "game/GameScene.h"
 #include "game/Spoken.h"
 #include "ui/ButtonPress.h"
-#include "ui/MenuScene.h"
-#include "ui/PauseLayer.h"
+#include "ui/ScreenOpeners.h"
 #include "ui/TextButton.h"
 
 #include "engine/scene/Director.h"
@@ -186,20 +184,10 @@ void SettingsLayer::refreshTexts() {
     }
 }
 
+// The play screen, the menu and the pause layer apply it, in this order, while they are the
+// registered ones.
 void SettingsLayer::applyToScreens() {
-    KaCardGame* profile = KaCardGame::getInstance();
-    if (GameScene* game = profile->getGameScene()) {
-        game->setActionSpeed(static_cast<float>(gamesettings::speedPercent()) / 100.f);
-        game->setTheme(profile->getCardTheme()); // re-faces the cards and their numbers
-    }
-    if (MenuScene* menu = profile->getMenuScene()) {
-        menu->refreshTexts();
-        menu->updateSoundStatus();
-    }
-    if (PauseLayer* pause = profile->getPauseLayer()) {
-        pause->refreshTexts();
-        pause->updateSoundStatus();
-    }
+    KaCardGame::getInstance()->events().settingsChanged.emit();
 }
 
 void SettingsLayer::buttonTouched(engine::Ref* sender, engine::TouchEventType type) {
@@ -311,7 +299,9 @@ void SettingsLayer::closeConfirm() {
 void SettingsLayer::reset() {
     closeConfirm();
     KaCardGame::getInstance()->resetProgress();
-    engine::Director::getInstance()->replaceScene(MenuScene::createScene());
+    if (engine::Scene* menu = screenopeners::menuScene()) {
+        engine::Director::getInstance()->replaceScene(menu);
+    }
 }
 
 void SettingsLayer::onEnter() {

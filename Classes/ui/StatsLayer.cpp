@@ -5,8 +5,8 @@
 #include "game/Spoken.h"
 #include "game/Statistics.h"
 #include "ui/ButtonPress.h"
-#include "ui/PauseLayer.h"
 #include "ui/TextButton.h"
+#include "utils/ScoreText.h"
 
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -254,10 +254,9 @@ void StatsLayer::addBars(engine::Node* chart, const std::vector<int>& scores, co
         chart->addChild(bar);
         if (i == best) {
             const float middle = left + slot * (static_cast<float>(i) + 0.5f);
-            if (engine::Text* label =
-                    makeText("txtChartBest", PauseLayer::scoreText(scores[i]), kBestLabelSize,
-                             palette.getColor(1), engine::TextHAlignment::CENTER,
-                             engine::Vec2(middle, heights[i] + kBestLabelRoom / 2.f))) {
+            if (engine::Text* label = makeText("txtChartBest", scoreText(scores[i]), kBestLabelSize,
+                                               palette.getColor(1), engine::TextHAlignment::CENTER,
+                                               engine::Vec2(middle, heights[i] + kBestLabelRoom / 2.f))) {
                 chart->addChild(label);
             }
         }

@@ -1,0 +1,33 @@
+#pragma once
+
+namespace engine {
+class Scene;
+}
+
+// How a screen or service opens one that sits above it in the include order: the pause layer
+// and the settings go home to the menu, the hub opens the exit question and the more-games
+// list, the keyboard raises the exit request. The game context (GameContext) fills these in with
+// the screens' own functions while it lives; the screens themselves never include the one they
+// open here. One that is not filled in logs an error and opens nothing.
+namespace screenopeners {
+
+// The fade into the menu from the pause layer and into the game from the menu.
+constexpr float kFadeSeconds = 0.5f;
+
+struct Openers {
+    engine::Scene* (*menuScene)() = nullptr; // a new menu scene, or null
+    void (*exitRequest)() = nullptr;         // the exit request (GameUtils::exitGame)
+    void (*exitDialog)() = nullptr;          // opens the exit question on the running scene
+    void (*moreGames)() = nullptr;           // opens the more-games list on the running scene
+};
+
+// Installs `openers` and returns the ones installed before, to put back.
+Openers install(const Openers& openers);
+
+// A new menu scene; null (and an error logged) when none can be made.
+engine::Scene* menuScene();
+void requestExit();
+void openExitDialog();
+void openMoreGames();
+
+} // namespace screenopeners

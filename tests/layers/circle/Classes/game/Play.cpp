@@ -1,0 +1,3 @@
+#include "game/Play.h"
+
+#include <ui/Pause.h>

@@ -1,0 +1,3 @@
+#include "ui/Pause.h"
+
+#include "game/Play.h"
