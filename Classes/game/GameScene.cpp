@@ -138,73 +138,40 @@ GameScene::~GameScene() {
 void GameScene::listenTo(KaCardGame* profile) {
     m_profileEvents.clear();
     ProfileEvents& events = profile->events();
-    auto registered = [this, profile] { return profile->getGameScene() == this; };
+    // Each handler acts only while this is the registered play screen.
+    auto whileRegistered = [this, profile](auto act) {
+        return [this, profile, act](auto... args) {
+            if (profile->getGameScene() == this) {
+                act(args...);
+            }
+        };
+    };
     constexpr int order = ProfileEvents::kPlayScreen;
-    m_profileEvents.push_back(events.restarted.connect(
-        [this, registered] {
-            if (registered()) {
-                restartGame();
-            }
-        },
+    auto& on = m_profileEvents;
+    on.push_back(events.restarted.connect(whileRegistered([this] { restartGame(); }), order));
+    on.push_back(
+        events.cardUnlocked.connect(whileRegistered([this](CardNum num) { showUnlockCard(num); }), order));
+    on.push_back(events.levelUp.connect(whileRegistered([this](int) { upgradeLv(); }), order));
+    on.push_back(
+        events.themeUnlocked.connect(whileRegistered([this](int theme) { showUnlockTheme(theme); }), order));
+    on.push_back(
+        events.undoCountChanged.connect(whileRegistered([this](int) { updateUndoStatus(); }), order));
+    on.push_back(
+        events.themeChanged.connect(whileRegistered([this](CardTheme theme) { setTheme(theme); }), order));
+    on.push_back(events.settingsChanged.connect(
+        whileRegistered([this, profile] {
+            setActionSpeed(static_cast<float>(gamesettings::speedPercent()) / 100.f);
+            setTheme(profile->getCardTheme()); // re-faces the cards and their numbers
+        }),
         order));
-    m_profileEvents.push_back(events.cardUnlocked.connect(
-        [this, registered](CardNum num) {
-            if (registered()) {
-                showUnlockCard(num);
-            }
-        },
-        order));
-    m_profileEvents.push_back(events.levelUp.connect(
-        [this, registered](int) {
-            if (registered()) {
-                upgradeLv();
-            }
-        },
-        order));
-    m_profileEvents.push_back(events.themeUnlocked.connect(
-        [this, registered](int theme) {
-            if (registered()) {
-                showUnlockTheme(theme);
-            }
-        },
-        order));
-    m_profileEvents.push_back(events.undoCountChanged.connect(
-        [this, registered](int) {
-            if (registered()) {
-                updateUndoStatus();
-            }
-        },
-        order));
-    m_profileEvents.push_back(events.themeChanged.connect(
-        [this, registered](CardTheme theme) {
-            if (registered()) {
-                setTheme(theme);
-            }
-        },
-        order));
-    m_profileEvents.push_back(events.settingsChanged.connect(
-        [this, registered, profile] {
-            if (registered()) {
-                setActionSpeed(static_cast<float>(gamesettings::speedPercent()) / 100.f);
-                setTheme(profile->getCardTheme()); // re-faces the cards and their numbers
-            }
-        },
-        order));
-    m_profileEvents.push_back(events.leavingGame.connect(
-        [this, registered] {
-            if (registered()) {
-                saveGame();
-            }
-        },
-        order));
+    on.push_back(events.leavingGame.connect(whileRegistered([this] { saveGame(); }), order));
     // The notice goes to the menu when one is registered, else here.
-    m_profileEvents.push_back(events.videoRewardGranted.connect(
-        [this, registered, profile] {
-            if (registered() && profile->getMenuScene() == nullptr) {
-                NotifyDialog::presentOn(this);
-            }
-        },
-        order));
+    on.push_back(events.videoRewardGranted.connect(whileRegistered([this, profile] {
+                                                       if (profile->getMenuScene() == nullptr) {
+                                                           NotifyDialog::presentOn(this);
+                                                       }
+                                                   }),
+                                                   order));
 }
 
 bool GameScene::init() {

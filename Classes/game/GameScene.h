@@ -186,7 +186,7 @@ public:
     void newGame();
     void loadGame();
     // The pause: credits the running moves, stores the game (storeGame) and flushes the store.
-    void saveGame();
+    virtual void saveGame();
     // Stores the model's board (as it will rest once the running animations have played), the
     // kinds in hand and the profile's counters as they will be then, in one transaction, without
     // a sync: every move ends with it. Does nothing once the game has ended.

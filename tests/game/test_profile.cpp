@@ -40,6 +40,7 @@ public:
     void showUnlockTheme(int theme) override { calls.push_back("showUnlockTheme " + std::to_string(theme)); }
     void updateUndoStatus() override { calls.push_back("updateUndoStatus"); }
     void setTheme(CardTheme theme) override { calls.push_back("setTheme " + std::to_string(theme)); }
+    void saveGame() override { calls.push_back("saveGame"); }
 };
 
 class RecordingPause : public PauseLayer {
@@ -241,7 +242,8 @@ std::size_t profileListeners(KaCardGame* game) {
     ProfileEvents& e = game->events();
     return e.restarted.listenerCount() + e.cardUnlocked.listenerCount() + e.levelUp.listenerCount() +
            e.themeUnlocked.listenerCount() + e.undoCountChanged.listenerCount() +
-           e.themeChanged.listenerCount() + e.videoRewardGranted.listenerCount();
+           e.themeChanged.listenerCount() + e.videoRewardGranted.listenerCount() +
+           e.settingsChanged.listenerCount() + e.leavingGame.listenerCount();
 }
 
 TEST_F(ProfileTest, EachEventReachesTheRegisteredScreenOnceAndNoneAfterItLeavesOrDies) {
@@ -258,6 +260,12 @@ TEST_F(ProfileTest, EachEventReachesTheRegisteredScreenOnceAndNoneAfterItLeavesO
         {"theme unlocked", {{"KA_LV", 15}}, [](KaCardGame* g) { g->addScore(1); }, "showUnlockTheme 6"},
         {"undo count", {}, [](KaCardGame* g) { g->addUndo(1); }, "updateUndoStatus"},
         {"theme changed", {}, [](KaCardGame* g) { g->setCardTheme(5); }, "setTheme 5"},
+        // Raised by the settings screen and the pause layer, which include no play screen.
+        {"settings changed",
+         {{"_KA_CUR_THEME", 4}},
+         [](KaCardGame* g) { g->events().settingsChanged.emit(); },
+         "setTheme 4"},
+        {"leaving the game", {}, [](KaCardGame* g) { g->events().leavingGame.emit(); }, "saveGame"},
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.name);
