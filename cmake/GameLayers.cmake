@@ -23,9 +23,9 @@ set(KA_GAME_LAYER_USES_carddata rules services)
 set(KA_GAME_LAYER_ENGINE_carddata ${KA_GAME_ENGINE_ALL})
 
 # The player's progress and settings: the profile and its events, statistics, the daily deal,
-# the games' records.
+# the games' records and the watched game's profile of its own (ScratchProfile).
 # No screen and no node: it tells the screens through its events.
-set(KA_GAME_LAYER_FILES_profile "^KaCardGame\\." "^ProfileEvents\\.h$" "^game/Statistics\\." "^game/DailyDeal\\."
+set(KA_GAME_LAYER_FILES_profile "^KaCardGame\\." "^ScratchProfile\\." "^ProfileEvents\\.h$" "^game/Statistics\\." "^game/DailyDeal\\."
     "^game/GameRecords\\.")
 set(KA_GAME_LAYER_USES_profile rules services carddata)
 set(KA_GAME_LAYER_ENGINE_profile ${KA_GAME_ENGINE_ALL})

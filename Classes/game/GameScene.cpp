@@ -12,9 +12,9 @@
 #include "game/rules/Expectimax.h"
 #include "ui/HelpLayer.h"
 #include "ui/LevelUpDialog.h"
-#include "ui/MenuScene.h"
 #include "ui/NotifyDialog.h"
 #include "ui/PauseLayer.h"
+#include "ui/ScreenOpeners.h"
 #include "ui/UnlockCardDialog.h"
 #include "ui/UnlockThemeDialog.h"
 
@@ -100,7 +100,9 @@ bool GameScene::leaveWatch() {
         s_instance = nullptr;
     }
     m_scratch->uninstall();
-    Director::getInstance()->replaceSceneWithFade(MenuScene::createScene(), MenuScene::kFadeSeconds);
+    if (Scene* menu = screenopeners::menuScene()) {
+        Director::getInstance()->replaceSceneWithFade(menu, screenopeners::kFadeSeconds);
+    }
     return true;
 }
 
