@@ -99,6 +99,9 @@ TEST_F(GameRecordScreenTest, TheEndFinishesTheRecordAndADamagedOneIsSkipped) {
     ASSERT_TRUE(end) << damage;
     EXPECT_TRUE(end->isOver());
     EXPECT_EQ(end->boardText(), m_screen->model().boardText());
+
+    game().resetProgress();
+    EXPECT_TRUE(records::finished(store()).empty()) << "reset progress forgets the records";
 }
 
 // Thirty finished games are kept, normal and daily alike: the 31st pushes out the oldest; a

@@ -32,6 +32,8 @@ r = json.load(open("game.json"))
 print(r["version"], r["mode"], r["score"], r["start"]["resumed"], len(r["moves"]), len(r["cards"]))' ) ||
     fail "game.json is no record: $(head -c 300 game.json)"
 [ "$summary" = "1 normal 400 True 2 4" ] || fail "the exported record: $summary (version mode score resumed moves cards)"
+[ "$(cat game.json)" = "$(sqlite3 "$data/settings.db" 'SELECT record FROM games WHERE finished = 1')" ] ||
+    fail "the export differs from the stored record"
 
 "$KA_SIM" --review game.json > review.out 2>&1 || fail "the review exited $?: $(cat review.out)"
 mapfile -t lines < review.out
