@@ -92,7 +92,9 @@ void GameScene::startGame() {
         newGame();
     }
     m_hud.showScores();
-    spoken::say(GameUtils::getInstance()->i18N("SAY_GAME") + ". " + spoken::hand(m_model));
+    // The daily deal is named as its badge names it.
+    spoken::say(GameUtils::getInstance()->i18N(m_game->isDaily() ? "DAILY_TITLE" : "SAY_GAME") + ". " +
+                spoken::hand(m_model));
     if (m_mode == Mode::Play && m_game->getTopScore() < 1) {
         if (GuideLayer* guide = GuideLayer::create()) {
             addChild(guide, kGuideZOrder);
