@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 
 namespace sim {
@@ -49,34 +48,15 @@ int randomColumn(const rules::Game& game, rules::DealRandom& random) {
 
 } // namespace
 
-GameResult playGame(const Options& options, int index, std::string* trace) {
-    const std::uint64_t seed = rules::gameSeed(options.seed, static_cast<std::uint64_t>(index));
-    rules::Game game(seed);
-    game.start(startCounters(options));
-    rules::DealRandom policyRandom(seed ^ kPolicySalt); // the random policy's own choices
-    rules::Events events;
-    std::optional<rules::Expectimax> player;
-    if (options.policy == Policy::Expectimax) {
-        player.emplace(options.weights);
-    }
-    const rules::SearchLimits limits{options.budget, options.depth, options.budgetMs};
-    // Every policy answers −1 once the game is over, so the loop asks the rules nothing more.
+namespace {
+
+// One game with the moves `choose` picks (−1 once the game is over, so the loop asks the rules
+// nothing more); a loop of its own for each policy, so the random games' loop stays as short as
+// a plain one.
+template <class Choose>
+GameResult playWith(rules::Game& game, int index, std::string* trace, Choose&& choose) {
     for (int move = 0; move < kMoveLimit; ++move) {
-        int choice = -1;
-        switch (options.policy) {
-        case Policy::Random:
-            choice = randomColumn(game, policyRandom);
-            break;
-        case Policy::Greedy:
-            choice = rules::greedyColumn(game);
-            break;
-        case Policy::Lookahead:
-            choice = rules::bestMove(game, options.depth);
-            break;
-        case Policy::Expectimax:
-            choice = player->bestMove(game, limits);
-            break;
-        }
+        const int choice = choose(game);
         if (choice < 0) {
             break;
         }
@@ -85,7 +65,7 @@ GameResult playGame(const Options& options, int index, std::string* trace) {
         if (choice == rules::kDiscardMove) {
             game.discard();
         } else {
-            game.place(choice, events);
+            game.place(choice);
         }
         if (trace != nullptr) {
             *trace += "game=" + std::to_string(index) + " move=" + std::to_string(move) +
@@ -97,6 +77,32 @@ GameResult playGame(const Options& options, int index, std::string* trace) {
     }
     return GameResult{game.counters().score, game.counters().made2048 > 0, game.longestChain(),
                       game.cardsPlayed()};
+}
+
+} // namespace
+
+GameResult playGame(const Options& options, int index, std::string* trace) {
+    const std::uint64_t seed = rules::gameSeed(options.seed, static_cast<std::uint64_t>(index));
+    rules::Game game(seed);
+    game.start(startCounters(options));
+    switch (options.policy) {
+    case Policy::Random: {
+        rules::DealRandom policyRandom(seed ^ kPolicySalt); // the random policy's own choices
+        return playWith(game, index, trace,
+                        [&policyRandom](const rules::Game& g) { return randomColumn(g, policyRandom); });
+    }
+    case Policy::Greedy:
+        return playWith(game, index, trace, [](const rules::Game& g) { return rules::greedyColumn(g); });
+    case Policy::Lookahead:
+        return playWith(game, index, trace,
+                        [&options](const rules::Game& g) { return rules::bestMove(g, options.depth); });
+    case Policy::Expectimax:
+        break;
+    }
+    rules::Expectimax player(options.weights);
+    const rules::SearchLimits limits{options.budget, options.depth, options.budgetMs};
+    return playWith(game, index, trace,
+                    [&player, &limits](const rules::Game& g) { return player.bestMove(g, limits); });
 }
 
 std::vector<GameResult> playAll(const Options& options,

@@ -13,27 +13,6 @@ Board::Board() {
     }
 }
 
-void Board::push(int column, const Card& card) {
-    int& top = m_tops[static_cast<std::size_t>(column)];
-    ++top;
-    cardAt(column, top) = card;
-}
-
-Card Board::pop(int column) {
-    int& top = m_tops[static_cast<std::size_t>(column)];
-    Card& slot = cardAt(column, top);
-    const Card card = slot;
-    slot = Card{};
-    --top;
-    return card;
-}
-
-void Board::clear(int column) {
-    while (top(column) > 0) {
-        pop(column);
-    }
-}
-
 std::string boardText(const Board& board) {
     std::string text;
     text.reserve(static_cast<std::size_t>(kSavedEntries) * 3);

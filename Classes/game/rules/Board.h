@@ -36,11 +36,26 @@ public:
     Card& topCard(int column) { return cardAt(column, top(column)); }
 
     // Lays `card` on top of the column (the caller checks that there is room).
-    void push(int column, const Card& card);
+    void push(int column, const Card& card) {
+        int& top = m_tops[static_cast<std::size_t>(column)];
+        ++top;
+        cardAt(column, top) = card;
+    }
     // Takes the top card away and returns it.
-    Card pop(int column);
+    Card pop(int column) {
+        int& top = m_tops[static_cast<std::size_t>(column)];
+        Card& slot = cardAt(column, top);
+        const Card card = slot;
+        slot = Card{};
+        --top;
+        return card;
+    }
     // Leaves only the base card.
-    void clear(int column);
+    void clear(int column) {
+        while (top(column) > 0) {
+            pop(column);
+        }
+    }
     void setUndoItem(int column, int slot) { cardAt(column, slot).undoItem = true; }
 
     friend bool operator==(const Board&, const Board&) = default;

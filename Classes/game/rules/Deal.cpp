@@ -10,34 +10,6 @@ std::uint64_t gameSeed(std::uint64_t seed, std::uint64_t index) {
     return mix.next();
 }
 
-CardNum dealKind(int a, int score, int level) {
-    if (a < kDealBounds[0]) {
-        return CARD_NUM_2;
-    }
-    if (a < kDealBounds[1]) {
-        return CARD_NUM_4;
-    }
-    if (a < kDealBounds[2]) {
-        return CARD_NUM_8;
-    }
-    if (a < kDealBounds[3]) {
-        return CARD_NUM_16;
-    }
-    if (a < kDealBounds[4]) {
-        return CARD_NUM_32;
-    }
-    if (a < kDealBounds[5] && score > kScoreFor64) {
-        return CARD_NUM_64;
-    }
-    if (a >= kDealBounds[5] && a < kDealBounds[6] && level > kLevelForWild) {
-        return CARD_NUM_WILD;
-    }
-    if (a >= kDealBounds[6] && a < kDealBounds[7] && level > kLevelForBomb) {
-        return CARD_NUM_BOMB;
-    }
-    return static_cast<CardNum>(a % 5 + 1);
-}
-
 std::array<int, 17> dealWeights(int score, int level) {
     std::array<int, 17> weights{};
     for (int a = 0; a < kDealRange; ++a) {
@@ -68,15 +40,6 @@ const DealShares& dealShares(int score, int level) {
         return made;
     }();
     return tables[static_cast<std::size_t>(dealTable(score, level))];
-}
-
-int levelExp(int level) {
-    // Each step wraps like the 32-bit signed product it stands for, without undefined behaviour.
-    const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
-    const std::int32_t times5000 = wrap(static_cast<std::int64_t>(level) * 5000);
-    const std::int32_t product =
-        wrap(static_cast<std::int64_t>(times5000) * (static_cast<std::int64_t>(level) + 1));
-    return product / 2;
 }
 
 } // namespace rules

@@ -54,7 +54,33 @@ inline constexpr int kUndoItemPercent = 1;
 inline constexpr int kLevelForUndoItems = 1; // strictly above
 
 // The kind for the draw `a` (0 … 999) at this running score and level.
-CardNum dealKind(int a, int score, int level);
+inline CardNum dealKind(int a, int score, int level) {
+    if (a < kDealBounds[0]) {
+        return CARD_NUM_2;
+    }
+    if (a < kDealBounds[1]) {
+        return CARD_NUM_4;
+    }
+    if (a < kDealBounds[2]) {
+        return CARD_NUM_8;
+    }
+    if (a < kDealBounds[3]) {
+        return CARD_NUM_16;
+    }
+    if (a < kDealBounds[4]) {
+        return CARD_NUM_32;
+    }
+    if (a < kDealBounds[5] && score > kScoreFor64) {
+        return CARD_NUM_64;
+    }
+    if (a >= kDealBounds[5] && a < kDealBounds[6] && level > kLevelForWild) {
+        return CARD_NUM_WILD;
+    }
+    if (a >= kDealBounds[6] && a < kDealBounds[7] && level > kLevelForBomb) {
+        return CARD_NUM_BOMB;
+    }
+    return static_cast<CardNum>(a % 5 + 1);
+}
 
 // The share (per 1000) of each kind in the deal at this score and level, indexed by kind.
 std::array<int, 17> dealWeights(int score, int level);
@@ -93,6 +119,13 @@ inline bool isPlayableKind(int kind) {
 }
 
 // The experience from `level` to the next: n × 5000 × (n + 1) / 2 in wrapping 32-bit arithmetic.
-int levelExp(int level);
+inline int levelExp(int level) {
+    // Each step wraps like the 32-bit signed product it stands for, without undefined behaviour.
+    const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
+    const std::int32_t times5000 = wrap(static_cast<std::int64_t>(level) * 5000);
+    const std::int32_t product =
+        wrap(static_cast<std::int64_t>(times5000) * (static_cast<std::int64_t>(level) + 1));
+    return product / 2;
+}
 
 } // namespace rules

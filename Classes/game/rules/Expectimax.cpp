@@ -145,13 +145,12 @@ double Expectimax::maxNode(const Game& game, int depth) {
     const int score = game.counters().score;
     const int level = game.counters().level;
     double best = 0.0;
-    Events events;
     for (int c = 0; c < kColumns && !m_stopped; ++c) {
         if (!game.canPlace(c) || !spend()) {
             continue;
         }
         Game after = game;
-        after.placeDealt(c, Card{}, events);
+        after.placeDealt(c, Card{});
         best = std::max(best, (after.counters().score - score) + afterMove(after, depth, score, level));
     }
     if (game.counters().discards > 0 && !m_stopped && spend()) {
@@ -167,7 +166,6 @@ double Expectimax::maxNode(const Game& game, int depth) {
 
 std::vector<RankedMove> Expectimax::rankAt(const Game& game, int depth) {
     std::vector<RankedMove> ranked;
-    Events events;
     const int score = game.counters().score;
     const int level = game.counters().level;
     for (int c = 0; c < kColumns; ++c) {
@@ -175,7 +173,7 @@ std::vector<RankedMove> Expectimax::rankAt(const Game& game, int depth) {
             continue;
         }
         Game after = game;
-        after.placeDealt(c, Card{}, events);
+        after.placeDealt(c, Card{});
         ranked.push_back({c, (after.counters().score - score) + afterMove(after, depth, score, level)});
     }
     if (game.counters().discards > 0 && !ranked.empty() && spend()) {

@@ -31,7 +31,7 @@ void Game::addUndoItem(int column, int slot) {
     }
 }
 
-Card Game::deal(const DealView& view, bool mayCarryItem) {
+inline Card Game::deal(const DealView& view, bool mayCarryItem) {
     DealRandom& random = view.random != nullptr ? *view.random : m_random;
     const CardNum kind = dealKind(random.below(kDealRange), view.score, view.level);
     Card card{kind, false};
@@ -41,30 +41,12 @@ Card Game::deal(const DealView& view, bool mayCarryItem) {
     return card;
 }
 
-bool Game::canPlace(int column) const {
-    return canPlace(m_current.kind, column);
-}
-
-bool Game::canPlace(int kind, int column) const {
-    if (column < 0 || column >= kColumns) {
-        return false;
-    }
-    const int slot = m_board.top(column) + 1;
-    if (slot <= kMaxSlot - 1) {
-        return true;
-    }
-    if (slot > kMaxSlot) {
-        return false;
-    }
-    return m_board.topKind(column) == kind || isSpecial(kind);
-}
-
 bool Game::place(int column, Events& events) {
     return place(column, events, DealView{m_counters.score, m_counters.level});
 }
 
 // Every point counts as experience; at most one level is gained per link.
-void Game::addPoints(int points, Event& link) {
+inline void Game::addPoints(int points, Event& link) {
     m_counters.score += points;
     m_counters.exp += points;
     const int needed = levelExp(m_counters.level);
@@ -88,7 +70,27 @@ bool Game::placeDealt(int column, const Card& dealt, Events& events) {
     return canPlace(column) && play(column, dealt, events);
 }
 
-bool Game::play(int column, const Card& dealt, Events& events) {
+namespace {
+
+// Where a move's events go when nobody asked for them: nowhere.
+struct NoEvents {
+    void add(const Event& /*event*/) {}
+};
+
+} // namespace
+
+bool Game::place(int column) {
+    NoEvents none;
+    return canPlace(column) && play(column, deal(DealView{m_counters.score, m_counters.level}, true), none);
+}
+
+bool Game::placeDealt(int column, const Card& dealt) {
+    NoEvents none;
+    return canPlace(column) && play(column, dealt, none);
+}
+
+template <class Sink>
+[[gnu::always_inline]] inline bool Game::play(int column, const Card& dealt, Sink& events) {
     const int landedOn = m_board.topKind(column);
     Card card = m_current;
     int slot = m_board.top(column) + 1;
@@ -181,15 +183,6 @@ bool Game::undo() {
     m_lastColumn = -1;
     m_counters.undos = m_counters.undos > 0 ? m_counters.undos - 1 : 0;
     return true;
-}
-
-bool Game::isOver() const {
-    for (int c = 0; c < kColumns; ++c) {
-        if (m_board.top(c) < kFullSlot || m_board.topKind(c) == m_current.kind) {
-            return false;
-        }
-    }
-    return !isSpecial(m_current.kind);
 }
 
 } // namespace rules

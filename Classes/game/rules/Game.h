@@ -95,8 +95,14 @@ public:
 
     // Whether the card in hand may go onto the column: any slot up to 9; slot 10 only for a
     // card that merges at once there, a wild or a bomb.
-    bool canPlace(int column) const;
-    bool canPlace(int kind, int column) const;
+    bool canPlace(int column) const { return canPlace(m_current.kind, column); }
+    bool canPlace(int kind, int column) const {
+        if (column < 0 || column >= kColumns) {
+            return false;
+        }
+        const int slot = m_board.top(column) + 1;
+        return slot < kMaxSlot || (slot == kMaxSlot && (m_board.topKind(column) == kind || isSpecial(kind)));
+    }
     // Places the card in hand, deals the next one (before any point of this placement is
     // scored) and plays the placement out. False, with nothing changed, when the card cannot go
     // there.
@@ -104,6 +110,9 @@ public:
     bool place(int column, Events& events, const DealView& deal);
     // The same with the card dealt after it given instead of drawn (for looking ahead).
     bool placeDealt(int column, const Card& dealt, Events& events);
+    // The same without the events, for players that only want the board it leaves.
+    bool place(int column);
+    bool placeDealt(int column, const Card& dealt);
 
     // Throws the card in hand away for the next one; false when no discard is left.
     bool discard();
@@ -120,7 +129,17 @@ public:
 
     // Every column full (top card in slot 9 or lower) and no top card of the kind in hand,
     // unless that is a wild or a bomb. Discards and undos left do not count.
-    bool isOver() const;
+    bool isOver() const {
+        if (isSpecial(m_current.kind)) {
+            return false;
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            if (m_board.top(c) < kFullSlot || m_board.topKind(c) == m_current.kind) {
+                return false;
+            }
+        }
+        return true;
+    }
 
     // The saved texts of the board and the kinds in hand.
     std::string boardText() const { return rules::boardText(m_board); }
@@ -132,7 +151,8 @@ public:
 
 private:
     Card deal(const DealView& view, bool mayCarryItem);
-    bool play(int column, const Card& dealt, Events& events);
+    template <class Sink>
+    bool play(int column, const Card& dealt, Sink& events);
     void addPoints(int points, Event& link);
 
     DealRandom m_random;

@@ -10,8 +10,7 @@ namespace {
 // The points placing the card in hand on `column` scores at once, by the model's own move.
 int pointsNow(const Game& game, int column) {
     Game trial = game;
-    Events events;
-    trial.placeDealt(column, Card{}, events);
+    trial.placeDealt(column, Card{});
     return trial.counters().score - game.counters().score;
 }
 
@@ -53,12 +52,11 @@ double search(const Game& game, int depth) {
         return bestNow(game);
     }
     double best = 0.0;
-    Events events;
     const int score = game.counters().score;
     const int level = game.counters().level;
     for (int c = 0; c < kColumns; ++c) {
         Game after = game;
-        if (!after.placeDealt(c, Card{}, events)) {
+        if (!after.placeDealt(c, Card{})) {
             continue;
         }
         const double value = (after.counters().score - score) + continuation(after, depth, score, level);
@@ -77,12 +75,11 @@ double search(const Game& game, int depth) {
 std::vector<RankedMove> rankMoves(const Game& game, int depth) {
     depth = std::max(depth, 1);
     std::vector<RankedMove> ranked;
-    Events events;
     const int score = game.counters().score;
     const int level = game.counters().level;
     for (int c = 0; c < kColumns; ++c) {
         Game after = game;
-        if (!after.placeDealt(c, Card{}, events)) {
+        if (!after.placeDealt(c, Card{})) {
             continue;
         }
         ranked.push_back({c, (after.counters().score - score) + continuation(after, depth, score, level)});
