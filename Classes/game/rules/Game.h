@@ -151,8 +151,7 @@ public:
 
 private:
     Card deal(const DealView& view, bool mayCarryItem);
-    template <class Sink>
-    bool play(int column, const Card& dealt, Sink& events);
+    template <class Sink> bool play(int column, const Card& dealt, Sink& events);
     void addPoints(int points, Event& link);
 
     DealRandom m_random;
