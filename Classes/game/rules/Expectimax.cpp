@@ -31,48 +31,68 @@ EvalWeights defaultWeights() {
     return fromArray(kTunedWeights);
 }
 
+namespace {
+
+// What one column adds to a board's value, but for the card in hand fitting its top. A move
+// changes one column only, so the leaves of one position share the other three, and the cards the
+// deal may bring share every column.
+double columnValue(const Board& board, int c, const EvalWeights& w) {
+    const int top = board.top(c);
+    if (top == 0) {
+        return w.empty;
+    }
+    double value = w.height * top * top;
+    if (top >= kFullSlot) {
+        value += w.full;
+    }
+    bool running = true; // still within the steps down from the top
+    for (int s = top; s >= 2; --s) {
+        const int below = board.at(c, s - 1).kind;
+        const int above = board.at(c, s).kind;
+        if (above > below) {
+            value += w.inversion * (above - below);
+        } else {
+            value += w.gap * (below - above - 1);
+        }
+        running = running && below == above + 1;
+        if (running) {
+            value += w.run;
+        }
+    }
+    return value;
+}
+
+// The value of what does not lie on the board: the constant, discards and undos.
+double heldValue(const Counters& counters, const EvalWeights& w) {
+    return w.base + w.discard * counters.discards + w.undo * counters.undos;
+}
+
+// A column's value with the card in hand fitting its top or not; the base card fits nothing.
+double withFit(double column, int topSlot, int topKind, int kind, const EvalWeights& w) {
+    return column + (topSlot > 0 && topKind == kind ? w.fit : 0.0);
+}
+
+} // namespace
+
 double evaluate(const Game& game, const EvalWeights& w) {
     const Board& board = game.board();
-    double value = w.base + w.discard * game.counters().discards + w.undo * game.counters().undos;
+    double value = heldValue(game.counters(), w);
     for (int c = 0; c < kColumns; ++c) {
-        const int top = board.top(c);
-        if (top == 0) {
-            value += w.empty;
-            continue;
-        }
-        value += w.height * top * top;
-        if (top >= kFullSlot) {
-            value += w.full;
-        }
-        if (board.topKind(c) == game.current().kind) {
-            value += w.fit;
-        }
-        bool running = true; // still within the steps down from the top
-        for (int s = top; s >= 2; --s) {
-            const int below = board.at(c, s - 1).kind;
-            const int above = board.at(c, s).kind;
-            if (above > below) {
-                value += w.inversion * (above - below);
-            } else {
-                value += w.gap * (below - above - 1);
-            }
-            running = running && below == above + 1;
-            if (running) {
-                value += w.run;
-            }
-        }
+        value += withFit(columnValue(board, c, w), board.top(c), board.topKind(c), game.current().kind, w);
     }
     return std::max(value, 1.0);
 }
 
 Expectimax::Expectimax(const EvalWeights& weights) : m_weights(weights), m_cache(kCacheSize) {}
 
+// One more node, or false once the search is to stop: a node past the budget is never counted.
 bool Expectimax::spend() {
+    if (m_stopped || (m_budget > 0 && m_nodes >= m_budget)) {
+        m_stopped = true;
+        return false;
+    }
     ++m_nodes;
-    const bool spent = m_budget > 0 && m_nodes > m_budget;
-    const bool late =
-        m_timed && m_nodes % kTimeCheckNodes == 0 && std::chrono::steady_clock::now() >= m_deadline;
-    m_stopped = m_stopped || spent || late;
+    m_stopped = m_timed && m_nodes % kTimeCheckNodes == 0 && std::chrono::steady_clock::now() >= m_deadline;
     return !m_stopped;
 }
 
@@ -114,6 +134,9 @@ double Expectimax::afterMove(const Game& after, int depth, int dealScore, int de
     }
     if (depth <= 1) {
         return evaluate(after, m_weights);
+    }
+    if (depth == 2) {
+        return lastChance(after, dealScore, dealLevel);
     }
     const DealShares& deal = dealShares(dealScore, dealLevel);
     const bool items = m_weights.undo != 0.0 && dealLevel > kLevelForUndoItems;
@@ -162,6 +185,88 @@ double Expectimax::maxNode(const Game& game, int depth) {
         entry = Entry{key, m_generation, best};
     }
     return best;
+}
+
+// afterMove two moves deep: the card in hand's moves are the same whatever the deal brings
+// next, so each is played once; what the next card changes (whether it fits a top, whether it can
+// be placed at all) is weighed for each card of the deal on the boards those moves leave. The
+// values are those of a chance node over maxNode one move deep, in the same arithmetic.
+double Expectimax::lastChance(const Game& after, int dealScore, int dealLevel) {
+    struct Leaf {
+        int points = 0;
+        double held = 0.0;
+        std::array<double, kColumns> columns{};
+        std::array<int, kColumns> tops{};
+        std::array<int, kColumns> topKinds{};
+    };
+    std::array<Leaf, kColumns + 1> leaves{};
+    int count = 0;
+    std::array<double, kColumns> unchanged{};
+    for (int c = 0; c < kColumns; ++c) {
+        unchanged[static_cast<std::size_t>(c)] = columnValue(after.board(), c, m_weights);
+    }
+    const auto keep = [&](const Game& moved, int changed) {
+        Leaf& leaf = leaves[static_cast<std::size_t>(count++)];
+        leaf.points = moved.counters().score - after.counters().score;
+        leaf.held = heldValue(moved.counters(), m_weights);
+        leaf.columns = unchanged;
+        if (changed >= 0) {
+            leaf.columns[static_cast<std::size_t>(changed)] = columnValue(moved.board(), changed, m_weights);
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            leaf.tops[static_cast<std::size_t>(c)] = moved.board().top(c);
+            leaf.topKinds[static_cast<std::size_t>(c)] = moved.board().topKind(c);
+        }
+    };
+    for (int c = 0; c < kColumns && !m_stopped; ++c) {
+        if (!after.canPlace(c) || !spend()) {
+            continue;
+        }
+        Game moved = after;
+        moved.placeDealt(c, Card{});
+        keep(moved, c);
+    }
+    if (after.counters().discards > 0 && !m_stopped && spend()) {
+        Game moved = after;
+        moved.discardDealt(Card{});
+        keep(moved, -1);
+    }
+    // A leaf's value once `kind` is in hand: nothing when no column takes it, else the evaluation.
+    const auto value = [&](const Leaf& leaf, int kind) {
+        bool over = !isSpecial(kind);
+        for (std::size_t c = 0; c < leaf.tops.size() && over; ++c) {
+            over = leaf.tops[c] >= kFullSlot && leaf.topKinds[c] != kind;
+        }
+        if (over) {
+            return 0.0;
+        }
+        double sum = leaf.held;
+        for (std::size_t c = 0; c < leaf.columns.size(); ++c) {
+            sum += withFit(leaf.columns[c], leaf.tops[c], leaf.topKinds[c], kind, m_weights);
+        }
+        return std::max(sum, 1.0);
+    };
+    const DealShares& deal = dealShares(dealScore, dealLevel);
+    const bool items = m_weights.undo != 0.0 && dealLevel > kLevelForUndoItems;
+    const double itemShare = kUndoItemPercent / 100.0;
+    double sum = 0.0;
+    for (int i = 0; i < deal.count; ++i) {
+        const int kind = deal.kinds[static_cast<std::size_t>(i)];
+        const double share = deal.shares[static_cast<std::size_t>(i)];
+        double best = 0.0;
+        for (int l = 0; l < count; ++l) {
+            const Leaf& leaf = leaves[static_cast<std::size_t>(l)];
+            best = std::max(best, leaf.points + value(leaf, kind));
+        }
+        // An undo item on the next card changes nothing until it is played.
+        if (items && !isSpecial(kind)) {
+            sum += share * (1.0 - itemShare) * best;
+            sum += share * itemShare * best;
+        } else {
+            sum += share * best;
+        }
+    }
+    return sum;
 }
 
 std::vector<RankedMove> Expectimax::rankAt(const Game& game, int depth) {

@@ -84,6 +84,7 @@ private:
 
     std::vector<RankedMove> rankAt(const Game& game, int depth);
     double maxNode(const Game& game, int depth);
+    double lastChance(const Game& after, int dealScore, int dealLevel);
     double afterMove(const Game& after, int depth, int dealScore, int dealLevel);
     bool spend();
     std::uint64_t keyOf(const Game& game, int depth) const;
