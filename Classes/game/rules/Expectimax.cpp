@@ -7,6 +7,8 @@ namespace rules {
 namespace {
 
 constexpr int kTimeCheckNodes = 512; // how often a timed search reads the clock
+constexpr double kRareShare = 0.01;  // the wild and the bomb
+constexpr int kRareDepth = 2;        // how deep an inner chance level looks at them
 
 // The tuned weights (tools/eval-weights.txt holds the same numbers; a test compares them).
 constexpr std::array<double, kEvalWeightCount> kTunedWeights = {64072.3, -20.25,   -2373.05, -177.187, 1125.0,
@@ -141,18 +143,23 @@ double Expectimax::afterMove(const Game& after, int depth, int dealScore, int de
     const DealShares& deal = dealShares(dealScore, dealLevel);
     const bool items = m_weights.undo != 0.0 && dealLevel > kLevelForUndoItems;
     const double itemShare = kUndoItemPercent / 100.0;
+    // Below the chance level of the moves ranked, the rare cards (the wild and the bomb) are
+    // looked at only two moves deep: they weigh a hundredth, and they would cost a quarter of
+    // every level.
+    const bool inner = depth < m_rootDepth;
     double sum = 0.0;
     Game branch = after;
     for (int i = 0; i < deal.count && !m_stopped; ++i) {
         const int kind = deal.kinds[static_cast<std::size_t>(i)];
         const double share = deal.shares[static_cast<std::size_t>(i)];
+        const int below = inner && share < kRareShare ? std::min(depth - 1, kRareDepth) : depth - 1;
         branch.setNext(Card{kind, false});
         if (items && !isSpecial(kind)) {
-            sum += share * (1.0 - itemShare) * maxNode(branch, depth - 1);
+            sum += share * (1.0 - itemShare) * maxNode(branch, below);
             branch.setNext(Card{kind, true});
-            sum += share * itemShare * maxNode(branch, depth - 1);
+            sum += share * itemShare * maxNode(branch, below);
         } else {
-            sum += share * maxNode(branch, depth - 1);
+            sum += share * maxNode(branch, below);
         }
     }
     return sum;
@@ -270,6 +277,7 @@ double Expectimax::lastChance(const Game& after, int dealScore, int dealLevel) {
 }
 
 std::vector<RankedMove> Expectimax::rankAt(const Game& game, int depth) {
+    m_rootDepth = depth;
     std::vector<RankedMove> ranked;
     const int score = game.counters().score;
     const int level = game.counters().level;

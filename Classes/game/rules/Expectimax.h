@@ -97,6 +97,7 @@ private:
     bool m_timed = false;
     std::chrono::steady_clock::time_point m_deadline;
     bool m_stopped = false;
+    int m_rootDepth = 0;
 };
 
 } // namespace rules
