@@ -194,11 +194,57 @@ double Expectimax::maxNode(const Game& game, int depth) {
     return best;
 }
 
-// afterMove two moves deep: the card in hand's moves are the same whatever the deal brings
-// next, so each is played once; what the next card changes (whether it fits a top, whether it can
-// be placed at all) is weighed for each card of the deal on the boards those moves leave. The
-// values are those of a chance node over maxNode one move deep, in the same arithmetic.
-double Expectimax::lastChance(const Game& after, int dealScore, int dealLevel) {
+namespace {
+
+// The boards the card in hand's moves leave at the last chance level, each kept as what the
+// evaluation reads of it, so that every card the deal may bring next is weighed on them at once.
+class LastLeaves {
+public:
+    LastLeaves(const Game& after, const EvalWeights& w) : m_after(after), m_w(w) {
+        for (int c = 0; c < kColumns; ++c) {
+            m_unchanged[static_cast<std::size_t>(c)] = columnValue(after.board(), c, w);
+        }
+    }
+
+    // The board after a move that changed column `changed` (−1: none, a discard).
+    void keep(const Game& moved, int changed) {
+        Leaf& leaf = m_leaves[static_cast<std::size_t>(m_count++)];
+        leaf.points = moved.counters().score - m_after.counters().score;
+        leaf.held = heldValue(moved.counters(), m_w);
+        leaf.columns = m_unchanged;
+        if (changed >= 0) {
+            leaf.columns[static_cast<std::size_t>(changed)] = columnValue(moved.board(), changed, m_w);
+        }
+        for (int c = 0; c < kColumns; ++c) {
+            leaf.tops[static_cast<std::size_t>(c)] = moved.board().top(c);
+            leaf.topKinds[static_cast<std::size_t>(c)] = moved.board().topKind(c);
+        }
+    }
+
+    // The chance node over the deal: for each card, the best of the moves kept.
+    double weigh(const DealShares& deal, bool items) const {
+        const double itemShare = kUndoItemPercent / 100.0;
+        double sum = 0.0;
+        for (int i = 0; i < deal.count; ++i) {
+            const int kind = deal.kinds[static_cast<std::size_t>(i)];
+            const double share = deal.shares[static_cast<std::size_t>(i)];
+            double best = 0.0;
+            for (int l = 0; l < m_count; ++l) {
+                const Leaf& leaf = m_leaves[static_cast<std::size_t>(l)];
+                best = std::max(best, leaf.points + value(leaf, kind));
+            }
+            // An undo item on the next card changes nothing until it is played.
+            if (items && !isSpecial(kind)) {
+                sum += share * (1.0 - itemShare) * best;
+                sum += share * itemShare * best;
+            } else {
+                sum += share * best;
+            }
+        }
+        return sum;
+    }
+
+private:
     struct Leaf {
         int points = 0;
         double held = 0.0;
@@ -206,40 +252,9 @@ double Expectimax::lastChance(const Game& after, int dealScore, int dealLevel) {
         std::array<int, kColumns> tops{};
         std::array<int, kColumns> topKinds{};
     };
-    std::array<Leaf, kColumns + 1> leaves{};
-    int count = 0;
-    std::array<double, kColumns> unchanged{};
-    for (int c = 0; c < kColumns; ++c) {
-        unchanged[static_cast<std::size_t>(c)] = columnValue(after.board(), c, m_weights);
-    }
-    const auto keep = [&](const Game& moved, int changed) {
-        Leaf& leaf = leaves[static_cast<std::size_t>(count++)];
-        leaf.points = moved.counters().score - after.counters().score;
-        leaf.held = heldValue(moved.counters(), m_weights);
-        leaf.columns = unchanged;
-        if (changed >= 0) {
-            leaf.columns[static_cast<std::size_t>(changed)] = columnValue(moved.board(), changed, m_weights);
-        }
-        for (int c = 0; c < kColumns; ++c) {
-            leaf.tops[static_cast<std::size_t>(c)] = moved.board().top(c);
-            leaf.topKinds[static_cast<std::size_t>(c)] = moved.board().topKind(c);
-        }
-    };
-    for (int c = 0; c < kColumns && !m_stopped; ++c) {
-        if (!after.canPlace(c) || !spend()) {
-            continue;
-        }
-        Game moved = after;
-        moved.placeDealt(c, Card{});
-        keep(moved, c);
-    }
-    if (after.counters().discards > 0 && !m_stopped && spend()) {
-        Game moved = after;
-        moved.discardDealt(Card{});
-        keep(moved, -1);
-    }
+
     // A leaf's value once `kind` is in hand: nothing when no column takes it, else the evaluation.
-    const auto value = [&](const Leaf& leaf, int kind) {
+    double value(const Leaf& leaf, int kind) const {
         bool over = !isSpecial(kind);
         for (std::size_t c = 0; c < leaf.tops.size() && over; ++c) {
             over = leaf.tops[c] >= kFullSlot && leaf.topKinds[c] != kind;
@@ -249,31 +264,41 @@ double Expectimax::lastChance(const Game& after, int dealScore, int dealLevel) {
         }
         double sum = leaf.held;
         for (std::size_t c = 0; c < leaf.columns.size(); ++c) {
-            sum += withFit(leaf.columns[c], leaf.tops[c], leaf.topKinds[c], kind, m_weights);
+            sum += withFit(leaf.columns[c], leaf.tops[c], leaf.topKinds[c], kind, m_w);
         }
         return std::max(sum, 1.0);
-    };
-    const DealShares& deal = dealShares(dealScore, dealLevel);
-    const bool items = m_weights.undo != 0.0 && dealLevel > kLevelForUndoItems;
-    const double itemShare = kUndoItemPercent / 100.0;
-    double sum = 0.0;
-    for (int i = 0; i < deal.count; ++i) {
-        const int kind = deal.kinds[static_cast<std::size_t>(i)];
-        const double share = deal.shares[static_cast<std::size_t>(i)];
-        double best = 0.0;
-        for (int l = 0; l < count; ++l) {
-            const Leaf& leaf = leaves[static_cast<std::size_t>(l)];
-            best = std::max(best, leaf.points + value(leaf, kind));
-        }
-        // An undo item on the next card changes nothing until it is played.
-        if (items && !isSpecial(kind)) {
-            sum += share * (1.0 - itemShare) * best;
-            sum += share * itemShare * best;
-        } else {
-            sum += share * best;
-        }
     }
-    return sum;
+
+    const Game& m_after;
+    const EvalWeights& m_w;
+    std::array<double, kColumns> m_unchanged{};
+    std::array<Leaf, kColumns + 1> m_leaves{};
+    int m_count = 0;
+};
+
+} // namespace
+
+// afterMove two moves deep: the card in hand's moves are the same whatever the deal brings
+// next, so each is played once; what the next card changes (whether it fits a top, whether it can
+// be placed at all) is weighed for each card of the deal on the boards those moves leave. The
+// values are those of a chance node over maxNode one move deep, in the same arithmetic.
+double Expectimax::lastChance(const Game& after, int dealScore, int dealLevel) {
+    LastLeaves leaves(after, m_weights);
+    for (int c = 0; c < kColumns && !m_stopped; ++c) {
+        if (!after.canPlace(c) || !spend()) {
+            continue;
+        }
+        Game moved = after;
+        moved.placeDealt(c, Card{});
+        leaves.keep(moved, c);
+    }
+    if (after.counters().discards > 0 && !m_stopped && spend()) {
+        Game moved = after;
+        moved.discardDealt(Card{});
+        leaves.keep(moved, -1);
+    }
+    return leaves.weigh(dealShares(dealScore, dealLevel),
+                        m_weights.undo != 0.0 && dealLevel > kLevelForUndoItems);
 }
 
 std::vector<RankedMove> Expectimax::rankAt(const Game& game, int depth) {
