@@ -51,8 +51,8 @@ struct SearchLimits {
 };
 
 // The hint's node budget: its 99th-percentile decision takes at most 50 ms on one core
-// (bench_expectimax, the README's table).
-inline constexpr std::int64_t kHintBudget = 400000;
+// (bench_hint_latency, the README's table).
+inline constexpr std::int64_t kHintBudget = 700000;
 inline constexpr int kMaxSearchDepth = 24;
 
 struct SearchResult {
