@@ -4,6 +4,7 @@
 #include "I18N.h"
 #include "KaCardGame.h"
 #include "XSoundEngine.h"
+#include "game/GameScene.h"
 #include "game/Statistics.h"
 #include "jniInteraction.h"
 #include "net/HttpCheckNode.h"
@@ -27,6 +28,8 @@ screenopeners::Openers gameOpeners() {
     openers.exitRequest = [] { GameUtils::getInstance()->exitGame(); };
     openers.exitDialog = &ExitLayer::open;
     openers.moreGames = &MgLayer::open;
+    openers.canReview = &GameScene::hasReviewableGame;
+    openers.review = &GameScene::openLatestReview;
     return openers;
 }
 

@@ -451,6 +451,15 @@ void KaCardGame::addKa2048Count(int n) {
     storeInt(kKey2048Count, m_ka2048Count += n);
 }
 
+void KaCardGame::showCounters(const rules::Counters& counters) {
+    m_score = counters.score;
+    m_level = std::max(1, counters.level);
+    m_maxExp = getLvExp(m_level);
+    m_exp = counters.exp;
+    m_undoNum = counters.undos;
+    m_dropCapacity = counters.discards;
+}
+
 void KaCardGame::setDropCapacity(int n) {
     storeInt(keys().drop, m_dropCapacity = n);
 }

@@ -13,7 +13,8 @@ class SettingsStore;
 }
 namespace rules {
 class DealRandom;
-}
+struct Counters;
+} // namespace rules
 class GameScene;
 class MenuScene;
 class PauseLayer;
@@ -107,6 +108,10 @@ public:
     void useUndo();
     void addUndo(int n);
     void setDropCapacity(int n);
+    // The running game's score, level, experience, undos and discards as `counters` says, at
+    // once and stored nowhere, without a level-up, unlock or event: for a screen that shows the
+    // positions of a recorded game (the review) on a profile of its own.
+    void showCounters(const rules::Counters& counters);
     void setCardTheme(CardTheme theme);
     void unlockTheme(int index);
     bool ownedTheme(int index) const;

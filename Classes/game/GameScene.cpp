@@ -66,10 +66,22 @@ Scene* GameScene::createScene() {
 }
 
 Scene* GameScene::createWatchScene() {
+    return createShownScene(Mode::Watch, {});
+}
+
+Scene* GameScene::createReviewScene(const review::ReviewGame& game) {
+    return createShownScene(Mode::Review, game);
+}
+
+Scene* GameScene::createShownScene(Mode mode, const review::ReviewGame& game) {
     auto scratch = std::make_unique<ScratchProfile>();
     scratch->install();
     Scene* scene = Scene::create();
-    auto* screen = new GameScene(std::move(scratch));
+    auto* screen = new GameScene(std::move(scratch), mode);
+    screen->m_review = game;
+    if (screen->m_review.positions.empty()) {
+        screen->m_review.positions.emplace_back(); // an empty board, never a screen without a position
+    }
     if (!screen->init()) {
         delete screen; // its profile goes with it
         return scene;
@@ -79,17 +91,27 @@ Scene* GameScene::createWatchScene() {
     return scene;
 }
 
-bool GameScene::leaveWatch() {
-    if (m_mode != Mode::Watch || m_watchLeft) {
+bool GameScene::leaveShownGame() {
+    if (m_mode == Mode::Play || m_shownLeft) {
         return true;
     }
     if (Director::getInstance()->isInTransition()) {
-        m_watchLeaveWanted = true; // the menu is still fading out: leave once it has gone
+        m_leaveWanted = true; // the menu is still fading out: leave once it has gone
         return true;
     }
-    m_watchLeft = true;
+    m_shownLeft = true;
+    m_reviewJudges.reset(); // the judging stops with the move it is on
     // Nothing of the demo runs on (no link credits its profile, no timer fires), and nothing
     // reaches it as the player's play screen while it fades out.
+    letGoOfProfile();
+    m_scratch->uninstall();
+    if (Scene* menu = screenopeners::menuScene()) {
+        Director::getInstance()->replaceSceneWithFade(menu, screenopeners::kFadeSeconds);
+    }
+    return true;
+}
+
+void GameScene::letGoOfProfile() {
     cleanup();
     m_profileEvents.clear();
     if (m_game->getGameScene() == this) {
@@ -99,11 +121,6 @@ bool GameScene::leaveWatch() {
     if (s_instance == this) {
         s_instance = nullptr;
     }
-    m_scratch->uninstall();
-    if (Scene* menu = screenopeners::menuScene()) {
-        Director::getInstance()->replaceSceneWithFade(menu, screenopeners::kFadeSeconds);
-    }
-    return true;
 }
 
 GameScene* GameScene::create() {
@@ -118,8 +135,8 @@ GameScene* GameScene::create() {
 
 GameScene::GameScene() : m_drag(*this) {}
 
-GameScene::GameScene(std::unique_ptr<ScratchProfile> scratch)
-    : m_scratch(std::move(scratch)), m_mode(Mode::Watch), m_drag(*this) {}
+GameScene::GameScene(std::unique_ptr<ScratchProfile> scratch, Mode mode)
+    : m_scratch(std::move(scratch)), m_mode(mode), m_drag(*this) {}
 
 GameScene* GameScene::getInstance() {
     return s_instance;
@@ -222,6 +239,8 @@ bool GameScene::init() {
     focus().hide(); // the column cursor has the keys until Tab asks for the buttons
     if (m_mode == Mode::Watch) {
         buildWatch();
+    } else if (m_mode == Mode::Review) {
+        buildReview();
     } else {
         utils->showBanner();
     }
@@ -277,6 +296,8 @@ Color3B GameScene::chainColor(int chainCount) {
 void GameScene::update(double dt) {
     if (m_mode == Mode::Watch) {
         stepWatch(dt);
+    } else if (m_mode == Mode::Review) {
+        updateReview(dt);
     } else if (!m_gameEnded && m_game->getPauseLayer() == nullptr) {
         // Time on the board counts as play; a pause screen over it does not.
         Statistics::getInstance()->addPlayTime(dt);

@@ -7,6 +7,7 @@
 #include "game/GameHud.h"
 #include "game/HintButton.h"
 #include "game/MoveSearch.h"
+#include "game/ReviewJudges.h"
 #include "game/RunningMoves.h"
 #include "game/rules/Game.h"
 #include "game/rules/GameRecord.h"
@@ -62,9 +63,10 @@ public:
     static constexpr float kVideoCheckInterval = 10.f;
     static constexpr float kResultDelay = 3.f; // from the end of a game to the result screen
 
-    // What the screen is for: the player's game, or a game it only shows (the demo) on a
-    // profile and store of its own (ScratchProfile) that nothing of the player's sees.
-    enum class Mode { Play, Watch };
+    // What the screen is for: the player's game, or a game it only shows (the demo, the review
+    // of a finished game) on a profile and store of its own (ScratchProfile) that nothing of the
+    // player's sees.
+    enum class Mode { Play, Watch, Review };
 
     static engine::Scene* createScene();
     // Null when init fails.
@@ -73,6 +75,28 @@ public:
     // copy of the player's profile, until the first touch or key (then the menu comes back).
     static engine::Scene* createWatchScene();
     Mode getMode() const { return m_mode; }
+    // The review of a finished game: its positions one at a time on a copy of the player's
+    // profile, each move marked by the strong player (judged meanwhile, off this thread), the
+    // move played ringed and the best one lit. Left and Right step, Space and Return play and
+    // pause, Escape leaves for the menu; the buttons under the hand do the same.
+    static engine::Scene* createReviewScene(const review::ReviewGame& game);
+    // The position shown: i before move i, the number of moves at the end.
+    std::size_t getReviewAt() const { return m_reviewAt; }
+    void stepReview(int step);
+    void toggleReviewPlay();
+    bool isReviewPlaying() const { return m_reviewPlaying; }
+    // Whether every move is judged, and the judgement of move `index` (no mark before).
+    bool isReviewJudged() const { return m_reviewJudges != nullptr && m_reviewJudges->finished(); }
+    review::Judgement getReviewJudgement(std::size_t index) const;
+    // The best move lit on the board (a column or rules::kDiscardMove), −1 for none.
+    int getReviewLitMove() const { return m_reviewLit; }
+    // Whether the store holds a finished game to review.
+    static bool hasReviewableGame();
+    // Leaves whatever screen runs for the review of the latest finished game (the running game,
+    // if any, saved first); false, and nothing changed, when there is none or a fade is running.
+    static bool openLatestReview();
+    // "mistake: 1234 points given up, best column 2", in the current language.
+    static std::string reviewMarkText(const review::Judgement& judgement);
     // The one live play screen, or null.
     static GameScene* getInstance();
     ~GameScene() override;
@@ -150,10 +174,15 @@ public:
     // the column cursor, Down and Return place there; Shift+1-4 say a column, b the board, s
     // the score. Escape raises the exit request.
     bool onKey(const std::string& key);
-    bool onBackKey() override { return m_mode == Mode::Watch && leaveWatch(); }
+    bool onBackKey() override {
+        return m_mode == Mode::Review ? onReviewKey("escape") : m_mode == Mode::Watch && leaveShownGame();
+    }
     bool onReturnKey() override {
+        if (m_mode == Mode::Review) {
+            return onReviewKey("return");
+        }
         if (m_mode == Mode::Watch) {
-            return leaveWatch();
+            return leaveShownGame();
         }
         placeAtCursor();
         return true;
@@ -173,6 +202,9 @@ public:
     // column cursor's and the pause's, and hand Return back to the cursor.
     // In the demo every key is the one that stops it.
     bool takesFocusKey(const std::string& key) const override {
+        if (m_mode == Mode::Review) {
+            return key == "tab" || key == "shift+tab" || key == "return";
+        }
         return m_mode == Mode::Play && (key == "tab" || key == "shift+tab" || key == "up" || key == "return");
     }
     bool isFocusable(const engine::Widget& widget) const override;
@@ -249,7 +281,7 @@ public:
 protected:
     // Out of line: the members hold a card reference, and CCard is only declared here.
     GameScene();
-    explicit GameScene(std::unique_ptr<ScratchProfile> scratch);
+    GameScene(std::unique_ptr<ScratchProfile> scratch, Mode mode);
 
 private:
     // What the gestures (CardDrag) ask besides the above (GameScenePointer.cpp).
@@ -355,7 +387,22 @@ private:
     // move has passed; its search runs meanwhile.
     void stepWatch(double dt);
     // Back to the menu (once): the screen stops where it is and the player's profile returns.
-    bool leaveWatch();
+    bool leaveShownGame();
+    // Stops the screen where it stands and unregisters it from its profile: nothing of it runs
+    // or hears the profile any more while it fades out.
+    void letGoOfProfile();
+
+    static engine::Scene* createShownScene(Mode mode, const review::ReviewGame& game);
+    // The review (GameSceneReview.cpp)
+    void buildReview();
+    // Back, play, next and menu under the hand, over a cover that takes every other touch.
+    void buildReviewButtons();
+    void showReviewPosition(std::size_t at);
+    void setReviewPlaying(bool playing);
+    bool onReviewKey(const std::string& key);
+    void updateReview(double dt);
+    void showReviewTexts();
+    void showReviewMoves(int played, int best);
 
     // First, so it goes last: the demo's profile, which the connections below and the card
     // nodes may still reach while they go. Null on the player's own screen.
@@ -363,8 +410,20 @@ private:
     Mode m_mode = Mode::Play;
     MoveSearch m_watchSearch;
     double m_watchPause = 0.0; // seconds at 1x speed still to wait before the next move
-    bool m_watchLeft = false;
-    bool m_watchLeaveWanted = false; // asked while the menu still faded out
+    bool m_shownLeft = false;
+    bool m_leaveWanted = false; // asked while the menu still faded out
+    review::ReviewGame m_review;
+    std::unique_ptr<review::ReviewJudges> m_reviewJudges;
+    std::size_t m_reviewAt = 0;
+    std::size_t m_reviewJudged = 0; // judgements shown so far
+    bool m_reviewPlaying = false;
+    double m_reviewWait = 0.0;
+    int m_reviewLit = -1;
+    engine::Text* m_txtReviewMove = nullptr;
+    engine::Text* m_txtReviewMark = nullptr;
+    engine::Text* m_txtReviewSummary = nullptr;
+    engine::ImageView* m_imgReviewMark = nullptr;
+    std::array<engine::Widget*, 4> m_reviewButtons{}; // back, play, next, menu
 
     // Widgets (found in init; owned by the node tree)
     WidgetFinder m_finder;

@@ -84,6 +84,9 @@ void GameScene::startGame() {
     m_mPanCurrent->setPosition(m_currentPanelHome);
     updateLvStatus();
     showDailyBadge();
+    if (m_mode == Mode::Review) {
+        return; // buildReview shows the record's first position
+    }
     // A daily game of another day is over for good: today's deal starts. The demo always deals.
     if (m_mode == Mode::Play && m_game->getGmaeStatus() == kStatusPlaying &&
         (!m_game->isDaily() || readDailyRandom())) {
@@ -355,7 +358,7 @@ void GameScene::announceStoredEnd() {
 
 void GameScene::showResultScreen() {
     if (m_mode == Mode::Watch) {
-        leaveWatch();
+        leaveShownGame();
         return;
     }
     if (PauseLayer* result = PauseLayer::create()) {

@@ -177,7 +177,10 @@ bool GameScene::isCovered() const {
 
 bool GameScene::onKey(const std::string& key) {
     if (m_mode == Mode::Watch) {
-        return leaveWatch();
+        return leaveShownGame();
+    }
+    if (m_mode == Mode::Review) {
+        return onReviewKey(key);
     }
     if (key.size() == 1 && key[0] >= '1' && key[0] <= '0' + kColumns) {
         chooseColumn(key[0] - '1');

@@ -56,7 +56,7 @@ void GameScene::buildWatch() {
     cover->setTouchEnabled(true);
     cover->addTouchEventListener([this](Ref* /*sender*/, TouchEventType type) {
         if (type == TouchEventType::BEGAN) {
-            leaveWatch();
+            leaveShownGame();
         }
     });
     addChild(cover, kCoverZOrder);
@@ -65,11 +65,11 @@ void GameScene::buildWatch() {
 }
 
 void GameScene::stepWatch(double dt) {
-    if (m_watchLeaveWanted && !Director::getInstance()->isInTransition()) {
-        leaveWatch();
+    if (m_leaveWanted && !Director::getInstance()->isInTransition()) {
+        leaveShownGame();
         return;
     }
-    if (m_watchLeft || isDecided()) {
+    if (m_shownLeft || isDecided()) {
         return;
     }
     // The search of the next move starts as soon as the model rests on the last one, so it has

@@ -21,6 +21,7 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -72,6 +73,7 @@ bool PauseLayer::init() {
         [this](engine::Ref* sender, engine::TouchEventType type) { btnTouched(sender, type); },
         [this](engine::Ref* sender, engine::TouchEventType type) { btnSoundTouched(sender, type); });
 
+    m_pan = pan;
     m_panel.addLabels("MENU_PLAY", "MENU_DECKS", "MENU_RESTART");
     m_txtTitle = m_finder.find<engine::Text>(pan, "txtTitle");
     m_txtDesc = m_finder.find<engine::Text>(pan, "txtDesc");
@@ -161,9 +163,37 @@ void PauseLayer::gameOver() {
         celebrateNewBest();
     }
     m_panLvProgress->setVisible(true);
+    addReviewButton();
     refreshTexts();
     if (isRunning()) {
         spoken::opened(spokenOpening(), false);
+    }
+}
+
+// Opposite the sound switch, at the top: the game just finished, move by move.
+void PauseLayer::addReviewButton() {
+    constexpr float kWidth = 200.f;
+    constexpr float kHeight = 80.f;
+    engine::Node* sound = m_pan != nullptr ? m_pan->getChildByName("imgSound") : nullptr;
+    if (m_btnReview != nullptr || sound == nullptr || sound->getParent() == nullptr ||
+        !screenopeners::canReview()) {
+        return;
+    }
+    const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
+    m_btnReview = textbutton::make("btnReview", GameUtils::getInstance()->i18N("BTN_REVIEW"),
+                                   engine::Size(kWidth, kHeight), palette.getColor(3),
+                                   [](engine::Ref* sender, engine::TouchEventType type) {
+                                       if (ButtonPress::feedback(sender, type)) {
+                                           screenopeners::openReview();
+                                       }
+                                   });
+    if (m_btnReview != nullptr) {
+        const engine::Node* parent = sound->getParent();
+        constexpr float kMargin = 24.f;
+        const float mirrored = parent->getContentSize().width - sound->getPositionX();
+        m_btnReview->setPosition(
+            engine::Vec2(std::max(mirrored, kWidth / 2.f + kMargin), sound->getPositionY()));
+        sound->getParent()->addChild(m_btnReview);
     }
 }
 

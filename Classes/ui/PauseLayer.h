@@ -95,6 +95,10 @@ private:
     engine::Widget* m_btnStats = nullptr;
     engine::Widget* m_btnSettings = nullptr;
     engine::Widget* m_btnMenu = nullptr;
+    // Review, on the result screen only, while a finished game can be reviewed.
+    engine::Widget* m_btnReview = nullptr;
+    engine::Node* m_pan = nullptr; // "mPan", owned by the layer's tree
+    void addReviewButton();
     bool m_gameOver = false;
     std::vector<engine::Connection> m_profileEvents;
     bool m_newBest = false;

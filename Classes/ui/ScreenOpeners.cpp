@@ -47,4 +47,12 @@ void openMoreGames() {
     }
 }
 
+bool canReview() {
+    return g_openers.canReview != nullptr && g_openers.canReview();
+}
+
+bool openReview() {
+    return present(g_openers.review, "review") && g_openers.review();
+}
+
 } // namespace screenopeners

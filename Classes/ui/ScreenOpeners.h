@@ -19,6 +19,8 @@ struct Openers {
     void (*exitRequest)() = nullptr;         // the exit request (GameUtils::exitGame)
     void (*exitDialog)() = nullptr;          // opens the exit question on the running scene
     void (*moreGames)() = nullptr;           // opens the more-games list on the running scene
+    bool (*canReview)() = nullptr;           // whether a finished game can be reviewed
+    bool (*review)() = nullptr;              // leaves for the review of the latest finished game
 };
 
 // Installs `openers` and returns the ones installed before, to put back.
@@ -29,5 +31,9 @@ engine::Scene* menuScene();
 void requestExit();
 void openExitDialog();
 void openMoreGames();
+// Whether the store holds a finished game to review (false, silently, without a game context).
+bool canReview();
+// Leaves the running screen for the review of the latest finished game; false when it cannot.
+bool openReview();
 
 } // namespace screenopeners

@@ -5,6 +5,7 @@
 #include "game/Spoken.h"
 #include "game/Statistics.h"
 #include "ui/ButtonPress.h"
+#include "ui/ScreenOpeners.h"
 #include "ui/TextButton.h"
 #include "utils/ScoreText.h"
 
@@ -137,9 +138,23 @@ bool StatsLayer::init() {
                                  removeFromParent();
                              }
                          });
+    // Review stands beside Back while the store holds a finished game.
+    engine::Layout* review = screenopeners::canReview()
+                                 ? textbutton::make("btnReview", utils->i18N("BTN_REVIEW"),
+                                                    engine::Size(300.f, 90.f), palette.getColor(3),
+                                                    [](engine::Ref* sender, engine::TouchEventType type) {
+                                                        if (ButtonPress::feedback(sender, type)) {
+                                                            screenopeners::openReview();
+                                                        }
+                                                    })
+                                 : nullptr;
     if (back != nullptr) {
-        back->setPosition(engine::Vec2(375.f, 90.f));
+        back->setPosition(engine::Vec2(review != nullptr ? 205.f : 375.f, 90.f));
         root->addChild(back);
+    }
+    if (review != nullptr) {
+        review->setPosition(engine::Vec2(545.f, 90.f));
+        root->addChild(review);
     }
     return true;
 }

@@ -24,10 +24,12 @@
 
 #include "engine/app/RunOptions.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -99,6 +101,40 @@ void openDaily(katest::UiTest& t) {
     t.openPlayScreen();
 }
 
+// The review of a game the greedy player made from a fixed deal, at its first move the strong
+// player marks as a mistake (or its last move), every move judged.
+void openReview(katest::UiTest& t) {
+    rules::Game game(2027);
+    rules::Counters counters;
+    counters.level = 6;
+    game.start(counters);
+    review::ReviewGame played{{game}, {}};
+    for (int move = 0; move < 40 && !game.isOver(); ++move) {
+        const int column = rules::greedyColumn(game);
+        rules::Events events;
+        if (column < 0 || !game.place(column, events)) {
+            break;
+        }
+        played.positions.push_back(game);
+        played.moves.push_back(column);
+    }
+    engine::Director::getInstance()->replaceScene(GameScene::createReviewScene(played));
+    katest::stepFrames(2);
+    t.m_scene = engine::Director::getInstance()->getRunningScene();
+    GameScene* screen = GameScene::getInstance();
+    for (int wait = 0; wait < 3000 && !screen->isReviewJudged(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        katest::stepFrames(1);
+    }
+    std::size_t shown = 0;
+    while (shown + 1 < played.moves.size() &&
+           screen->getReviewJudgement(shown).mark != review::Mark::Mistake &&
+           screen->getReviewJudgement(shown).mark != review::Mark::BigMistake) {
+        ++shown;
+    }
+    screen->stepReview(static_cast<int>(shown));
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
         {"menu", [](katest::UiTest& t) { addMenu(t); }},
@@ -150,6 +186,7 @@ const std::vector<Screen>& screens() {
              t.m_scene = engine::Director::getInstance()->getRunningScene();
          },
          600},
+        {"review", openReview},
     };
     return list;
 }
@@ -248,7 +285,8 @@ TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
         }
         for (const Screen& screen : screens()) {
             SCOPED_TRACE(screen.name);
-            if (std::string(screen.name) == "daily" || std::string(screen.name) == "watch") {
+            if (std::string(screen.name) == "daily" || std::string(screen.name) == "watch" ||
+                std::string(screen.name) == "review") {
                 continue; // the bare play screen: its scene file is not among the damaged ones
             }
             startPlayer();

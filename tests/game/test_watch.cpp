@@ -1,13 +1,12 @@
 // The demo: Watch on the menu plays a fresh deal with the strong player on the real play
 // screen, stops at the first touch or key, and leaves the player's store and profile as they
 // were (every table compared row by row through a connection of the test's own).
+#include "support/StoreTables.h"
 #include "test_ui_fixture.h"
 
 #include "ui/MenuScene.h"
 
 #include "engine/app/PlatformServices.h"
-
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -16,41 +15,6 @@ namespace {
 
 using katest::stepFrames;
 using katest::stepSeconds;
-
-// Every row of every table of the store file, as text, in key order.
-std::string tablesOf(const std::string& path) {
-    sqlite3* db = nullptr;
-    std::string out;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "<cannot open " + path + ">";
-    }
-    const auto each = [db](const std::string& sql, const std::function<void(sqlite3_stmt*)>& row) {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
-        while (stmt != nullptr && sqlite3_step(stmt) == SQLITE_ROW) {
-            row(stmt);
-        }
-        sqlite3_finalize(stmt);
-    };
-    std::vector<std::string> tables;
-    each("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", [&tables](sqlite3_stmt* stmt) {
-        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    });
-    for (const std::string& table : tables) {
-        out += "[" + table + "]\n";
-        each("SELECT * FROM \"" + table + "\" ORDER BY 1", [&out](sqlite3_stmt* stmt) {
-            for (int c = 0; c < sqlite3_column_count(stmt); ++c) {
-                const unsigned char* text = sqlite3_column_text(stmt, c);
-                out += std::to_string(sqlite3_column_type(stmt, c)) + ":" +
-                       (text != nullptr ? reinterpret_cast<const char*>(text) : "") + "\t";
-            }
-            out += "\n";
-        });
-    }
-    sqlite3_close(db);
-    return out;
-}
 
 class WatchTest : public katest::UiTest {
 protected:
@@ -101,7 +65,7 @@ TEST_F(WatchTest, PlaysUntilTheFirstTouchOrKeyAndLeavesThePlayerAsTheyWere) {
         SCOPED_TRACE(stop.name);
         makePlayer();
         KaCardGame* profile = KaCardGame::getInstance();
-        const std::string before = tablesOf(storePath());
+        const std::string before = katest::storeTables(storePath());
         const int score = profile->getScore();
 
         GameScene* demo = startDemo();
@@ -111,7 +75,7 @@ TEST_F(WatchTest, PlaysUntilTheFirstTouchOrKeyAndLeavesThePlayerAsTheyWere) {
         stepSeconds(8.0);
         EXPECT_GE(demo->model().cardsPlayed(), 4);
         EXPECT_GT(demo->model().counters().score, 0);
-        EXPECT_EQ(tablesOf(storePath()), before) << "nothing reaches the store while it plays";
+        EXPECT_EQ(katest::storeTables(storePath()), before) << "nothing reaches the store while it plays";
 
         stop.stop(demo);
         stepSeconds(0.6);
@@ -121,7 +85,7 @@ TEST_F(WatchTest, PlaysUntilTheFirstTouchOrKeyAndLeavesThePlayerAsTheyWere) {
         EXPECT_EQ(profile->getScore(), score);
         EXPECT_EQ(profile->getLevel(), 3);
         EXPECT_EQ(profile->getTopScore(), 5120);
-        EXPECT_EQ(tablesOf(storePath()), before);
+        EXPECT_EQ(katest::storeTables(storePath()), before);
 
         GameScene* play = openPlayScreen();
         EXPECT_EQ(play->getMode(), GameScene::Mode::Play);

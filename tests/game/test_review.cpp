@@ -1,0 +1,301 @@
+// The review of a finished game on the real play screen: the strong player's marks for moves
+// whose judgement is known, the best move lit and the played one ringed, stepping with the keys
+// and the buttons, and the store left as it was.
+#include "support/StoreTables.h"
+#include "test_ui_fixture.h"
+
+#include "card/CCard.h"
+#include "game/GameRecords.h"
+#include "game/ReviewJudges.h"
+#include "game/Spoken.h"
+
+#include "ui/PauseLayer.h"
+#include "ui/StatsLayer.h"
+
+#include "engine/ui/FocusRing.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using katest::stepFrames;
+using katest::stepSeconds;
+using katest::textOf;
+using review::Judgement;
+using review::Mark;
+
+constexpr int k2 = 1, k4 = 2, k8 = 3, k16 = 4, k32 = 5, k64 = 6;
+using Column = std::vector<int>; // kinds from slot 1 up
+
+rules::Game gameWith(const std::vector<Column>& columns, int current, int next) {
+    rules::Board board;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        for (const int kind : columns[c]) {
+            board.push(static_cast<int>(c), rules::Card{kind, false});
+        }
+    }
+    rules::Counters counters;
+    counters.level = 5;
+    counters.score = 10000;
+    rules::Game game(1);
+    game.resume(board, current, next, counters);
+    return game;
+}
+
+// A game that starts at `start` and plays `moves`, each placement or discard dealing the card
+// given with it; an undo takes the last card back.
+review::ReviewGame played(const rules::Game& start, const std::vector<std::pair<int, int>>& moves) {
+    review::ReviewGame game{{start}, {}};
+    for (const auto& [move, dealt] : moves) {
+        rules::Game next = game.positions.back();
+        rules::Events events;
+        if (move == rules::kUndoMove) {
+            EXPECT_TRUE(next.undo());
+        } else if (move == rules::kDiscardMove) {
+            EXPECT_TRUE(next.discardDealt(rules::Card{dealt, false}));
+        } else {
+            EXPECT_TRUE(next.placeDealt(move, rules::Card{dealt, false}, events));
+        }
+        game.positions.push_back(next);
+        game.moves.push_back(move);
+    }
+    return game;
+}
+
+// Expected values of the strong player at the hint's budget for the fixtures below (pinned with
+// the tuned weights): on the first, column 1 (the 8 on the 8) is worth 78960, column 3 73502,
+// a 6.9 % loss; then column 1 73442 against column 2 71955 (2.0 %); then column 2 is best; and
+// the undo is not weighed. On the second the discard is worth 8797 and the last open column
+// nothing: the 2 that follows has no place.
+const std::vector<Column> kMergeBoard = {{k64, k32, k16, k8}, {k4}, {k32}, {}};
+const Column kMixed8 = {k64, k32, k64, k32, k64, k32, k64, k32};
+const Column kFull4 = {k64, k32, k64, k32, k64, k32, k64, k32, k4};
+
+struct Expected {
+    Mark mark;
+    int best;
+};
+
+struct ReviewCase {
+    const char* name;
+    review::ReviewGame game;
+    std::vector<Expected> marks;
+    int accuracy;
+    int bigMistakes;
+};
+
+std::vector<ReviewCase> reviewCases() {
+    return {
+        {"a mistake, a good move, the best one and an undo",
+         played(gameWith(kMergeBoard, k8, k4), {{2, k2}, {1, k16}, {1, k4}, {rules::kUndoMove, 0}}),
+         {{Mark::Mistake, 0}, {Mark::Good, 0}, {Mark::Best, 1}, {Mark::None, -1}},
+         67,
+         0},
+        {"the move that loses the game",
+         played(gameWith({kFull4, kFull4, kFull4, kMixed8}, k8, k2), {{3, k2}}),
+         {{Mark::BigMistake, rules::kDiscardMove}},
+         0,
+         1},
+    };
+}
+
+class ReviewTest : public katest::UiTest {
+protected:
+    GameScene* openReview(const review::ReviewGame& game) {
+        engine::Director::getInstance()->replaceScene(GameScene::createReviewScene(game));
+        stepFrames(2);
+        m_scene = engine::Director::getInstance()->getRunningScene();
+        return GameScene::getInstance();
+    }
+    // Frames until every move is judged (the judging runs on a thread of its own).
+    static void untilJudged(GameScene* screen) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!screen->isReviewJudged() && std::chrono::steady_clock::now() < until) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            stepFrames(1);
+        }
+        stepFrames(1);
+        ASSERT_TRUE(screen->isReviewJudged());
+    }
+    static bool lit(GameScene* screen, int move) {
+        engine::Node* light = move == rules::kDiscardMove ? findDeep(screen, "imgDropBoard")
+                                                          : findDeep(screen->getTopCard(move), "imgBoard");
+        return light != nullptr && light->isVisible();
+    }
+};
+
+std::string filled(const std::string& pattern, const std::vector<std::string>& args) {
+    return spoken::fill(pattern, args);
+}
+
+TEST(ReviewJudgeTest, MarksByTheShareOfTheBestMovesValueGivenUp) {
+    const std::vector<rules::RankedMove> ranked = {{2, 1000.0}, {0, 960.0}, {1, 850.0}, {4, 700.0}};
+    const struct {
+        int played;
+        Mark mark;
+        double lost;
+    } cases[] = {
+        {2, Mark::Best, 0.0},
+        {0, Mark::Good, 40.0},
+        {1, Mark::Mistake, 150.0},
+        {4, Mark::BigMistake, 300.0},
+        {3, Mark::BigMistake, 1000.0}, // not ranked: worth nothing
+        {rules::kUndoMove, Mark::None, 0.0},
+    };
+    for (const auto& c : cases) {
+        const Judgement judgement = review::judge(ranked, c.played);
+        EXPECT_EQ(judgement.mark, c.mark) << c.played;
+        EXPECT_DOUBLE_EQ(judgement.lost, c.lost) << c.played;
+        EXPECT_EQ(judgement.best, c.mark == Mark::None ? -1 : 2) << c.played;
+    }
+    EXPECT_EQ(review::judge({{3, 0.0}}, 3).mark, Mark::Best) << "a forced move";
+    const review::Summary summary = review::summarise(
+        {{Mark::Best, 0, 0.0}, {Mark::Good, 0, 1.0}, {Mark::None, -1, 0.0}, {Mark::BigMistake, 1, 9.0}});
+    EXPECT_EQ(summary.weighed, 3);
+    EXPECT_EQ(summary.accuracyPercent(), 67);
+    EXPECT_EQ(summary.bigMistakes, 1);
+}
+
+// Each move of a fixed record shows its line, its mark, the move played ringed and the best lit;
+// the summary comes once every move is judged; Right and Left step, and nothing is stored.
+TEST_F(ReviewTest, EachMoveShowsItsMarkThePlayedMoveAndTheBestOne) {
+    for (const ReviewCase& record : reviewCases()) {
+        SCOPED_TRACE(record.name);
+        GameScene* screen = openReview(record.game);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->getMode(), GameScene::Mode::Review);
+        untilJudged(screen);
+        const std::size_t moves = record.game.moves.size();
+        for (std::size_t i = 0; i < moves; ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_EQ(screen->getReviewAt(), i);
+            EXPECT_EQ(screen->model().boardText(), record.game.positions[i].boardText());
+            const Expected& expected = record.marks[i];
+            const Judgement judgement = screen->getReviewJudgement(i);
+            EXPECT_EQ(judgement.mark, expected.mark);
+            EXPECT_EQ(judgement.best, expected.best);
+            EXPECT_EQ(textOf(screen, {"txtReviewMark"}), GameScene::reviewMarkText(judgement));
+            EXPECT_EQ(screen->getReviewLitMove(), expected.best);
+            if (expected.best >= 0) {
+                EXPECT_TRUE(lit(screen, expected.best)) << "the best move is lit on the board";
+            }
+            const int playedMove = record.game.moves[i];
+            if (playedMove != rules::kUndoMove) {
+                EXPECT_EQ(screen->getCursor(), playedMove) << "the move played is ringed";
+            }
+            KeyTarget::route("right");
+            stepFrames(1);
+        }
+        EXPECT_EQ(screen->getReviewAt(), moves);
+        EXPECT_EQ(textOf(screen, {"txtReviewMove"}),
+                  filled(i18n("REVIEW_END"),
+                         {GameScene::scoreText(record.game.positions.back().counters().score)}));
+        EXPECT_EQ(textOf(screen, {"txtReviewSummary"}),
+                  filled(i18n("REVIEW_SUMMARY"),
+                         {std::to_string(record.accuracy), std::to_string(record.bigMistakes)}));
+        KeyTarget::route("left");
+        stepFrames(1);
+        EXPECT_EQ(screen->getReviewAt(), moves - 1);
+        EXPECT_EQ(screen->model().counters().score, record.game.positions[moves - 1].counters().score);
+        EXPECT_EQ(screen->getShownScore(), record.game.positions[moves - 1].counters().score);
+        TearDown();
+        startPlayer();
+    }
+}
+
+// The buttons step, play and pause (the play runs to the end and stops there), the menu button
+// leaves, and the player's store and profile are as they were before the review.
+TEST_F(ReviewTest, ButtonsStepPlayAndLeaveAndThePlayersStoreStaysAsItWas) {
+    storeInts({{"KA_TOP_SCORE", 5120}, {"KA_LV", 3}, {"KA_SCORE", 700}, {"_KA_STATUS", 1}});
+    KaCardGame* profile = KaCardGame::getInstance();
+    const std::string storePath = m_engine->dataDir() + "settings.db";
+    const std::string before = katest::storeTables(storePath);
+    const review::ReviewGame game = reviewCases().front().game;
+    GameScene* screen = openReview(game);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(KaCardGame::getInstance(), profile) << "the review shows its positions on a profile of its own";
+    const auto press = [screen](const char* name) { tap(findDeep(screen, name)); };
+    press("btnReviewNext");
+    press("btnReviewNext");
+    EXPECT_EQ(screen->getReviewAt(), 2u);
+    EXPECT_EQ(KaCardGame::getInstance()->getScore(), game.positions[2].counters().score);
+    press("btnReviewBack");
+    EXPECT_EQ(screen->getReviewAt(), 1u);
+    press("btnReviewPlay");
+    EXPECT_TRUE(screen->isReviewPlaying());
+    EXPECT_EQ(textOf(screen, {"btnReviewPlay", "txtLabel"}), i18n("REVIEW_PAUSE"));
+    stepSeconds(5.0);
+    EXPECT_EQ(screen->getReviewAt(), game.moves.size()) << "it plays to the end";
+    EXPECT_FALSE(screen->isReviewPlaying());
+    EXPECT_EQ(katest::storeTables(storePath), before);
+    press("btnReviewMenu");
+    stepSeconds(0.6);
+    EXPECT_EQ(KaCardGame::getInstance(), profile);
+    EXPECT_NE(profile->getMenuScene(), nullptr) << "the menu is back";
+    EXPECT_EQ(profile->getScore(), 700);
+    EXPECT_EQ(profile->getLevel(), 3);
+    EXPECT_EQ(katest::storeTables(storePath), before);
+}
+
+// The finished game as the play screen records it, with its final score.
+rules::GameRecord recordOf(const review::ReviewGame& game) {
+    rules::GameRecord record = rules::GameRecord::begin(game.positions.front(), false, 0, true);
+    for (std::size_t i = 0; i < game.moves.size(); ++i) {
+        record.add(game.moves[i], game.positions[i].current().kind, game.positions[i + 1]);
+    }
+    record.score = game.positions.back().counters().score;
+    return record;
+}
+
+// The result screen and the statistics offer Review only once a finished game is stored; it
+// opens the latest one at its first position, and the screens left let go of the player's profile.
+TEST_F(ReviewTest, TheResultAndStatisticsScreensOpenTheLatestFinishedGame) {
+    const struct {
+        const char* name;
+        std::function<engine::Node*(engine::Scene*)> open;
+    } entries[] = {
+        {"result",
+         [](engine::Scene* scene) {
+             PauseLayer* layer = PauseLayer::create();
+             scene->addChild(layer);
+             layer->gameOver();
+             return static_cast<engine::Node*>(layer);
+         }},
+        {"statistics",
+         [](engine::Scene* scene) {
+             StatsLayer* layer = StatsLayer::create();
+             scene->addChild(layer);
+             return static_cast<engine::Node*>(layer);
+         }},
+    };
+    const review::ReviewGame game = reviewCases().front().game;
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        engine::Node* screen = entry.open(m_scene);
+        stepFrames(1);
+        EXPECT_EQ(findDeep(screen, "btnReview"), nullptr) << "nothing to review yet";
+        screen->removeFromParent();
+        records::finish(*engine::SettingsStore::getInstance(), recordOf(game));
+        KaCardGame* profile = KaCardGame::getInstance();
+        screen = entry.open(m_scene);
+        stepFrames(1);
+        ASSERT_NE(findDeep(screen, "btnReview"), nullptr);
+        tap(findDeep(screen, "btnReview"));
+        EXPECT_EQ(profile->getPauseLayer(), nullptr);
+        stepSeconds(0.6);
+        GameScene* shown = GameScene::getInstance();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->getMode(), GameScene::Mode::Review);
+        EXPECT_EQ(shown->getReviewAt(), 0u);
+        EXPECT_EQ(shown->model().boardText(), game.positions.front().boardText());
+        EXPECT_NE(KaCardGame::getInstance(), profile);
+        TearDown();
+        startPlayer();
+    }
+}
+
+} // namespace
