@@ -107,8 +107,8 @@ void HTTPManager::onHttpRequestCompleted(engine::HttpClient* client, engine::Htt
         engine::SettingsStore::getInstance()->setBoolForKey(kPicturesDownloadedKey, true);
         return;
     }
-    if (m_delegate != nullptr) {
-        m_delegate->onHttpManagerRequestCompleted(client, response);
+    if (HTTPManagerDelegate* delegate = getHttpDelegate()) {
+        delegate->onHttpManagerRequestCompleted(client, response);
     }
 }
 

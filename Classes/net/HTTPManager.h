@@ -11,7 +11,7 @@ class HttpClient;
 class HttpResponse;
 } // namespace engine
 
-class HTTPManagerDelegate;
+#include "net/HTTPManagerDelegate.h"
 
 // The game's thin layer over the engine's HTTP client: builds requests against the game
 // server's data base ("<server>/f12/") and download base ("<server>/download/"), tags them,
@@ -32,9 +32,13 @@ public:
     static std::string configuredServerUrl();
 
     ~HTTPManager() override;
-    virtual HTTPManagerDelegate* getHttpDelegate() const { return m_delegate; }
-    // Not owned; null drops the replies.
-    virtual void setHttpDelegate(HTTPManagerDelegate* delegate) { m_delegate = delegate; }
+    // Null once the delegate has gone.
+    virtual HTTPManagerDelegate* getHttpDelegate() const { return m_delegate ? *m_delegate : nullptr; }
+    // Not owned but followed by its link, so it may go before its answers come; null drops the
+    // replies.
+    virtual void setHttpDelegate(HTTPManagerDelegate* delegate) {
+        m_delegate = delegate != nullptr ? delegate->link() : nullptr;
+    }
 
     // GET to `url` as given (no base added); nothing is sent while no server is configured.
     void sendGetRequest(const std::string& url, const std::string& tag);
@@ -59,7 +63,7 @@ private:
     void send(engine::HttpRequest::Type type, const std::string& url, const std::string& body,
               const std::string& tag);
 
-    HTTPManagerDelegate* m_delegate = nullptr;
+    HTTPManagerDelegate::Link m_delegate;
     Listener m_listener;
     std::string m_requestBase;
     std::string m_downloadBase;

@@ -36,12 +36,8 @@ HttpCheckNode* HttpCheckNode::getInstance() {
     return check.get();
 }
 
-HttpCheckNode::~HttpCheckNode() {
-    // Answers still on their way must not reach a node that is gone.
-    if (m_manager) {
-        m_manager->setHttpDelegate(nullptr);
-    }
-}
+// Answers still on their way find the manager's link to this node empty.
+HttpCheckNode::~HttpCheckNode() = default;
 
 bool HttpCheckNode::init() {
     if (!Node::init()) {

@@ -13,6 +13,7 @@
 #include "engine/net/HttpResponse.h"
 
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -96,6 +97,22 @@ TEST_F(HttpManagerTest, WithoutADelegateRepliesAreDropped) {
     server().setReply("/f12/gameInfo", {200, "mg=1", false, false, ""});
     const auto manager = makeManager();
     manager->sendPostRequest("gameInfo", "p1=3");
+    ASSERT_TRUE(nettest::pumpUntilIdle());
+    EXPECT_EQ(server().requestCount("/f12/gameInfo"), 1u);
+    EXPECT_NE(takeLog().find("gameInfo compeled"), std::string::npos);
+}
+
+// The manager follows its delegate by a link that goes empty when the delegate goes: an answer
+// that comes afterwards finds no one (under the sanitizers: touches no freed memory).
+TEST_F(HttpManagerTest, ADelegateThatGoesBeforeItsReplyGetsNothing) {
+    server().setReply("/f12/gameInfo", {200, "mg=1", false, false, ""});
+    const auto manager = makeManager();
+    auto recorder = std::make_unique<Recorder>();
+    manager->setHttpDelegate(recorder.get());
+    EXPECT_EQ(manager->getHttpDelegate(), recorder.get());
+    manager->sendPostRequest("gameInfo", "p1=3");
+    recorder.reset();
+    EXPECT_EQ(manager->getHttpDelegate(), nullptr);
     ASSERT_TRUE(nettest::pumpUntilIdle());
     EXPECT_EQ(server().requestCount("/f12/gameInfo"), 1u);
     EXPECT_NE(takeLog().find("gameInfo compeled"), std::string::npos);
