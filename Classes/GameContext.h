@@ -4,6 +4,7 @@
 #include "engine/base/Ref.h"
 
 #include "net/HttpCheckNode.h"
+#include "ui/ScreenGeometry.h"
 #include "ui/ScreenOpeners.h"
 
 #include <functional>
@@ -52,6 +53,7 @@ private:
     std::function<void()> m_backKeyBefore;
     std::function<bool(const std::string&)> m_keyBefore;
     std::function<void(bool)> m_fullscreenBefore;
+    engine::InstalledPart<ScreenGeometry> m_geometry;
     engine::InstalledPart<std::unique_ptr<I18N>> m_texts;
     engine::InstalledPart<std::unique_ptr<XSoundEngine>> m_sound;
     engine::InstalledPart<std::unique_ptr<KaCardGame>> m_profile;

@@ -10,6 +10,7 @@
 #include "jniInteraction.h"
 #include "net/HTTPManager.h"
 #include "net/HttpCheckNode.h"
+#include "ui/ScreenGeometry.h"
 #include "ui/ScreenOpeners.h"
 
 #include "engine/app/PlatformServices.h"
@@ -40,9 +41,6 @@ constexpr const char* kMgVersionKey = "vtMgVer";
 constexpr const char* kDefaultMoreGameCode = "a002";
 // Seconds between two game-info requests.
 constexpr float kGameInfoWindow = 300.f;
-
-// Root width of every screen's scene file.
-constexpr float kDesignWidth = 750.f;
 
 // A configuration switch: false for "", "0" and "false", true for anything else.
 bool boolText(const std::string& value) {
@@ -99,12 +97,16 @@ I18N& GameUtils::texts() {
     return *I18N::getInstance();
 }
 
+void GameUtils::setIsIphoneX(bool tall) {
+    ScreenGeometry::getInstance().setTall(tall);
+}
+
+bool GameUtils::isIphoneX() const {
+    return ScreenGeometry::getInstance().isTall();
+}
+
 void GameUtils::turnToCenter(engine::Node* node) {
-    if (!node) {
-        return;
-    }
-    const float visibleWidth = engine::Director::getInstance()->getVisibleSize().width;
-    node->setPositionX((visibleWidth - kDesignWidth) / 2.f);
+    ScreenGeometry::turnToCenter(node);
 }
 
 // Nothing in the game depends on the app being in the background.

@@ -25,10 +25,9 @@ public:
 
     void init();
 
-    // Layout
-    void setIsIphoneX(bool tall) { m_isIphoneX = tall; }
-    bool isIphoneX() const { return m_isIphoneX; }
-    // Centres a 750-unit-wide root horizontally on the visible width; null is ignored.
+    // Layout: forwards to the game context's screen geometry (ui/ScreenGeometry.h).
+    void setIsIphoneX(bool tall);
+    bool isIphoneX() const;
     void turnToCenter(engine::Node* node);
     void enterBackground();
     void enterForeground();
@@ -141,5 +140,4 @@ private:
     bool m_bannerEnabled = true;
     int m_moreGameVersion = 0;
     std::string m_moreGameCode = "a002";
-    bool m_isIphoneX = false;
 };

@@ -13,7 +13,8 @@ set(KA_GAME_LAYER_ENGINE_rules "")
 
 # The game's own services that know no player: the stored settings, the text table, the sound
 # engine, text splitting, the effects' actions and the scene-file widget lookup.
-set(KA_GAME_LAYER_FILES_services "^GameSettings\\." "^I18N\\." "^XSoundEngine\\." "^utils/" "^ui/WidgetFinder\\.")
+set(KA_GAME_LAYER_FILES_services "^GameSettings\\." "^I18N\\." "^XSoundEngine\\." "^utils/" "^ui/WidgetFinder\\."
+    "^ui/ScreenGeometry\\.")
 set(KA_GAME_LAYER_USES_services rules)
 set(KA_GAME_LAYER_ENGINE_services ${KA_GAME_ENGINE_ALL})
 

@@ -24,8 +24,10 @@ TEST(GameContextTest, ANestedContextHasPartsOfItsOwnAndTheOuterOnesComeBack) {
         GameUtils* hub = GameUtils::getInstance();
         HttpCheckNode* check = HttpCheckNode::getInstance();
         profile->addScore(120);
+        hub->setIsIphoneX(true);
         {
             GameContext inner;
+            EXPECT_FALSE(GameUtils::getInstance()->isIphoneX()) << "the layout is the context's";
             EXPECT_NE(KaCardGame::getInstance(), profile);
             EXPECT_NE(GameUtils::getInstance(), hub);
             EXPECT_NE(HttpCheckNode::getInstance(), check);
@@ -36,6 +38,7 @@ TEST(GameContextTest, ANestedContextHasPartsOfItsOwnAndTheOuterOnesComeBack) {
         EXPECT_EQ(GameUtils::getInstance(), hub);
         EXPECT_EQ(HttpCheckNode::getInstance(), check);
         EXPECT_EQ(profile->getScore(), 120) << "the outer profile is as it was";
+        EXPECT_TRUE(hub->isIphoneX());
     }
 }
 
