@@ -19,7 +19,7 @@ namespace {
 
 using nettest::TestServer;
 
-struct Recorder : HTTPManagerDelegate {
+struct Recorder final : HTTPManagerDelegate {
     std::vector<std::string> tags;
     void onHttpManagerRequestCompleted(engine::HttpClient*, engine::HttpResponse* response) override {
         tags.push_back(response->getHttpRequest()->getTag());
