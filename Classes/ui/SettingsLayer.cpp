@@ -94,7 +94,7 @@ std::string SettingsLayer::spokenFocus(const engine::Widget& widget) const {
     } switches[] = {
         {m_btnSound, "SET_SOUND", XSoundEngine::getInstance()->isSounedEnable()},
         {m_btnContrast, "SET_CONTRAST", gamesettings::highContrast()},
-        {m_btnSpeech, "SET_SPEECH", gamesettings::speech()},
+        {m_btnSpeech, "SET_SPEECH", engine::Speech::getInstance().isEnabled()},
         {m_btnMotion, "SET_MOTION", gamesettings::reducedMotion()},
     };
     for (const auto& entry : switches) {
