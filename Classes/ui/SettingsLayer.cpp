@@ -8,6 +8,7 @@
 #include "game/Spoken.h"
 #include "ui/ButtonPress.h"
 #include "ui/ScreenOpeners.h"
+#include "ui/SettingRows.h"
 #include "ui/TextButton.h"
 
 #include "engine/scene/Director.h"
@@ -16,18 +17,31 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr float kDesignWidth = 750.f;
 constexpr float kDesignHeight = 1334.f;
-const engine::Size kRowSize(600.f, 90.f);
-constexpr float kRowsTop = 1040.f;
-constexpr float kRowStep = 118.f;
+constexpr float kRowWidth = 650.f;
+constexpr float kRowsTop = 1100.f;
+constexpr float kRowGap = 16.f;
+const engine::Size kResetSize(460.f, 90.f);
+constexpr float kResetGap = 40.f;
 constexpr int kConfirmZOrder = 10;
 // On the tall layout the title keeps its distance from the top and Back from the bottom; the rows
-// move up with the title and spread a little.
+// move up with the title and the gaps between them open a little.
 constexpr float kRowsLift = 0.85f;
-constexpr float kRowSpread = 0.6f;
+constexpr float kGapSpread = 0.12f;
+constexpr float kResetGapSpread = 0.2f;
+// The segments, in the order they stand; a stored value outside them reads as the first.
+const std::vector<std::string> kSpeedSegments = {"btnSpeed100", "btnSpeed150", "btnSpeed200"};
+const std::vector<std::string> kLanguageSegments = {"btnLanguageAuto", "btnLanguageEn", "btnLanguagePt",
+                                                    "btnLanguageEs"};
+const std::vector<std::string> kLanguageCodes = {"", "en", "pt", "es"};
 // The reset and its confirmation, in every deck.
 const engine::Color3B kWarningColour(206, 62, 50);
 
@@ -44,8 +58,17 @@ std::string languageName(const std::string& code) {
     return GameUtils::getInstance()->i18N("SET_LANG_AUTO");
 }
 
-std::string onOff(bool on) {
-    return GameUtils::getInstance()->i18N(on ? "SET_ON" : "SET_OFF");
+// The place of `value` among `values`, 0 when it is not there.
+template <class T> std::size_t placeOf(const std::vector<T>& values, const T& value) {
+    const auto it = std::find(values.begin(), values.end(), value);
+    return it != values.end() ? static_cast<std::size_t>(it - values.begin()) : 0;
+}
+
+// The segment of `row` that `sender` is, or the segment count.
+std::size_t segmentOf(const engine::Node* row, const engine::Ref* sender) {
+    const std::vector<engine::Widget*> cells = settingrows::segments(row);
+    const auto it = std::find(cells.begin(), cells.end(), sender);
+    return static_cast<std::size_t>(it - cells.begin());
 }
 
 } // namespace
@@ -102,6 +125,14 @@ std::string SettingsLayer::spokenFocus(const engine::Widget& widget) const {
             return spoken::toggle(utils->i18N(entry.label), entry.on);
         }
     }
+    // A segment says its row's name with its own words: "Animation speed: 1.5x, button".
+    for (engine::Node* row : {m_panSpeed, m_panLanguage}) {
+        const engine::Text* name = textbutton::label(row);
+        const std::vector<engine::Widget*> cells = settingrows::segments(row);
+        if (name != nullptr && std::find(cells.begin(), cells.end(), &widget) != cells.end()) {
+            return spoken::button(name->getString() + ": " + FocusList::labelOf(widget));
+        }
+    }
     return KeyTarget::spokenFocus(widget);
 }
 
@@ -129,21 +160,32 @@ bool SettingsLayer::init() {
     const auto onTouch = [this](engine::Ref* sender, engine::TouchEventType type) {
         buttonTouched(sender, type);
     };
-    const float top = kRowsTop + kRowsLift * textbutton::extraHeight();
-    const float step = kRowStep + kRowSpread * textbutton::extraHeight() / 4.f;
-    int row = 0;
-    for (auto [name, button, colour] :
-         {std::tuple{"btnSound", &m_btnSound, 2}, std::tuple{"btnSpeed", &m_btnSpeed, 3},
-          std::tuple{"btnContrast", &m_btnContrast, 4}, std::tuple{"btnLanguage", &m_btnLanguage, 2},
-          std::tuple{"btnSpeech", &m_btnSpeech, 3}, std::tuple{"btnMotion", &m_btnMotion, 4},
-          std::tuple{"btnReset", &m_btnReset, -1}}) {
-        *button = textbutton::make(name, "", kRowSize, colour < 0 ? kWarningColour : palette.getColor(colour),
-                                   onTouch);
-        if (*button != nullptr) {
-            (*button)->setPosition(engine::Vec2(375.f, top - step * static_cast<float>(row)));
-            m_root->addChild(*button);
+    const float gap = kRowGap + kGapSpread * textbutton::extraHeight();
+    float top = kRowsTop + kRowsLift * textbutton::extraHeight();
+    const auto place = [&](engine::Node* row, float height) {
+        if (row != nullptr) {
+            row->setPosition(engine::Vec2(375.f, top - height / 2.f));
+            m_root->addChild(row);
         }
-        ++row;
+        top -= height + gap;
+    };
+    m_btnSound = settingrows::makeSwitch("btnSound", kRowWidth, onTouch);
+    place(m_btnSound, settingrows::kSwitchRowHeight);
+    m_panSpeed = settingrows::makeSegmented("panSpeed", kSpeedSegments, kRowWidth, onTouch);
+    place(m_panSpeed, settingrows::kSegmentedRowHeight);
+    m_btnContrast = settingrows::makeSwitch("btnContrast", kRowWidth, onTouch);
+    place(m_btnContrast, settingrows::kSwitchRowHeight);
+    m_panLanguage = settingrows::makeSegmented("panLanguage", kLanguageSegments, kRowWidth, onTouch);
+    place(m_panLanguage, settingrows::kSegmentedRowHeight);
+    m_btnSpeech = settingrows::makeSwitch("btnSpeech", kRowWidth, onTouch);
+    place(m_btnSpeech, settingrows::kSwitchRowHeight);
+    m_btnMotion = settingrows::makeSwitch("btnMotion", kRowWidth, onTouch);
+    place(m_btnMotion, settingrows::kSwitchRowHeight);
+    m_btnReset = textbutton::make("btnReset", "", kResetSize, kWarningColour, onTouch);
+    if (m_btnReset != nullptr) {
+        const float resetGap = kResetGap + kResetGapSpread * textbutton::extraHeight();
+        m_btnReset->setPosition(engine::Vec2(375.f, top + gap - resetGap - kResetSize.height / 2.f));
+        m_root->addChild(m_btnReset);
     }
     m_btnBack = textbutton::make("btnBack", "", engine::Size(300.f, 90.f), palette.getColor(2), onTouch);
     if (m_btnBack != nullptr) {
@@ -159,20 +201,30 @@ void SettingsLayer::refreshTexts() {
     if (m_txtTitle != nullptr) {
         m_txtTitle->setString(utils->i18N("SET_TITLE"));
     }
-    textbutton::setLabel(m_btnSound, utils->i18N("SET_SOUND") + ": " +
-                                         onOff(XSoundEngine::getInstance()->isSounedEnable()));
-    textbutton::setLabel(m_btnSpeed,
-                         utils->i18N("SET_SPEED") + ": " + speedText(gamesettings::speedPercent()));
-    textbutton::setLabel(m_btnContrast,
-                         utils->i18N("SET_CONTRAST") + ": " + onOff(gamesettings::highContrast()));
-    textbutton::setLabel(m_btnLanguage,
-                         utils->i18N("SET_LANGUAGE") + ": " + languageName(gamesettings::language()));
+    const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
+    settingrows::setSwitch(m_btnSound, utils->i18N("SET_SOUND"),
+                           XSoundEngine::getInstance()->isSounedEnable(), palette);
+    std::vector<std::string> speedWords;
+    speedWords.reserve(std::size(gamesettings::kSpeeds));
+    for (const int percent : gamesettings::kSpeeds) {
+        speedWords.push_back(speedText(percent));
+    }
+    const std::vector<int> speeds(std::begin(gamesettings::kSpeeds), std::end(gamesettings::kSpeeds));
+    settingrows::setSegmented(m_panSpeed, utils->i18N("SET_SPEED"), speedWords,
+                              placeOf(speeds, gamesettings::speedPercent()), palette);
+    settingrows::setSwitch(m_btnContrast, utils->i18N("SET_CONTRAST"), gamesettings::highContrast(), palette);
+    std::vector<std::string> languageWords;
+    languageWords.reserve(kLanguageCodes.size());
+    for (const std::string& code : kLanguageCodes) {
+        languageWords.push_back(languageName(code));
+    }
+    settingrows::setSegmented(m_panLanguage, utils->i18N("SET_LANGUAGE"), languageWords,
+                              placeOf(kLanguageCodes, gamesettings::language()), palette);
     // Speech says when no service answers, so a player who switched it on knows why it is quiet.
     const bool silent = engine::Speech::getInstance().getStatus() == engine::Speech::Status::UNAVAILABLE;
-    textbutton::setLabel(m_btnSpeech, utils->i18N(silent ? "SET_SPEECH_MISSING" : "SET_SPEECH") + ": " +
-                                          onOff(engine::Speech::getInstance().isEnabled()));
-    textbutton::setLabel(m_btnMotion,
-                         utils->i18N("SET_MOTION") + ": " + onOff(gamesettings::reducedMotion()));
+    settingrows::setSwitch(m_btnSpeech, utils->i18N(silent ? "SET_SPEECH_MISSING" : "SET_SPEECH"),
+                           engine::Speech::getInstance().isEnabled(), palette);
+    settingrows::setSwitch(m_btnMotion, utils->i18N("SET_MOTION"), gamesettings::reducedMotion(), palette);
     textbutton::setLabel(m_btnReset, utils->i18N("SET_RESET"));
     textbutton::setLabel(m_btnBack, utils->i18N("BTN_BACK"));
     if (m_confirm != nullptr) {
@@ -191,7 +243,10 @@ void SettingsLayer::applyToScreens() {
 }
 
 void SettingsLayer::buttonTouched(engine::Ref* sender, engine::TouchEventType type) {
-    if (!ButtonPress::feedback(sender, type)) {
+    const bool isRow = sender == m_btnSound || sender == m_btnContrast || sender == m_btnSpeech ||
+                       sender == m_btnMotion || segmentOf(m_panSpeed, sender) < kSpeedSegments.size() ||
+                       segmentOf(m_panLanguage, sender) < kLanguageSegments.size();
+    if (!(isRow ? settingrows::feedback(sender, type) : ButtonPress::feedback(sender, type))) {
         return;
     }
     if (sender == m_btnBack) {
@@ -200,12 +255,16 @@ void SettingsLayer::buttonTouched(engine::Ref* sender, engine::TouchEventType ty
     }
     if (sender == m_btnSound) {
         XSoundEngine::getInstance()->switchSoundOn();
-    } else if (sender == m_btnSpeed) {
-        gamesettings::setSpeedPercent(gamesettings::nextSpeed(gamesettings::speedPercent()));
+    } else if (const std::size_t speed = segmentOf(m_panSpeed, sender); speed < kSpeedSegments.size()) {
+        gamesettings::setSpeedPercent(gamesettings::kSpeeds[speed]);
     } else if (sender == m_btnContrast) {
         gamesettings::setHighContrast(!gamesettings::highContrast());
-    } else if (sender == m_btnLanguage) {
-        gamesettings::setLanguage(gamesettings::nextLanguage(gamesettings::language()));
+    } else if (const std::size_t language = segmentOf(m_panLanguage, sender);
+               language < kLanguageSegments.size()) {
+        if (kLanguageCodes[language] == gamesettings::language()) {
+            return; // the chosen one again: nothing to reload
+        }
+        gamesettings::setLanguage(kLanguageCodes[language]);
         I18N::getInstance()->init();
     } else if (sender == m_btnSpeech) {
         const bool on = !engine::Speech::getInstance().isEnabled();

@@ -12,12 +12,14 @@ class Layout;
 class Text;
 } // namespace engine
 
-// The settings screen over the menu or the pause screen, built in code: the sound switch
-// ("btnSound"), the animation speed ("btnSpeed", 1x / 1.5x / 2x), high-contrast numbers
-// ("btnContrast"), the language ("btnLanguage": automatic, English, Portuguese, Spanish),
-// speech ("btnSpeech"), reduced motion ("btnMotion") and "btnReset", which asks first
-// ("panConfirm" with "btnResetYes" and "btnResetNo"). Each choice is stored at once and applied
-// to the screens on show.
+// The settings screen over the menu or the pause screen, built in code (SettingRows): switch
+// rows for the sound ("btnSound"), high-contrast numbers ("btnContrast"), speech ("btnSpeech")
+// and reduced motion ("btnMotion"); segmented rows for the animation speed ("panSpeed" with
+// "btnSpeed100", "btnSpeed150", "btnSpeed200") and the language ("panLanguage" with
+// "btnLanguageAuto", "btnLanguageEn", "btnLanguagePt", "btnLanguageEs"); and "btnReset", which
+// asks first ("panConfirm" with "btnResetYes" and "btnResetNo"). Every row and segment is a
+// widget of its own, so keys and a pad reach each. Each choice is stored at once and applied to
+// the screens on show.
 class SettingsLayer : public engine::Layer, public KeyTarget {
 public:
     static SettingsLayer* create();
@@ -52,9 +54,9 @@ private:
     engine::Node* m_root = nullptr;
     engine::Text* m_txtTitle = nullptr;
     engine::Layout* m_btnSound = nullptr;
-    engine::Layout* m_btnSpeed = nullptr;
+    engine::Node* m_panSpeed = nullptr;
     engine::Layout* m_btnContrast = nullptr;
-    engine::Layout* m_btnLanguage = nullptr;
+    engine::Node* m_panLanguage = nullptr;
     engine::Layout* m_btnSpeech = nullptr;
     engine::Layout* m_btnMotion = nullptr;
     engine::Layout* m_btnReset = nullptr;

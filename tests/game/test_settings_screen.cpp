@@ -1,7 +1,8 @@
-// The settings screen: each choice stored under its own key and applied at once (the play
-// screen's animation speed measured on the frame a chain link is credited, high-contrast
-// numbers, the language redrawing the texts on screen), and the progress reset behind its
-// confirmation, which clears the profile, the saved games and the statistics and nothing else.
+// The settings screen: its switches and segments, each choice stored under its own key and
+// applied at once (the play screen's animation speed measured on the frame a chain link is
+// credited, high-contrast numbers, the language redrawing the texts on screen), every label
+// inside its row in the three languages, and the progress reset behind its confirmation, which
+// clears the profile, the saved games and the statistics and nothing else.
 #include "test_game_screen.h"
 
 #include "I18N.h"
@@ -9,6 +10,7 @@
 #include "net/MoreGamesFolder.h"
 #include "ui/MenuScene.h"
 #include "ui/PauseLayer.h"
+#include "ui/SettingRows.h"
 #include "ui/SettingsLayer.h"
 
 #include <fstream>
@@ -44,12 +46,27 @@ protected:
         auto* text = dynamic_cast<engine::Text*>(findBelow(findBelow(root, name), "txtLabel"));
         return text != nullptr ? text->getString() : "<missing " + name + ">";
     }
+    // The settings opened from the pause screen over a game in progress.
+    SettingsLayer* settingsOverPause() {
+        seedGame({{k8}, {k16}}, k2, k4);
+        openScreen();
+        m_pause = PauseLayer::create();
+        m_screen->addChild(m_pause, 300);
+        stepFrames(1);
+        tapNamed(m_pause, "btnSettings");
+        SettingsLayer* settings = nullptr;
+        for (engine::Node* child : m_pause->getChildren()) {
+            settings = settings != nullptr ? settings : dynamic_cast<SettingsLayer*>(child);
+        }
+        return settings;
+    }
     static void tapNamed(engine::Node* root, const std::string& name) {
         engine::Node* node = findBelow(root, name);
         ASSERT_NE(node, nullptr) << name;
         tap(node);
         stepFrames(1);
     }
+    PauseLayer* m_pause = nullptr;
 };
 
 TEST_F(SettingsScreenTest, AnimationSpeedRunsThePlayScreensActionsFaster) {
@@ -68,46 +85,55 @@ TEST_F(SettingsScreenTest, AnimationSpeedRunsThePlayScreensActionsFaster) {
     EXPECT_EQ(framesUntilLinkCredited(), normal);
 }
 
-TEST_F(SettingsScreenTest, SettingsButtonsCycleStoreAndApplyAtOnce) {
-    seedGame({{k8}, {k16}}, k2, k4);
-    openScreen();
-    PauseLayer* pause = PauseLayer::create();
-    m_screen->addChild(pause, 300);
-    stepFrames(1);
-    tapNamed(pause, "btnSettings");
-    SettingsLayer* settings = nullptr;
-    for (engine::Node* child : pause->getChildren()) {
-        settings = settings != nullptr ? settings : dynamic_cast<SettingsLayer*>(child);
-    }
+TEST_F(SettingsScreenTest, SpeedAndContrastRowsStoreAndApplyAtOnce) {
+    SettingsLayer* settings = settingsOverPause();
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(labelOf(settings, "btnSpeed"), "Animation speed: 1x");
+    EXPECT_EQ(labelOf(settings, "panSpeed"), "Animation speed");
+    EXPECT_EQ(settingrows::chosenSegment(findBelow(settings, "panSpeed")), 0u);
 
-    tapNamed(settings, "btnSpeed");
-    EXPECT_EQ(store().getIntegerForKey("KA_SET_SPEED", 0), 150);
-    EXPECT_FLOAT_EQ(m_screen->getActionSpeed(), 1.5f);
-    tapNamed(settings, "btnSpeed");
-    tapNamed(settings, "btnSpeed");
-    EXPECT_EQ(store().getIntegerForKey("KA_SET_SPEED", 0), 100);
-    EXPECT_EQ(labelOf(settings, "btnSpeed"), "Animation speed: 1x");
+    // A segment chooses its speed, whichever was chosen before.
+    const struct {
+        const char* segment;
+        int percent;
+    } speeds[] = {{"btnSpeed200", 200}, {"btnSpeed150", 150}, {"btnSpeed100", 100}};
+    for (const auto& speed : speeds) {
+        tapNamed(settings, speed.segment);
+        EXPECT_EQ(store().getIntegerForKey("KA_SET_SPEED", 0), speed.percent);
+        EXPECT_FLOAT_EQ(m_screen->getActionSpeed(), static_cast<float>(speed.percent) / 100.f);
+        EXPECT_EQ(settingrows::segments(findBelow(
+                      settings, "panSpeed"))[settingrows::chosenSegment(findBelow(settings, "panSpeed"))]
+                      ->getName(),
+                  speed.segment);
+    }
 
     // High contrast: the numbers on the board turn dark with a thicker outline, and back.
     const engine::Color4B normalInk = card(0, 1)->getTxtNum()->getTextColor();
+    EXPECT_FALSE(settingrows::switchIsOn(findBelow(settings, "btnContrast")));
     tapNamed(settings, "btnContrast");
     EXPECT_EQ(store().getIntegerForKey("KA_SET_CONTRAST", 0), 1);
+    EXPECT_TRUE(settingrows::switchIsOn(findBelow(settings, "btnContrast")));
     const engine::Text* number = card(0, 1)->getTxtNum();
     EXPECT_LT(number->getTextColor().r + number->getTextColor().g + number->getTextColor().b, 120);
     EXPECT_EQ(number->getOutlineWidth(), 4);
     tapNamed(settings, "btnContrast");
+    EXPECT_FALSE(settingrows::switchIsOn(findBelow(settings, "btnContrast")));
     EXPECT_EQ(card(0, 1)->getTxtNum()->getTextColor(), normalInk);
     EXPECT_EQ(card(0, 1)->getTxtNum()->getOutlineWidth(), 2);
+}
 
-    // The language: automatic, English, Portuguese; every text on screen is redrawn.
+// The language: automatic, English, Portuguese; every text on screen is redrawn.
+TEST_F(SettingsScreenTest, TheLanguageRowRedrawsEveryTextOnScreen) {
+    SettingsLayer* settings = settingsOverPause();
+    ASSERT_NE(settings, nullptr);
+    PauseLayer* pause = m_pause;
     EXPECT_EQ(labelOf(pause, "btnMenu"), "Menu");
-    tapNamed(settings, "btnLanguage");
+    tapNamed(settings, "btnLanguageEn");
     EXPECT_EQ(store().getStringForKey("KA_SET_LANGUAGE", "?"), "en");
-    tapNamed(settings, "btnLanguage");
+    tapNamed(settings, "btnLanguagePt");
     EXPECT_EQ(store().getStringForKey("KA_SET_LANGUAGE", "?"), "pt");
-    EXPECT_EQ(labelOf(settings, "btnLanguage"), "Idioma: Português");
+    EXPECT_EQ(labelOf(settings, "panLanguage"), "Idioma");
+    EXPECT_EQ(labelOf(settings, "btnLanguageAuto"), "Automático");
+    EXPECT_EQ(settingrows::chosenSegment(findBelow(settings, "panLanguage")), 2u);
     EXPECT_EQ(labelOf(pause, "btnStats"), "Estatísticas");
     EXPECT_EQ(dynamic_cast<engine::Text*>(findBelow(pause, "txtTitle"))->getString(),
               I18N::getInstance()->getStringByKey("PAUSED_TITLE"));
@@ -122,6 +148,67 @@ TEST_F(SettingsScreenTest, SettingsButtonsCycleStoreAndApplyAtOnce) {
     closeScreen();
     katest::relaunchGame(m_game);
     EXPECT_EQ(I18N::getInstance()->getFileName(), "por.xml");
+}
+
+engine::Rect worldRect(const engine::Node* node) {
+    const engine::Vec2 low = node->convertToWorldSpace(engine::Vec2::ZERO);
+    const engine::Vec2 high =
+        node->convertToWorldSpace(engine::Vec2(node->getContentSize().width, node->getContentSize().height));
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
+}
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer) {
+    return inner.getMinX() >= outer.getMinX() - 0.5f && inner.getMaxX() <= outer.getMaxX() + 0.5f &&
+           inner.getMinY() >= outer.getMinY() - 0.5f && inner.getMaxY() <= outer.getMaxY() + 0.5f;
+}
+
+// In every language each row's name, and each segment's words, stay inside their row and
+// segment; each switch shows its state by its knob; every row and segment is a widget that takes
+// touches, so a key or pad can reach it as a finger does.
+TEST_F(SettingsScreenTest, EveryRowFitsItsWordsInEachLanguageAndTakesTouches) {
+    for (const char* file : {"res/en.xml", "res/por.xml", "res/spa.xml"}) {
+        SCOPED_TRACE(file);
+        startScreenEnvironment(750, 1334);
+        seedInts({{"KA_SET_CONTRAST", 1}});
+        I18N::getInstance()->loadFile(file);
+        MenuScene* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        SettingsLayer* settings = SettingsLayer::create();
+        ASSERT_NE(settings, nullptr);
+        menu->addChild(settings, 900);
+        stepFrames(1);
+        for (const char* name :
+             {"btnSound", "btnContrast", "btnSpeech", "btnMotion", "panSpeed", "panLanguage"}) {
+            SCOPED_TRACE(name);
+            engine::Node* row = findBelow(settings, name);
+            ASSERT_NE(row, nullptr);
+            const auto* label = dynamic_cast<engine::Text*>(row->getChildByName("txtLabel"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_FALSE(label->getString().empty());
+            EXPECT_TRUE(inside(worldRect(label), worldRect(row))) << label->getString();
+            std::vector<engine::Widget*> controls = settingrows::segments(row);
+            if (controls.empty()) {
+                controls.push_back(dynamic_cast<engine::Widget*>(row));
+                const engine::Node* knob = row->getChildByName("imgSwitchKnob");
+                ASSERT_NE(knob, nullptr);
+                const engine::Node* track = row->getChildByName("imgSwitchTrack");
+                ASSERT_NE(track, nullptr);
+                EXPECT_EQ(knob->getPositionX() > track->getPositionX(), settingrows::switchIsOn(row));
+                EXPECT_LT(worldRect(label).getMaxX(), worldRect(track).getMinX()) << label->getString();
+            }
+            for (const engine::Widget* control : controls) {
+                ASSERT_NE(control, nullptr);
+                EXPECT_TRUE(control->isTouchEnabled() && control->getTouchEventListener())
+                    << control->getName();
+                if (control != row) {
+                    const engine::Node* words = control->getChildByName("txtLabel");
+                    EXPECT_TRUE(inside(worldRect(words), worldRect(control))) << control->getName();
+                }
+            }
+        }
+        EXPECT_TRUE(settingrows::switchIsOn(findBelow(settings, "btnContrast")));
+        EXPECT_FALSE(settingrows::switchIsOn(findBelow(settings, "btnMotion")));
+    }
 }
 
 TEST_F(SettingsScreenTest, ResetClearsProgressAfterTheConfirmationAndKeepsTheRest) {

@@ -4,6 +4,7 @@
 #include "test_game_screen.h"
 #include "test_ui_fixture.h"
 
+#include "GameSettings.h"
 #include "card/CSkinTask.h"
 #include "ui/CardLayer.h"
 #include "ui/ExitLayer.h"
@@ -93,7 +94,8 @@ TEST_F(FocusTest, TabWalksEveryButtonInReadingOrderAndRoundShiftTabBack) {
         {"result", [](engine::Scene* s) { addTo<PauseLayer>(s)->gameOver(); }, bigButtons},
         {"settings",
          [](engine::Scene* s) { addTo<SettingsLayer>(s); },
-         {"btnBack", "btnSound", "btnSpeed", "btnContrast", "btnLanguage", "btnSpeech", "btnMotion",
+         {"btnBack", "btnSound", "btnSpeed100", "btnSpeed150", "btnSpeed200", "btnContrast",
+          "btnLanguageAuto", "btnLanguageEn", "btnLanguagePt", "btnLanguageEs", "btnSpeech", "btnMotion",
           "btnReset", "btnBack"}},
         {"statistics", [](engine::Scene* s) { addTo<StatsLayer>(s); }, {"btnBack", "btnBack"}},
         {"decks", [](engine::Scene* s) { addTo<SkinLayer>(s); },
@@ -141,14 +143,14 @@ TEST_F(FocusTest, TabWalksEveryButtonInReadingOrderAndRoundShiftTabBack) {
 TEST_F(FocusTest, ArrowsAndThePadWalkAsTabDoes) {
     addTo<SettingsLayer>(m_scene);
     stepFrames(1);
-    EXPECT_EQ(walk("down", 3), (std::vector<std::string>{"btnBack", "btnSound", "btnSpeed"}));
-    EXPECT_EQ(walk("right", 1), std::vector<std::string>{"btnContrast"});
-    EXPECT_EQ(walk("up", 1), std::vector<std::string>{"btnSpeed"});
+    EXPECT_EQ(walk("down", 3), (std::vector<std::string>{"btnBack", "btnSound", "btnSpeed100"}));
+    EXPECT_EQ(walk("right", 1), std::vector<std::string>{"btnSpeed150"});
+    EXPECT_EQ(walk("up", 1), std::vector<std::string>{"btnSpeed100"});
     EXPECT_EQ(walk("left", 2), (std::vector<std::string>{"btnSound", "btnBack"}));
     ASSERT_TRUE(engine::Runtime::getInstance().connectVirtualPad());
     stepFrames(1); // the pad is taken with the next frame's events
     for (const auto& [button, name] : std::vector<std::pair<std::string, std::string>>{
-             {"down", "btnSound"}, {"down", "btnSpeed"}, {"up", "btnSound"}}) {
+             {"down", "btnSound"}, {"down", "btnSpeed100"}, {"up", "btnSound"}}) {
         ASSERT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, true)) << button;
         stepFrames(1);
         engine::Runtime::getInstance().setVirtualPadButton(button, false);
@@ -241,6 +243,11 @@ TEST_F(FocusTest, ReturnAndSpacePressTheFocusedButtonAndItIsSaid) {
     EXPECT_FALSE(XSoundEngine::getInstance()->isSounedEnable());
     EXPECT_EQ(settings->spokenFocus(row), "Sound: Off, switch");
     EXPECT_EQ(focused(), "btnSound") << "a row pressed keeps the focus";
+    walk("tab", 2);
+    ASSERT_EQ(focused(), "btnSpeed150");
+    EXPECT_EQ(settings->spokenFocus(*settings->focus().current()), "Animation speed: 1.5x, button");
+    key("return");
+    EXPECT_EQ(gamesettings::speedPercent(), 150) << "Return chose the segment";
     key("escape");
     stepFrames(1);
     EXPECT_EQ(top(), menu);
