@@ -51,6 +51,14 @@ std::string CSkinTask::getDesc() const {
     return text;
 }
 
+std::string CSkinTask::getName() const {
+    std::string nameKey = "DECK_";
+    for (const char c : key) {
+        nameKey += static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    }
+    return I18N::getInstance()->getStringByKey(nameKey);
+}
+
 std::string CSkinTask::progressText(int progress, int threshold) {
     char buffer[64];
     if (threshold > kKiloLimit) {

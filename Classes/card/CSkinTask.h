@@ -30,10 +30,14 @@ public:
     // 100 for a threshold of 0 or less (such a task is met at once).
     static int progressPercent(int progress, int threshold);
 
+    // The deck's short name in the current language ("Mandala"), the text table's "DECK_" and
+    // the key in capitals.
+    std::string getName() const;
+
     // The task of a theme; a theme outside 0 … 9 reads theme 0's task.
     static const CSkinTask& get(CardTheme theme);
 
-    std::string key;     // shown nowhere
+    std::string key;     // names the deck's name in the text table
     std::string picture; // the theme's deck picture
     SkinTaskType kind;
     std::string description; // a language-table key with one "#" where the number goes

@@ -22,14 +22,22 @@ bool LevelUpDialog::init() {
     m_pan = find<engine::Widget>(m_root, "mPan");
     m_imgDialogBg = find<engine::ImageView>(m_pan, "imgDialogBg");
     m_imgDialogBoard = find<engine::ImageView>(m_pan, "imgDialogBoard");
+    // The headline is the level just reached, large where the title and the level's line stood;
+    // the sentence under it moves up into the room.
+    constexpr float kHeadlineSize = 64.f;
+    constexpr float kHeadlineY = 790.f;
+    constexpr float kSentenceY = 630.f;
     m_txtTitle = find<engine::Text>(m_pan, "txtTitle");
-    m_txtTitle->setString(text("LEVEL UP"));
-    m_txtDesc = find<engine::Text>(m_pan, "txtDesc");
-    // The level just reached, under the title.
     m_level = KaCardGame::getInstance()->getLevel();
-    m_txtDesc->setString(text("Level") + " " + std::to_string(m_level));
+    m_txtTitle->setString(text("Level") + " " + std::to_string(m_level));
+    m_txtTitle->setFontSize(kHeadlineSize);
+    m_txtTitle->setPositionY(kHeadlineY);
+    m_txtDesc = find<engine::Text>(m_pan, "txtDesc");
+    m_txtDesc->setString("");
+    m_txtDesc->setVisible(false);
     m_txtDesc2 = find<engine::Text>(m_pan, "txtDesc2");
     m_txtDesc2->setString(text("LevelUpDesc"));
+    m_txtDesc2->setPositionY(kSentenceY);
     bindClose(m_pan);
     setTheme(KaCardGame::getInstance()->getCardTheme());
     return true;

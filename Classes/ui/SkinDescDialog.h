@@ -7,8 +7,9 @@ class Layout;
 class LoadingBar;
 } // namespace engine
 
-// Tells the player how to earn a locked theme: deck picture, task sentence, progress as text
-// and bar. Opened by the skins screen over its grid.
+// Tells the player how to earn a locked theme: deck picture, the deck's name as the title, the
+// task's sentence under it ("txtTask"), progress as text and bar. Opened by the skins screen over
+// its grid.
 class SkinDescDialog : public DialogFrame {
 public:
     static SkinDescDialog* create();
@@ -26,4 +27,5 @@ protected:
     engine::ImageView* m_imgCard = nullptr;
     engine::ImageView* m_imgBarBg = nullptr;
     engine::LoadingBar* m_lbUnlock = nullptr;
+    engine::Text* m_txtTask = nullptr; // made here: the scene file has no line for it
 };

@@ -9,6 +9,16 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
+namespace {
+
+// A line at its size, or smaller until it fits `room`.
+void fitWidth(engine::Text* text, float room) {
+    const float width = text->getContentSize().width;
+    text->setScale(width > room ? room / width : 1.f);
+}
+
+} // namespace
+
 UnlockThemeDialog* UnlockThemeDialog::create() {
     return createDialog<UnlockThemeDialog>();
 }
@@ -73,14 +83,24 @@ void UnlockThemeDialog::setUnlockId(int theme) {
     m_unlockTheme = theme;
     const CSkinTask task = CSkinTask::get(theme);
     m_imgTheme->loadTexture(task.picture);
-    // The headline in the panel's title, larger than the task's line under the bar.
+    // The headline names the deck, in the panel's title, larger than the task's line under the
+    // bar; a long name makes it smaller until it fits the panel.
     constexpr float kHeadlineSize = 46.f;
+    constexpr float kHeadlineRoom = 540.f;
     constexpr float kTaskSize = 28.f;
-    m_txtTitle->setString(text("UNLOCK_DECK_TITLE"));
+    constexpr float kTaskRoom = 580.f;
+    std::string headline = text("UNLOCK_DECK_TITLE");
+    if (const std::size_t mark = headline.find('#'); mark != std::string::npos) {
+        headline.replace(mark, 1, task.getName());
+    }
+    m_txtTitle->setString(headline);
     m_txtTitle->setFontSize(kHeadlineSize);
+    m_txtTitle->setTextAreaSize(engine::Size(0.f, 0.f)); // one line, not wrapped
+    fitWidth(m_txtTitle, kHeadlineRoom);
     m_txtDesc->setFontSize(kTaskSize);
     const int progress = KaCardGame::getInstance()->getTaskCompleteCount(theme);
     m_txtDesc->setString(task.getDesc() + ": " + CSkinTask::progressText(progress, task.threshold));
+    fitWidth(m_txtDesc, kTaskRoom);
     m_imgUnLock->setVisible(false);
     m_imgLock->setVisible(true);
     m_progress = 0;

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,26 @@ TEST_F(SkinTaskTest, DescriptionsOfTheTaskTable) {
     for (const auto& [theme, text] : cases) {
         EXPECT_EQ(CSkinTask::get(theme).getDesc(), text) << "theme " << theme;
     }
+}
+
+// Each deck has a short name of its own in every language the game ships.
+TEST_F(SkinTaskTest, EveryDeckHasItsOwnShortNameInEachLanguage) {
+    for (const char* file : {"res/en.xml", "res/por.xml", "res/spa.xml"}) {
+        SCOPED_TRACE(file);
+        I18N::getInstance()->loadFile(file);
+        std::set<std::string> names;
+        for (CardTheme theme = 0; theme < kThemeCount; ++theme) {
+            const std::string name = CSkinTask::get(theme).getName();
+            EXPECT_FALSE(name.empty()) << theme;
+            EXPECT_EQ(name.find("DECK_"), std::string::npos) << theme;
+            EXPECT_LE(name.size(), 16u) << name;
+            names.insert(name);
+        }
+        EXPECT_EQ(names.size(), static_cast<std::size_t>(kThemeCount));
+    }
+    I18N::getInstance()->loadFile("res/en.xml");
+    EXPECT_EQ(CSkinTask::get(2).getName(), "Mandala");
+    EXPECT_EQ(CSkinTask::get(3).getName(), "Card Table");
 }
 
 TEST_F(SkinTaskTest, ThresholdsAbove1000AreWrittenInThousands) {

@@ -153,8 +153,8 @@ TEST_F(DialogTest, LevelUpClosedFromLevelFiveAsksForOneInterstitialBelowNone) {
         storeInts({{"KA_LV", c.level}});
         DialogFrame* dialog = openOn<LevelUpDialog>(m_scene, 210);
         stepFrames(1);
-        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), i18n("LEVEL UP"));
-        EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), i18n("Level") + " " + std::to_string(c.level));
+        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), i18n("Level") + " " + std::to_string(c.level));
+        EXPECT_FALSE(at(dialog, {"mPan", "txtDesc"})->isVisible()) << "no second line with the level";
         EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc2"}), i18n("LevelUpDesc"));
         tap(dialog->getCloseButton());
         EXPECT_EQ(interstitials(), c.expected);
@@ -378,7 +378,7 @@ TEST_F(PlayScreenDialogTest, DialogsEarnedTogetherShowOneAtATime) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getParent(), screen);
     EXPECT_NE(dynamic_cast<LevelUpDialog*>(first), nullptr) << "the level comes first";
-    EXPECT_EQ(textOf(first, {"mPan", "txtDesc"}), i18n("Level") + " 6");
+    EXPECT_EQ(textOf(first, {"mPan", "txtTitle"}), i18n("Level") + " 6");
     tap(first->getCloseButton());
     stepFrames(1);
     EXPECT_EQ(dialogsOn(), 1);
@@ -508,7 +508,8 @@ TEST_F(SkinDescTest, ProgressTextAndBarOfALockedThemesTask) {
         auto* dialog = openOn<SkinDescDialog>(m_scene, 255);
         dialog->setSkinId(c.theme);
         EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), c.text);
-        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), CSkinTask::get(c.theme).getDesc());
+        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), CSkinTask::get(c.theme).getName());
+        EXPECT_EQ(textOf(dialog, {"mPan", "txtTask"}), CSkinTask::get(c.theme).getDesc());
         EXPECT_FLOAT_EQ(at<engine::LoadingBar>(dialog, {"mPan", "lbUnlock"})->getPercent(), c.percent);
         EXPECT_TRUE(showsFile(at(dialog, {"mPan", "imgCard"}), CSkinTask::get(c.theme).picture));
         TearDown();
@@ -543,7 +544,7 @@ TEST_F(UnlockThemeTest, ShowsTheThemesPictureTaskAndProgress) {
         storeInts(c.profile);
         UnlockThemeDialog* dialog = open(c.theme);
         EXPECT_TRUE(showsFile(at(dialog, {"mPan", "imgTheme"}), c.picture));
-        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), i18n("UNLOCK_DECK_TITLE"));
+        EXPECT_EQ(textOf(dialog, {"mPan", "txtTitle"}), "New deck: " + CSkinTask::get(c.theme).getName());
         EXPECT_EQ(textOf(dialog, {"mPan", "txtDesc"}), CSkinTask::get(c.theme).getDesc() + ": " + c.progress);
         EXPECT_TRUE(at(dialog, {"mPan", "imgLock"})->isVisible());
         EXPECT_FALSE(at(dialog, {"mPan", "imgUnLock"})->isVisible());

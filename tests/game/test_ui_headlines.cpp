@@ -1,5 +1,5 @@
-// The dialogs and screens say what they are, in every language the game ships: the unlock
-// dialogs' headlines and button, the pause line and the labels of the pause and result numbers.
+// The dialogs and screens say what they are, in every language the game ships: the level-up
+// and unlock dialogs' headlines and button, the pause line and the labels of the pause and result numbers.
 // Each text must fit where it stands. With KA_SCREENSHOT_DIR set each case is also written as
 // ui-headline-<case>-<language>.png, to be looked at.
 #include "test_ui_fixture.h"
@@ -9,6 +9,7 @@
 #include "game/DailyDeal.h"
 #include "game/GameScene.h"
 #include "ui/HelpLayer.h"
+#include "ui/LevelUpDialog.h"
 #include "ui/PauseLayer.h"
 #include "ui/SettingsLayer.h"
 #include "ui/StatsLayer.h"
@@ -30,14 +31,16 @@ using katest::textOf;
 
 struct Language {
     const char* file;
-    const char* pausedLine; // the pause screen's line, word for word
-    const char* dailyBadge; // the daily deal's badge on 4 January
+    const char* pausedLine;   // the pause screen's line, word for word
+    const char* dailyBadge;   // the daily deal's badge on 4 January
+    const char* deckHeadline; // the unlock of deck 3
+    const char* levelHeadline;
 };
 
 const Language kLanguages[] = {
-    {"en", "Paused — your game is saved", "Daily · 4 Jan"},
-    {"por", "Pausa — o jogo está guardado", "Diário · 4 jan"},
-    {"spa", "Pausa — tu partida está guardada", "Diario · 4 ene"},
+    {"en", "Paused — your game is saved", "Daily · 4 Jan", "New deck: Card Table", "Level 6"},
+    {"por", "Pausa — o jogo está guardado", "Diário · 4 jan", "Novo baralho: Mesa de cartas", "Nível 6"},
+    {"spa", "Pausa — tu partida está guardada", "Diario · 4 ene", "Nueva baraja: Mesa de cartas", "Nivel 6"},
 };
 
 class HeadlineTest : public katest::UiTest {
@@ -82,21 +85,39 @@ TEST_F(HeadlineTest, ACardUnlockNamesTheLevelReached) {
     }
 }
 
-// The deck unlock: a headline, the task with its count, a bar filled in a colour of its own
-// that stands out from its track, the padlock open 0.6 s after the bar is full, and a labelled
-// button.
+// The level-up dialog's headline is the level reached, and it says so once.
+TEST_F(HeadlineTest, ALevelUpSaysTheLevelAsItsHeadline) {
+    for (const Language& language : kLanguages) {
+        SCOPED_TRACE(language.file);
+        open(language);
+        LevelUpDialog* dialog = LevelUpDialog::create();
+        m_play->addChild(dialog, 210);
+        katest::stepFrames(30);
+        const auto* title = at<engine::Text>(dialog, {"mPan", "txtTitle"});
+        EXPECT_EQ(title->getString(), language.levelHeadline);
+        expectFits(title, 540.f);
+        EXPECT_FALSE(at(dialog, {"mPan", "txtDesc"})->isVisible());
+        EXPECT_LT(at(dialog, {"mPan", "txtDesc2"})->getPositionY(), title->getPositionY());
+        shoot("levelup", language);
+        TearDown();
+    }
+}
+
+// The deck unlock: a headline that names the deck, the task with its count, a bar filled in a
+// colour of its own that stands out from its track, the padlock open 0.6 s after the bar is
+// full, and a labelled button.
 TEST_F(HeadlineTest, ADeckUnlockHasAHeadlineAFilledBarAShortShakeAndALabelledButton) {
     for (const Language& language : kLanguages) {
         SCOPED_TRACE(language.file);
         open(language);
         UnlockThemeDialog* dialog = UnlockThemeDialog::create();
         m_play->addChild(dialog, 200);
-        dialog->setUnlockId(2);
+        dialog->setUnlockId(3);
         const auto* title = at<engine::Text>(dialog, {"mPan", "txtTitle"});
-        EXPECT_EQ(title->getString(), i18n("UNLOCK_DECK_TITLE"));
+        EXPECT_EQ(title->getString(), language.deckHeadline);
         expectFits(title, 540.f);
         const std::string desc = at<engine::Text>(dialog, {"mPan", "txtDesc"})->getString();
-        EXPECT_NE(desc.find("5 / 5"), std::string::npos) << desc;
+        EXPECT_NE(desc.find("/ 500k"), std::string::npos) << desc;
         expectFits(at<engine::Text>(dialog, {"mPan", "txtDesc"}), 600.f);
         const engine::Node* button = at(dialog, {"mPan", "mBtnPlay"});
         const auto* label = at<engine::Text>(dialog, {"mPan", "mBtnPlay", "txtPlayLabel"});
