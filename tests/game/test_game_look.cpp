@@ -1,7 +1,8 @@
 // The play screen as the README shows it: a fresh game, a chain pop, a bomb mid-explosion, on
 // the normal and the tall screen, and the end of a game. Each case checks that the moment it stands for is on
 // screen. With KA_SCREENSHOT_DIR set it also writes game-<moment>-<1334|1564>.png there, and with
-// KA_SCREENSHOT_THEMES set, one picture of stacked columns per theme (game-stack-theme<N>.png):
+// KA_SCREENSHOT_THEMES set, one picture of stacked columns per theme (game-stack-theme<N>.png);
+// the strips of a chain, a bomb and the game-over fall are strip-<animation>-<1334|1564>.png:
 //
 //   KA_SCREENSHOT_DIR=docs/screenshots build/tests/game_tests --gtest_filter='GameLook*'
 #include "test_game_screen.h"
@@ -128,6 +129,10 @@ protected:
             return particles != nullptr && particles->getParticleCount() > 0;
         });
     }
+    // The README's strips, each at the frame's size, written as NAME-<design height>.png.
+    void stripOfAChain(const ScreenFrame& frame, const std::string& suffix);
+    void stripOfABomb(const ScreenFrame& frame, const std::string& suffix);
+    void stripOfTheGameOverFall(const ScreenFrame& frame, const std::string& suffix);
     // A returning player: a top score, a level, the tutorials seen.
     static void seedPlayer() {
         seedInts(
@@ -197,66 +202,77 @@ TEST_F(GameLookTest, ChainPop) {
     }
 }
 
-// The README's strips: a chain, a bomb and the game-over fall, six frames each; each strip checks
-// that its moment moves on from frame to frame.
+// The README's strips: a chain, a bomb and the game-over fall, six frames each, on the normal and
+// the tall screen; each strip checks that its moment moves on from frame to frame.
 TEST_F(GameLookTest, StripsOfAChainABombAndTheGameOverFall) {
-    {
-        startScreenEnvironment(750, 1334);
-        seedPlayer();
-        seedGame(kMidGame, k2, k64);
-        seedInts({{"KA_SCORE", 18340}});
-        openScreen();
-        dragToColumn(1);
-        FrameStrip strip;
-        std::size_t last = columnKinds(1).size();
-        for (int step : {14, 24, 34, 24, 24, 24}) {
-            stepFrames(step);
-            strip.add();
-            EXPECT_LE(columnKinds(1).size(), last) << "the chain shortens its column";
-            last = columnKinds(1).size();
-        }
-        EXPECT_LT(last, 6u);
-        strip.write("strip-chain.png");
-        closeScreen();
+    for (const ScreenFrame& frame : kScreenFrames) {
+        SCOPED_TRACE(frame.suffix);
+        const std::string suffix = std::string("-") + frame.suffix + ".png";
+        stripOfAChain(frame, suffix);
+        stripOfABomb(frame, suffix);
+        stripOfTheGameOverFall(frame, suffix);
     }
-    {
-        Columns board = kMidGame;
-        board[1] = {k128, k64, k16, k8, k4, k32, k2, k8};
-        startScreenEnvironment(750, 1334);
-        seedPlayer();
-        seedGame(board, kBomb, k8);
-        seedInts({{"KA_SCORE", 26410}});
-        openScreen();
-        dragToColumn(1);
-        FrameStrip strip;
-        for (int step : {6, 12, 12, 12, 24, 36}) {
-            stepFrames(step);
-            strip.add();
-        }
-        EXPECT_LT(columnKinds(1).size(), 9u) << "the bomb has taken cards";
-        strip.write("strip-bomb.png");
-        closeScreen();
+}
+
+void GameLookTest::stripOfAChain(const ScreenFrame& frame, const std::string& suffix) {
+    startScreenEnvironment(frame.width, frame.height);
+    seedPlayer();
+    seedGame(kMidGame, k2, k64);
+    seedInts({{"KA_SCORE", 18340}});
+    openScreen();
+    dragToColumn(1);
+    FrameStrip strip;
+    std::size_t last = columnKinds(1).size();
+    for (int step : {14, 24, 34, 24, 24, 24}) {
+        stepFrames(step);
+        strip.add();
+        EXPECT_LE(columnKinds(1).size(), last) << "the chain shortens its column";
+        last = columnKinds(1).size();
     }
-    {
-        const std::vector<int> full = {k64, k32, k64, k32, k64, k32, k64, k32, k16};
-        startScreenEnvironment(750, 1334);
-        seedPlayer();
-        seedGame({full, full, full, full}, k2, k4);
-        seedInts({{"KA_SCORE", 31200}});
-        openScreen();
-        dragToDiscard();
-        stepFrames(12);
-        FrameStrip strip;
-        float lastOpacity = 256.f;
-        for (int step : {10, 30, 30, 30, 30, 30}) {
-            stepFrames(step);
-            strip.add();
-            const float opacity = card(0, 1)->getFace()->getOpacity();
-            EXPECT_LT(opacity, lastOpacity) << "the faces fade as they fall";
-            lastOpacity = opacity;
-        }
-        strip.write("strip-game-over.png");
+    EXPECT_LT(last, 6u);
+    strip.write("strip-chain" + suffix);
+    closeScreen();
+}
+
+void GameLookTest::stripOfABomb(const ScreenFrame& frame, const std::string& suffix) {
+    Columns board = kMidGame;
+    board[1] = {k128, k64, k16, k8, k4, k32, k2, k8};
+    startScreenEnvironment(frame.width, frame.height);
+    seedPlayer();
+    seedGame(board, kBomb, k8);
+    seedInts({{"KA_SCORE", 26410}});
+    openScreen();
+    dragToColumn(1);
+    FrameStrip strip;
+    for (int step : {6, 12, 12, 12, 24, 36}) {
+        stepFrames(step);
+        strip.add();
     }
+    EXPECT_LT(columnKinds(1).size(), 9u) << "the bomb has taken cards";
+    strip.write("strip-bomb" + suffix);
+    closeScreen();
+}
+
+void GameLookTest::stripOfTheGameOverFall(const ScreenFrame& frame, const std::string& suffix) {
+    const std::vector<int> full = {k64, k32, k64, k32, k64, k32, k64, k32, k16};
+    startScreenEnvironment(frame.width, frame.height);
+    seedPlayer();
+    seedGame({full, full, full, full}, k2, k4);
+    seedInts({{"KA_SCORE", 31200}});
+    openScreen();
+    dragToDiscard();
+    stepFrames(12);
+    FrameStrip strip;
+    float lastOpacity = 256.f;
+    for (int step : {10, 30, 30, 30, 30, 30}) {
+        stepFrames(step);
+        strip.add();
+        const float opacity = card(0, 1)->getFace()->getOpacity();
+        EXPECT_LT(opacity, lastOpacity) << "the faces fade as they fall";
+        lastOpacity = opacity;
+    }
+    strip.write("strip-game-over" + suffix);
+    closeScreen();
 }
 
 // A bomb on the tallest column of a full board, 0.15 s in: the bomb turns in its burst, the
@@ -303,16 +319,20 @@ TEST_F(GameLookTest, ACardWaitsOverARunningChain) {
 // The end of a game, 1 s in: every card spins and fades in its own shower of stars.
 TEST_F(GameLookTest, GameOverSpin) {
     const std::vector<int> full = {k64, k32, k64, k32, k64, k32, k64, k32, k16};
-    startScreenEnvironment(750, 1334);
-    seedPlayer();
-    seedGame({full, full, full, full}, k2, k4);
-    seedInts({{"KA_SCORE", 31200}});
-    openScreen();
-    dragToDiscard();
-    stepFrames(12 + 60);
-    ASSERT_TRUE(m_screen->isGameEnded());
-    EXPECT_GE(burstingParticles(), 36u);
-    shoot("game-over-1334.png");
+    for (const ScreenFrame& frame : kScreenFrames) {
+        SCOPED_TRACE(frame.suffix);
+        startScreenEnvironment(frame.width, frame.height);
+        seedPlayer();
+        seedGame({full, full, full, full}, k2, k4);
+        seedInts({{"KA_SCORE", 31200}});
+        openScreen();
+        dragToDiscard();
+        stepFrames(12 + 60);
+        ASSERT_TRUE(m_screen->isGameEnded());
+        EXPECT_GE(burstingParticles(), 36u);
+        shoot(std::string("game-over-") + frame.suffix + ".png");
+        closeScreen();
+    }
 }
 
 // Covered cards show their number in the band left visible above the next card, in every theme.
