@@ -365,5 +365,7 @@ void SettingsLayer::reset() {
 
 void SettingsLayer::onEnter() {
     engine::Layer::onEnter();
-    spoken::opened(spoken::shown(this), true);
+    // Its name alone: every row is a control, said with its own name as the focus reaches it (the
+    // names over the segments too).
+    spoken::opened(spoken::shown(m_txtTitle), true);
 }

@@ -250,7 +250,8 @@ std::string SkinLayer::spokenFocus(const engine::Widget& widget) const {
         const std::string state = profile->getCardTheme() == theme ? utils->i18N("SAY_DECK_IN_USE")
                                   : profile->ownedTheme(theme)     ? utils->i18N("SAY_DECK_OWNED")
                                                                    : CSkinTask::get(theme).getDesc();
-        return spoken::button(spoken::fill(utils->i18N("SAY_DECK"), {std::to_string(theme + 1), state}));
+        return spoken::button(
+            spoken::fill(utils->i18N("SAY_DECK"), {CSkinTask::get(theme).getName(), state}));
     }
     return KeyTarget::spokenFocus(widget);
 }

@@ -183,8 +183,8 @@ TEST_F(FocusTest, ADialogKeepsTheFocusAndGivesItBack) {
         return -1;
     }();
     ASSERT_FALSE(KaCardGame::getInstance()->ownedTheme(theme)) << "a fresh player owns the first two decks";
-    EXPECT_EQ(decks->spokenFocus(*cell),
-              "Deck " + std::to_string(theme + 1) + ", " + CSkinTask::get(theme).getDesc() + ", button");
+    EXPECT_EQ(decks->spokenFocus(*cell), "Deck " + CSkinTask::get(theme).getName() + ", " +
+                                             CSkinTask::get(theme).getDesc() + ", button");
     key("return");
     ASSERT_NE(dynamic_cast<SkinDescDialog*>(top()), nullptr) << "Return opened the locked deck's page";
     EXPECT_EQ(walk("tab", 2), (std::vector<std::string>{"mPanClose", "mPanClose"}))

@@ -35,11 +35,11 @@ check en "^Daily deal\. In hand " "^Menu$" "^Game\. In hand " "^1\. Drag the car
     "^Paused, your game is saved\. Score 0, best 0$" "^Statistics\. Games played 0\. Best score 0\. " \
     "^Settings$" "^1 / 4\b" "^2 / 4\. Placing\. Drag the card in your hand" "^Leave the game\?$" \
     "^Level 2\. You unlocked undo cards!" "^Game over, score [0-9,]+$" \
-    "^New deck! Play 5 games: 5 / 5$" "^Game over\. Score [0-9,]+, best [0-9,]+, level 2\. New best!$"
+    "^New deck: Mandala\. Play 5 games: 5 / 5$" "^Game over\. Score [0-9,]+, best [0-9,]+, level 2\. New best!$"
 check pt "^Desafio diário\. Na mão " "^Menu$" "^Jogo\. Na mão " "^1\. Arraste a carta" "^Pausa, o jogo está guardado\. Pontuação 0, recorde 0$" \
     "^Estatísticas\. " "^Ajustes$" "^2 / 4\. " "^Sair do jogo\?$" "^Nível 2\. " "^Fim de jogo, pontuação [0-9.]+$" \
-    "^Novo baralho! " "^Fim de jogo\. Pontuação [0-9.]+, recorde [0-9.]+, nível 2\. "
+    "^Novo baralho: Mandala\. " "^Fim de jogo\. Pontuação [0-9.]+, recorde [0-9.]+, nível 2\. "
 check es "^Reto diario\. En la mano " "^Menú$" "^Partida\. " "^1\. " "^Pausa, tu partida está guardada\. Puntuación 0, récord 0$" \
     "^Estadísticas\. " "^Ajustes$" "^2 / 4\. " "^¿Salir del juego\?$" "^Nivel 2\. " "^Fin de la partida, puntuación [0-9.]+$" \
-    "^¡Nueva baraja! " "^Fin de la partida\. Puntuación [0-9.]+, récord [0-9.]+, nivel 2\. "
+    "^Nueva baraja: Mandala\. " "^Fin de la partida\. Puntuación [0-9.]+, récord [0-9.]+, nivel 2\. "
 echo "ok"
