@@ -2,8 +2,7 @@
 """Writes a script in the game's script language from a seed, the way a careless player plays:
 taps anywhere and on the card in hand, drags of the card onto the columns and off them, presses
 held across screen changes (keys, waits, the next press), keys and game controller buttons,
-quick repeats and pauses. The
-same seed always gives the same script, so a failing run is its own reproducer.
+Watch on the menu ended by whatever comes next, quick repeats and pauses. The same seed always gives the same script, so a failing run is its own reproducer.
 
 Usage: random_input.py SEED [STEPS] [--quit] [--shot FILE]
   STEPS   how many actions (default 300); --quit ends the script with `quit` (a window run
@@ -21,8 +20,10 @@ COLUMNS = (110, 290, 460, 640)      # about the middle of each column
 # Buttons of the script's virtual game controller; its back buttons ("b", "back") are left out
 # for the same reason as a lone Escape.
 PAD = ("a", "x", "y", "start", "up", "down", "left", "right")
+# F11 and Alt+Return toggle fullscreen: headless only the stored setting changes.
 KEYS = ("return", "space", "p", "d", "u", "h", "1", "2", "3", "4", "ctrl+z", "tab",
-        "shift+tab", "left", "right", "up", "down")
+        "shift+tab", "left", "right", "up", "down", "f11", "alt+return")
+WATCH = (490, 400)                  # Watch on the menu (elsewhere a tap like any other)
 
 
 def point(rng):
@@ -44,8 +45,8 @@ def wait(rng, most=1.2):
 def step(rng):
     """One action: a list of script lines."""
     kind = rng.choices(
-        ["tap", "drag-card", "drag", "hold", "key", "repeat", "pause", "mouse"],
-        weights=[26, 22, 6, 10, 14, 6, 12, 4])[0]
+        ["tap", "drag-card", "drag", "hold", "key", "repeat", "pause", "mouse", "watch"],
+        weights=[26, 22, 6, 10, 14, 6, 10, 4, 2])[0]
     if kind == "tap":
         return ["tap %d %d" % point(rng), wait(rng, 0.4)]
     if kind == "drag-card":
@@ -83,6 +84,23 @@ def step(rng):
         x1, y1 = near_hand(rng)
         x2, y2 = on_board(rng)
         return ["mouse-drag %d %d %d %d %d" % (x1, y1, x2, y2, rng.randint(1, 15)), wait(rng, 0.6)]
+    if kind == "watch":
+        # The demo plays a move or two (a chain may be running), then whatever comes first ends
+        # it: a tap, a key, Escape, a pad button or a touch held into the menu that comes back.
+        lines = ["tap %d %d" % WATCH, "wait %.2f" % rng.uniform(0.4, 2.5)]
+        end = rng.choice(["tap", "key", "escape", "pad", "hold"])
+        if end == "tap":
+            lines.append("tap %d %d" % point(rng))
+        elif end == "key":
+            lines.append("key " + rng.choice(KEYS))
+        elif end == "escape":
+            lines += ["key escape", wait(rng, 0.3), "key return"]
+        elif end == "pad":
+            lines.append("pad " + rng.choice(PAD))
+        else:
+            x, y = point(rng)
+            lines += ["down %d %d" % (x, y), wait(rng, 0.8), "move %d %d" % point(rng), "up %d %d" % (x, y)]
+        return lines + [wait(rng, 0.4)]
     return [wait(rng, 2.0)]
 
 
