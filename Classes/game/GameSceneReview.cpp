@@ -347,9 +347,9 @@ void GameScene::showReviewTexts() {
     const bool finished = m_reviewJudged >= moves;
     std::string summary;
     if (finished) {
-        const review::Summary totals = review::summarise(m_reviewJudges->all());
-        summary = spoken::fill(utils->i18N("REVIEW_SUMMARY"), {std::to_string(totals.accuracyPercent()),
-                                                               std::to_string(totals.bigMistakes)});
+        const rules::ReviewSummary totals = review::summarise(m_reviewJudges->all());
+        summary = spoken::fill(utils->i18N("REVIEW_SUMMARY"),
+                               {std::to_string(totals.accuracy()), std::to_string(totals.bigMistakes)});
     } else {
         summary = spoken::fill(utils->i18N("REVIEW_JUDGING_ALL"),
                                {std::to_string(m_reviewJudged), std::to_string(moves)});

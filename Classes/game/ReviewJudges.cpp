@@ -1,13 +1,8 @@
 #include "game/ReviewJudges.h"
 
-#include <algorithm>
-
 namespace review {
 
 namespace {
-
-constexpr double kGoodShare = 0.05;
-constexpr double kBigShare = 0.20;
 
 #ifdef __EMSCRIPTEN__
 constexpr bool kThreads = false;
@@ -16,31 +11,6 @@ constexpr bool kThreads = true;
 #endif
 
 } // namespace
-
-Judgement judge(const std::vector<rules::RankedMove>& ranked, int played) {
-    Judgement judgement;
-    if (played == rules::kUndoMove || ranked.empty()) {
-        return judgement;
-    }
-    const rules::RankedMove& best = ranked.front();
-    judgement.best = best.move;
-    const auto found = std::find_if(ranked.begin(), ranked.end(),
-                                    [played](const rules::RankedMove& move) { return move.move == played; });
-    const double value = found != ranked.end() ? found->expected : 0.0;
-    judgement.lost = std::max(0.0, best.expected - value);
-    const double share = best.expected > 0.0 ? judgement.lost / best.expected : 0.0;
-    if (played == best.move || judgement.lost <= 0.0) {
-        judgement.mark = Mark::Best;
-        judgement.lost = 0.0;
-    } else if (share <= kGoodShare) {
-        judgement.mark = Mark::Good;
-    } else if (share <= kBigShare) {
-        judgement.mark = Mark::Mistake;
-    } else {
-        judgement.mark = Mark::BigMistake;
-    }
-    return judgement;
-}
 
 std::optional<ReviewGame> reviewGameOf(const rules::GameRecord& record, std::string& damage) {
     std::optional<rules::Replay> replayed = rules::replay(record, damage);
@@ -54,14 +24,15 @@ std::optional<ReviewGame> reviewGameOf(const rules::GameRecord& record, std::str
     return game;
 }
 
-Summary summarise(const std::vector<Judgement>& judgements) {
-    Summary summary;
+rules::ReviewSummary summarise(const std::vector<Judgement>& judgements) {
+    rules::ReviewSummary summary;
     for (const Judgement& judgement : judgements) {
         if (judgement.mark == Mark::None) {
             continue;
         }
-        ++summary.weighed;
+        ++summary.judged;
         summary.bestOrGood += judgement.mark == Mark::Best || judgement.mark == Mark::Good ? 1 : 0;
+        summary.mistakes += judgement.mark == Mark::Mistake ? 1 : 0;
         summary.bigMistakes += judgement.mark == Mark::BigMistake ? 1 : 0;
     }
     return summary;
@@ -99,11 +70,15 @@ void ReviewJudges::judgeNext() {
         index = m_done.size();
     }
     const int played = m_moves[index];
-    Judgement judgement;
-    if (played != rules::kUndoMove) {
-        rules::Expectimax player;
-        judgement = judge(player.search(m_positions[index], m_limits).moves, played);
+    // A discard made with none left had one refilled first (a video, see rules::replay): it is
+    // judged so, not as a move the position does not allow.
+    rules::Game position = m_positions[index];
+    if (played == rules::kDiscardMove && position.counters().discards < 1) {
+        position.counters().discards = 1;
     }
+    rules::Expectimax player;
+    const Judgement judgement =
+        rules::judgeMove(position, played, position.current().kind, player, m_limits.nodes);
     const std::lock_guard lock(m_mutex);
     m_done.push_back(judgement);
 }

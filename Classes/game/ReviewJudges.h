@@ -5,6 +5,7 @@
 // frame), so the review shows each mark as soon as it is known and never waits for the rest.
 #include "game/rules/Expectimax.h"
 #include "game/rules/GameRecord.h"
+#include "game/rules/Review.h"
 
 #include <atomic>
 #include <cstdint>
@@ -16,32 +17,12 @@
 
 namespace review {
 
-enum class Mark {
-    None,      // an undo: the strong player never weighs one
-    Best,      // the best move, or as good (a forced move too)
-    Good,      // within 5 % of the best move's expected value
-    Mistake,   // more than 5 % below it
-    BigMistake // more than 20 % below it
-};
+// The judgement of one move and the game's summary are the rules' (rules::judgeMove).
+using Mark = rules::Mark;
+using Judgement = rules::MoveJudgement;
 
-struct Judgement {
-    Mark mark = Mark::None;
-    int best = -1;     // the best move: a column or rules::kDiscardMove; -1 for an undo
-    double lost = 0.0; // the expected points the move gave up against the best
-};
-
-// The mark of `played` among `ranked` (best first, as the strong player ranks them). A move
-// missing from the ranking is taken as worth nothing.
-Judgement judge(const std::vector<rules::RankedMove>& ranked, int played);
-
-// "accuracy 87 %, 3 big mistakes": the share of best or good moves among the weighed ones.
-struct Summary {
-    int weighed = 0;
-    int bestOrGood = 0;
-    int bigMistakes = 0;
-    int accuracyPercent() const { return weighed == 0 ? 100 : (bestOrGood * 100 + weighed / 2) / weighed; }
-};
-Summary summarise(const std::vector<Judgement>& judgements);
+// The summary of the moves judged so far ("accuracy 87 %, 3 big mistakes").
+rules::ReviewSummary summarise(const std::vector<Judgement>& judgements);
 
 // A game to review: positions[i] is the game before moves[i], positions.back() the game after
 // the last move (so one position more than moves).
