@@ -80,6 +80,17 @@
   const scriptOk = script !== null && /^[A-Za-z0-9_.-]+(\/[A-Za-z0-9_.-]+)*$/.test(script) &&
       !script.split('/').includes('..');
   const args = ['--res', '/res', '--data-dir', '/data', '--zoom', '1'];
+  // The layout follows the shape of the canvas (the page inside the safe areas) as the game
+  // starts, by the desktop's rule: narrower than 0.52 wide per unit of height is the tall
+  // layout. A tall frame takes that shape, 750 wide (rounded up in height, so its own shape is
+  // tall too), and fills the screen without bars; shapes taller than 9:21 get bars above and
+  // below rather than a stretched picture. Any other shape keeps the normal 750 x 1334 frame.
+  // A later rotation or resize letterboxes the frame, as a desktop window's does.
+  const box = canvas.getBoundingClientRect();
+  if (box.width > 0 && box.height > 0 && box.width / box.height < 0.52) {
+    const height = Math.ceil(750 * Math.min(box.height / box.width, 21 / 9));
+    args.push('--frame-size', '750x' + height);
+  }
   if (scriptOk) args.push('--script', '/script.txt');
   if (/^[0-9]{1,10}$/.test(params.get('seed') || '')) args.push('--seed', params.get('seed'));
   Module.arguments = args;

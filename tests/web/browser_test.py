@@ -3,7 +3,7 @@
 
 Usage: browser_test.py WWW_DIR CASE
   CASE: play-and-reload | virtual-time | pointer | every-move-kept | idle | second-tab | leave |
-        first-picture | axe | offline | serve-compressed | live-and-motion
+        first-picture | axe | offline | serve-compressed | live-and-motion | phone
 
 The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
 under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
@@ -497,6 +497,94 @@ def play_button(browser):
         " return n > 1000 ? [sx / n, sy / n] : null; })()" % shot)
 
 
+
+# The share of bar colour (the black around a frame that does not fill the canvas, or the page's
+# own #101418 beside the canvas) in a strip along the middle half of each edge of a page
+# picture (base64 PNG), 3 % of its size deep.
+def edge_bars(browser, shot):
+    return browser.evaluate(
+        "(async () => { const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));"
+        " const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));"
+        " const w = bitmap.width, h = bitmap.height, canvas = new OffscreenCanvas(w, h);"
+        " const g = canvas.getContext('2d'); g.drawImage(bitmap, 0, 0); const d = g.getImageData(0, 0, w, h).data;"
+        " const bar = (x, y) => { const i = 4 * (y * w + x); return Math.max(d[i], d[i + 1], d[i + 2]) <= 24; };"
+        " const share = (x0, y0, x1, y1) => { let n = 0, b = 0;"
+        "  for (let y = y0; y < y1; y += 3) for (let x = x0; x < x1; x += 3) { n++; if (bar(x, y)) b++; } return b / n; };"
+        " const dx = Math.ceil(w * 0.03), dy = Math.ceil(h * 0.03);"
+        " const qx = Math.floor(w / 4), qy = Math.floor(h / 4);"
+        " return {width: w, height: h, top: share(qx, 0, w - qx, dy), bottom: share(qx, h - dy, w - qx, h),"
+        "  left: share(0, qy, dx, h - qy), right: share(w - dx, qy, w, h - qy)}; })()" % shot)
+
+
+def phone(www):
+    """A phone in portrait (390 x 844, touch): the tall layout in a frame of the page's shape
+    that fills it without bars, a finger's tap on Play starts a game there, and a rotation
+    letterboxes the same frame until the phone is turned back."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+
+    def shape(width, height):
+        browser.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height, "deviceScaleFactor": 2,
+                                                            "mobile": True}, session=True)
+
+    def picture(name):
+        shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+        keep(name, base64.b64decode(shot))
+        stats = picture_stats(browser, None, shot)
+        if stats["colours"] < 50 or stats["largest"] > 0.9:
+            fail("the page's picture %s is no real picture: %r" % (name, stats))
+        return shot, edge_bars(browser, shot)
+
+    try:
+        shape(390, 844)
+        browser.call("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5}, session=True)
+        browser.open(base + "?seed=7")
+        browser.wait_for_first_frame()
+        time.sleep(0.8)  # the menu's entrance
+        # 844 / 390 of 750, rounded up: the frame's own shape is as tall as the page's.
+        frame = browser.evaluate("Module.arguments.join(' ')")
+        if "--frame-size 750x1624" not in frame:
+            fail("a 390 x 844 page started the game with %r" % frame)
+        shot, bars = picture("web-phone-menu.png")
+        if bars["width"] != 780 or bars["height"] != 1688 or max(bars["top"], bars["bottom"], bars["left"],
+                                                                  bars["right"]) > 0.2:
+            fail("the phone's menu does not fill the page: %r" % bars)
+
+        where = play_button(browser)
+        if where is None:
+            fail("no play button on the phone's menu")
+        x, y = where[0] / 2, where[1] / 2  # picture pixels to page pixels
+        browser.call("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]}, session=True)
+        browser.call("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []}, session=True)
+        deadline = time.time() + 10
+        while (store_now(browser) or {}).get("_KA_STATUS") != 1:
+            if time.time() > deadline:
+                fail("a finger's tap on Play at (%.0f, %.0f) of the phone's page started no game" % (x, y))
+            time.sleep(0.2)
+        time.sleep(1.0)
+        _, bars = picture("web-phone-play.png")
+        if max(bars["top"], bars["bottom"], bars["left"], bars["right"]) > 0.2:
+            fail("the phone's play screen does not fill the page: %r" % bars)
+
+        # Turned: the frame keeps its shape, with bars at the sides; turned back it fills again.
+        shape(844, 390)
+        time.sleep(1.0)
+        _, bars = picture("web-phone-turned.png")
+        if min(bars["left"], bars["right"]) < 0.9:
+            fail("the turned phone does not show the frame between bars at the sides: %r" % bars)
+        shape(390, 844)
+        time.sleep(1.0)
+        _, bars = picture("web-phone-back.png")
+        if max(bars["top"], bars["bottom"], bars["left"], bars["right"]) > 0.2:
+            fail("turned back, the phone's page is not filled again: %r" % bars)
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
+    print("ok: a 390 x 844 phone plays the tall layout in a 750 x 1624 frame without bars, and a rotation letterboxes it")
+
+
 def pointer(www):
     """A real mouse click and a real finger tap on the menu's play button start a game."""
     server, base = serve(www)
@@ -883,7 +971,7 @@ def main():
     cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer,
              "every-move-kept": every_move_kept, "idle": idle, "second-tab": second_tab, "leave": leave,
              "first-picture": first_picture, "axe": axe, "offline": offline,
-             "serve-compressed": serve_compressed, "live-and-motion": live_and_motion}
+             "serve-compressed": serve_compressed, "live-and-motion": live_and_motion, "phone": phone}
     if len(sys.argv) != 3 or sys.argv[2] not in cases:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
