@@ -7,6 +7,8 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/Widget.h"
 
+#include <algorithm>
+
 namespace katest {
 namespace {
 
@@ -113,6 +115,52 @@ TEST_F(GamePlaceTest, ChainLinksRunOnTheirFrames) {
 
     stepSeconds(1.6); // the pop rises and fades for 1.5 s, then goes
     EXPECT_EQ(find("mPanMergedPop"), nullptr);
+}
+
+// The profile is credited from the model's links only, one link at a time as each starts: at
+// every frame of a three-link chain the profile's score is the model's links played so far, the
+// shown score never runs ahead of it, and the level rises on the frame of the link that fills
+// the bar, not at the placement.
+TEST_F(GamePlaceTest, AChainCreditsTheProfileLinkByLinkFromTheModel) {
+    seedGame({{k8, k4, k2}}, k2, k16);
+    seedInts({{"KA_EXP", KaCardGame::getLvExp(20) - 100}});
+    openScreen();
+    rules::Game preview = m_screen->model();
+    rules::Events events;
+    ASSERT_TRUE(preview.place(0, events));
+    std::vector<int> reached{game().getScore()}; // the profile's score after each link
+    int levelUpAt = -1;
+    for (const rules::Event& event : events) {
+        if (event.type == rules::EventType::Link) {
+            if (event.levelUp) {
+                levelUpAt = static_cast<int>(reached.size());
+            }
+            reached.push_back(reached.back() + event.points);
+        }
+    }
+    ASSERT_EQ(reached.size(), 4u);
+    ASSERT_EQ(levelUpAt, 2) << "the second link fills the bar";
+
+    dragToColumn(0);
+    const int modelScore = m_screen->model().counters().score;
+    ASSERT_EQ(modelScore, reached.back()) << "the model is at rest at once";
+    std::size_t credited = 0;
+    for (int frame = 0; frame < 240; ++frame) {
+        SCOPED_TRACE(frame);
+        const auto at = std::find(reached.begin(), reached.end(), game().getScore());
+        ASSERT_NE(at, reached.end()) << "a score no prefix of the links gives";
+        const auto links = static_cast<std::size_t>(at - reached.begin());
+        ASSERT_GE(links, credited);
+        ASSERT_LE(links, credited + 1) << "two links credited on one frame";
+        credited = links;
+        EXPECT_LE(m_screen->getShownScore(), game().getScore());
+        EXPECT_EQ(game().getLevel(), static_cast<int>(links) >= levelUpAt ? 21 : 20);
+        stepFrames(1);
+    }
+    EXPECT_EQ(credited, 3u);
+    EXPECT_EQ(game().getScore(), modelScore);
+    EXPECT_EQ(m_screen->getShownScore(), modelScore);
+    EXPECT_EQ(game().getExp(), m_screen->model().counters().exp);
 }
 
 // A 1024 on a 1024: the 2048 forms at 0.56 s; the column goes 1.2 s later and the counter
