@@ -125,12 +125,18 @@ std::string SettingsLayer::spokenFocus(const engine::Widget& widget) const {
             return spoken::toggle(utils->i18N(entry.label), entry.on);
         }
     }
-    // A segment says its row's name with its own words: "Animation speed: 1.5x, button".
+    // A segment says its row's name, its own words, whether it is the chosen one and its place:
+    // "Animation speed: 1.5x, chosen, option 2 of 3".
     for (engine::Node* row : {m_panSpeed, m_panLanguage}) {
         const engine::Text* name = textbutton::label(row);
         const std::vector<engine::Widget*> cells = settingrows::segments(row);
-        if (name != nullptr && std::find(cells.begin(), cells.end(), &widget) != cells.end()) {
-            return spoken::button(name->getString() + ": " + FocusList::labelOf(widget));
+        const auto it = std::find(cells.begin(), cells.end(), &widget);
+        if (name != nullptr && it != cells.end()) {
+            const auto place = static_cast<std::size_t>(it - cells.begin());
+            return spoken::fill(
+                utils->i18N(place == settingrows::chosenSegment(row) ? "SAY_OPTION_CHOSEN" : "SAY_OPTION"),
+                {name->getString(), FocusList::labelOf(widget), std::to_string(place + 1),
+                 std::to_string(cells.size())});
         }
     }
     return KeyTarget::spokenFocus(widget);

@@ -245,9 +245,11 @@ TEST_F(FocusTest, ReturnAndSpacePressTheFocusedButtonAndItIsSaid) {
     EXPECT_EQ(focused(), "btnSound") << "a row pressed keeps the focus";
     walk("tab", 2);
     ASSERT_EQ(focused(), "btnSpeed150");
-    EXPECT_EQ(settings->spokenFocus(*settings->focus().current()), "Animation speed: 1.5x, button");
+    const engine::Widget& segment = *settings->focus().current();
+    EXPECT_EQ(settings->spokenFocus(segment), "Animation speed: 1.5x, option 2 of 3");
     key("return");
     EXPECT_EQ(gamesettings::speedPercent(), 150) << "Return chose the segment";
+    EXPECT_EQ(settings->spokenFocus(segment), "Animation speed: 1.5x, chosen, option 2 of 3");
     key("escape");
     stepFrames(1);
     EXPECT_EQ(top(), menu);
