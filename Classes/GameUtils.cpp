@@ -12,6 +12,7 @@
 #include "net/HttpCheckNode.h"
 #include "ui/ScreenGeometry.h"
 #include "ui/ScreenOpeners.h"
+#include "utils/SplitText.h"
 
 #include "engine/app/PlatformServices.h"
 #include "engine/base/Log.h"
@@ -416,16 +417,5 @@ void GameUtils::setMgInfo(const std::string& text) {
 
 void GameUtils::split(const std::string& text, const std::string& separator,
                       std::vector<std::string>& pieces) {
-    if (separator.empty()) {
-        pieces.push_back(text);
-        return;
-    }
-    std::size_t start = 0;
-    for (std::size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        if (at > start) {
-            pieces.push_back(text.substr(start, at - start));
-        }
-        start = at + separator.size();
-    }
-    pieces.push_back(text.substr(start));
+    splitKeepingLast(text, separator, pieces);
 }

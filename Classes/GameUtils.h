@@ -96,8 +96,7 @@ public:
     static constexpr const char* kMgIdPrefix = "vtMgId";
     static constexpr const char* kMgFilePrefix = "vtMgFile";
     static constexpr const char* kMgUrlPrefix = "vtMgUrl";
-    // Appends the pieces of `text` between `separator`s to `pieces`: empty pieces are dropped,
-    // except the one after the last separator, which is always kept.
+    // The reply parsers' splitting rule, splitKeepingLast of utils/SplitText.h.
     static void split(const std::string& text, const std::string& separator,
                       std::vector<std::string>& pieces);
 
