@@ -27,9 +27,9 @@ std::vector<rules::Game> positions(std::size_t wanted) {
             found.push_back(game);
             const int move = player.bestMove(game, rules::SearchLimits{0, 2, 0});
             if (move == rules::kDiscardMove) {
-                game.discard();
+                static_cast<void>(game.discard());
             } else {
-                game.place(move, events);
+                static_cast<void>(game.place(move, events));
             }
         }
     }

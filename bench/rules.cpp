@@ -23,7 +23,7 @@ void modelPlacements(benchmark::State& state) {
             game = rules::Game(++seed);
             game.start(rules::Counters{0, 5, 0, 0, 2, 0});
         }
-        game.place(rules::greedyColumn(game), events);
+        static_cast<void>(game.place(rules::greedyColumn(game), events));
         benchmark::DoNotOptimize(events.size());
         ++placements;
     }
@@ -143,7 +143,7 @@ rules::Game midGame() {
     game.start(rules::Counters{0, 5, 0, 0, 2, 0});
     rules::Events events;
     for (int move = 0; move < 40 && !game.isOver(); ++move) {
-        game.place(rules::greedyColumn(game), events);
+        static_cast<void>(game.place(rules::greedyColumn(game), events));
     }
     return game;
 }

@@ -63,9 +63,9 @@ GameResult playWith(rules::Game& game, int index, std::string* trace, Choose&& c
         const int card = game.current().kind;
         const int before = game.counters().score;
         if (choice == rules::kDiscardMove) {
-            game.discard();
+            static_cast<void>(game.discard());
         } else {
-            game.place(choice);
+            static_cast<void>(game.place(choice));
         }
         if (trace != nullptr) {
             *trace += "game=" + std::to_string(index) + " move=" + std::to_string(move) +

@@ -226,9 +226,9 @@ void CCard::drawFace(CardTheme theme, CardNum num, const FaceStyle& style) {
 void CCard::drawBaseCard(const CTheme& palette) {
     m_score = 0;
     hideNumber();
-    m_imgCardBg->loadTexture("play card here placement.png");
+    static_cast<void>(m_imgCardBg->loadTexture("play card here placement.png"));
     m_imgCardBg->setColor(palette.getColor(13));
-    m_imgBoard->loadTexture("card drop glow.png");
+    static_cast<void>(m_imgBoard->loadTexture("card drop glow.png"));
     m_imgBoard->setColor(palette.getColor(10));
     m_imgBgBoard->setVisible(false);
 }
@@ -243,7 +243,7 @@ void CCard::drawNumberCard(const CTheme& palette, int kind, const FaceStyle& sty
     }
     const Color3B tint = bodyTint(palette, 13 + kind, style);
     showNumber(std::to_string(value), plateBaseFor(kind, tint, style));
-    m_imgCardBg->loadTexture(style.numberBody(kind));
+    static_cast<void>(m_imgCardBg->loadTexture(style.numberBody(kind)));
     updateUndoOverlay(kind, style);
     tintBoards(palette, tint);
 }
@@ -254,7 +254,7 @@ void CCard::drawFace2048(const CTheme& palette, const FaceStyle& style) {
     if (style.faceColor2048) {
         m_txtNum->setTextColor(*style.faceColor2048);
     }
-    m_imgCardBg->loadTexture(style.faceBody2048);
+    static_cast<void>(m_imgCardBg->loadTexture(style.faceBody2048));
     tintBoards(palette, bodyTint(palette, 24, style));
 }
 
@@ -262,14 +262,14 @@ void CCard::drawUndoCard(const CTheme& palette, const FaceStyle& style) {
     m_score = kFace2048Score;
     const Color3B tint = bodyTint(palette, 24, style);
     showNumber("2048", plateBaseFor(CARD_NUM_2048, tint, style));
-    m_imgCardBg->loadTexture(style.plainBody);
+    static_cast<void>(m_imgCardBg->loadTexture(style.plainBody));
     tintBoards(palette, tint);
 }
 
 void CCard::drawWildCard(const CTheme& palette, const FaceStyle& style) {
     m_score = 0;
     hideNumber();
-    m_imgCardBg->loadTexture(style.wildBody);
+    static_cast<void>(m_imgCardBg->loadTexture(style.wildBody));
     tintBoards(palette, Color3B::WHITE);
 }
 
@@ -277,7 +277,7 @@ void CCard::drawWildCard(const CTheme& palette, const FaceStyle& style) {
 void CCard::drawBombCard(const CTheme& palette, const FaceStyle& style) {
     m_score = 0;
     hideNumber();
-    m_imgCardBg->loadTexture(style.bombBody);
+    static_cast<void>(m_imgCardBg->loadTexture(style.bombBody));
     m_imgCardBg->removeChildByTag(kUndoOverlayTag);
     addOverlay(style.bombPicture, kBombOverlayTag);
     tintBoards(palette, bodyTint(palette, 17, style));

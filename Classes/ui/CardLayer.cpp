@@ -58,7 +58,7 @@ void CardLayer::setCard(int kind) {
         if (page.kind == kind) {
             m_txtTitle->setString(text(page.titleKey));
             m_txtDesc->setString(text(page.descKey));
-            m_imgCard->loadTexture(page.picture);
+            static_cast<void>(m_imgCard->loadTexture(page.picture));
             return;
         }
     }

@@ -90,6 +90,6 @@ void MenuPanel::soundTouched(engine::TouchEventType type) {
 }
 
 void MenuPanel::updateSoundStatus() {
-    m_imgSound->loadTexture(XSoundEngine::getInstance()->isSounedEnable() ? "icon_sfx_on.png"
-                                                                          : "icon_sfx_off.png");
+    static_cast<void>(m_imgSound->loadTexture(
+        XSoundEngine::getInstance()->isSounedEnable() ? "icon_sfx_on.png" : "icon_sfx_off.png"));
 }

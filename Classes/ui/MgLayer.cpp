@@ -76,7 +76,7 @@ bool MgLayer::init() {
     addChild(root);
 
     auto* background = finder.find<engine::ImageView>(root, "mImgBg");
-    background->loadTexture(kBackground);
+    static_cast<void>(background->loadTexture(kBackground));
     auto* list = finder.find<engine::ScrollView>(background, "mScContent");
     // The template leaves the tree but stays alive while the cells are cloned from it.
     const engine::RefPtr<engine::Widget> cell(
@@ -141,7 +141,7 @@ void MgLayer::showPicture(engine::ImageView* image, const std::string& path) {
     if (image->loadTexture(path)) {
         engine::log("MgLayer: showing %s", SafeFileName::printable(path).c_str());
     } else if (!fallback.empty()) {
-        image->loadTexture(fallback);
+        static_cast<void>(image->loadTexture(fallback));
     }
 }
 

@@ -65,6 +65,6 @@ void SkinDescDialog::setSkinId(int theme) {
     }
     const int progress = KaCardGame::getInstance()->getTaskCompleteCount(theme);
     m_txtDesc->setString(CSkinTask::progressText(progress, task.threshold));
-    m_imgCard->loadTexture(task.picture);
+    static_cast<void>(m_imgCard->loadTexture(task.picture));
     m_lbUnlock->setPercent(static_cast<float>(CSkinTask::progressPercent(progress, task.threshold)));
 }

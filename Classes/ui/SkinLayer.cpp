@@ -200,7 +200,7 @@ void SkinLayer::updateDesc() {
         m_cellLocks[i]->setVisible(!owned);
         m_cellPictures[i]->setVisible(owned);
         if (owned) {
-            m_cellPictures[i]->loadTexture(CSkinTask::get(theme).picture);
+            static_cast<void>(m_cellPictures[i]->loadTexture(CSkinTask::get(theme).picture));
         }
         m_cellMarks[i]->setVisible(false);
     }

@@ -53,7 +53,7 @@ void UnlockCardDialog::setCard(int kind) {
     for (const UnlockPage& page : kPages) {
         if (page.kind == kind) {
             m_txtDesc->setString(text(page.descKey));
-            m_imgCard->loadTexture(page.picture);
+            static_cast<void>(m_imgCard->loadTexture(page.picture));
             return;
         }
     }

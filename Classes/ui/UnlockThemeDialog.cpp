@@ -82,7 +82,7 @@ void UnlockThemeDialog::btnTouched(engine::Ref* sender, engine::TouchEventType t
 void UnlockThemeDialog::setUnlockId(int theme) {
     m_unlockTheme = theme;
     const CSkinTask task = CSkinTask::get(theme);
-    m_imgTheme->loadTexture(task.picture);
+    static_cast<void>(m_imgTheme->loadTexture(task.picture));
     // The headline names the deck, in the panel's title, larger than the task's line under the
     // bar; a long name makes it smaller until it fits the panel.
     constexpr float kHeadlineSize = 46.f;

@@ -74,7 +74,7 @@ public:
     // "space", "tab", "left", "f1", "a", "1"), optionally after modifiers joined with '+'
     // ("ctrl+z", "shift+tab"). Queued as SDL events and handled with the next frame's events.
     // False (logged) for a name SDL does not know.
-    bool sendKey(const std::string& keyName);
+    [[nodiscard]] bool sendKey(const std::string& keyName);
     // Whether sendKey() would accept the name.
     static bool isKeyName(const std::string& keyName);
     // Escape (or the Android back key) pressed without modifiers. Used when onKey is not set or

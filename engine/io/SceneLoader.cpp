@@ -223,7 +223,8 @@ void applyPanel(Layout& panel, const Json& j, const std::string& path) {
         panel.setBackGroundImageCapInsets(rect(*v, at(path, "capInsets")));
     }
     if (const Json* v = find(j, "image")) {
-        panel.setBackGroundImage(text(*v, at(path, "image"))); // a missing picture is logged, not fatal
+        static_cast<void>(
+            panel.setBackGroundImage(text(*v, at(path, "image")))); // a missing picture is logged, not fatal
     }
     if (const Json* v = find(j, "clip")) {
         panel.setClippingEnabled(boolean(*v, at(path, "clip")));

@@ -13,7 +13,7 @@ ImageView* ImageView::create() {
 
 ImageView* ImageView::create(const std::string& file) {
     ImageView* view = create();
-    view->loadTexture(file);
+    static_cast<void>(view->loadTexture(file));
     return view;
 }
 

@@ -20,7 +20,9 @@ public:
     // Looks the file up through the search paths. A file that cannot be loaded is logged and
     // leaves the view picture-less (it draws nothing, keeps its size); getTextureFile() still
     // names the requested file.
-    bool loadTexture(const std::string& file);
+    // False when the picture cannot be had: that is logged and the view keeps what it showed; a
+    // caller for which that is all there is to do says so with static_cast<void>.
+    [[nodiscard]] bool loadTexture(const std::string& file);
     const std::string& getTextureFile() const { return m_file; }
     Texture* getTexture() const;
     void ignoreContentAdaptWithSize(bool ignore) { m_adaptToPicture = ignore; }

@@ -22,7 +22,7 @@ public:
     const Color3B& getBackGroundColor() const { return m_bgColor; }
     void setBackGroundColorOpacity(std::uint8_t opacity) { m_bgOpacity = opacity; }
     std::uint8_t getBackGroundColorOpacity() const { return m_bgOpacity; }
-    bool setBackGroundImage(const std::string& file);
+    [[nodiscard]] bool setBackGroundImage(const std::string& file);
     void setBackGroundImageCapInsets(const Rect& capInsets) { m_capInsets = capInsets; }
     void setClippingEnabled(bool enabled) { m_clipping = enabled; }
     bool isClippingEnabled() const { return m_clipping; }

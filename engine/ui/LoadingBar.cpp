@@ -16,7 +16,7 @@ LoadingBar* LoadingBar::create() {
 
 LoadingBar* LoadingBar::create(const std::string& file, float percent) {
     LoadingBar* bar = create();
-    bar->loadTexture(file);
+    static_cast<void>(bar->loadTexture(file));
     bar->setPercent(percent);
     return bar;
 }

@@ -142,11 +142,11 @@ TEST_F(UiWidgetsTest, PictureSizingFollowsThePictureUnlessStretched) {
     EXPECT_EQ(image->getContentSize(), Size(40, 20));
     EXPECT_EQ(image->getAnchorPoint(), Vec2(0.5f, 0.5f));
     image->setContentSize(Size(100, 100));
-    image->loadTexture(file); // adapts again
+    EXPECT_TRUE(image->loadTexture(file)); // adapts again
     EXPECT_EQ(image->getContentSize(), Size(40, 20));
     image->ignoreContentAdaptWithSize(false);
     image->setContentSize(Size(100, 100));
-    image->loadTexture(file);
+    EXPECT_TRUE(image->loadTexture(file));
     EXPECT_EQ(image->getContentSize(), Size(100, 100));
     // A missing file: no picture, the name kept, the size kept.
     EXPECT_FALSE(image->loadTexture("nowhere/none.png"));

@@ -67,7 +67,7 @@ protected:
         gamesettings::applyReducedMotion();
         Watch watch;
         for (const char* key : {"1", "2", "3", "4", "1", "3", "4", "1", "3", "4", "3", "4"}) {
-            engine::Runtime::getInstance().sendKey(key);
+            EXPECT_TRUE(engine::Runtime::getInstance().sendKey(key));
             watchFrames(50, watch);
         }
         watchFrames(120, watch);
@@ -104,13 +104,13 @@ TEST_F(ReducedMotionTest, TheRefusedHandStaysHomeAndTheScoreDoesNotRoll) {
     seedGame({{k2, k4, k8, k16, k32, k64, k128, k256, k512, k1024}, {k8, k4}}, k4, k2);
     openScreen();
     gamesettings::applyReducedMotion();
-    engine::Runtime::getInstance().sendKey("1");
+    EXPECT_TRUE(engine::Runtime::getInstance().sendKey("1"));
     stepFrames(12); // the flight home
     for (int i = 0; i < 20; ++i) {
         stepFrames(1);
         EXPECT_TRUE(currentPanelAtHome()) << "frame " << i << " of the shake";
     }
-    engine::Runtime::getInstance().sendKey("2");
+    EXPECT_TRUE(engine::Runtime::getInstance().sendKey("2"));
     // The counter is drawn before a link scores in its frame, so it may show the last frame's.
     for (int i = 0, before = game().getScore(); i < 90; ++i, before = game().getScore()) {
         stepFrames(1);
@@ -181,7 +181,7 @@ protected:
         MoveWatch watch;
         std::vector<Seen> fading;
         unsigned started = audio->getEffectsStarted();
-        engine::Runtime::getInstance().sendKey("1");
+        EXPECT_TRUE(engine::Runtime::getInstance().sendKey("1"));
         for (int frame = 0; frame < 200; ++frame) {
             stepFrames(1);
             look(m_screen, watch, fading);

@@ -118,9 +118,9 @@ TEST(Expectimax, ValuesAreThePointsAndTheBoardLeft) {
         Game after = game;
         rules::Events events;
         if (move.move == rules::kDiscardMove) {
-            after.discardDealt(Card{});
+            EXPECT_TRUE(after.discardDealt(Card{}));
         } else {
-            after.placeDealt(move.move, Card{}, events);
+            EXPECT_TRUE(after.placeDealt(move.move, Card{}, events));
         }
         const double rest = after.isOver() ? 0.0 : rules::evaluate(after, rules::defaultWeights());
         EXPECT_DOUBLE_EQ(move.expected, (after.counters().score - game.counters().score) + rest) << move.move;

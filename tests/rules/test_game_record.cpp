@@ -47,12 +47,12 @@ GameRecord playRecorded(std::uint64_t seed, int moves, std::vector<Game>& positi
             }
         }
         if (pick == 10 && game.canUndo()) {
-            game.undo();
+            EXPECT_TRUE(game.undo());
             move = rules::kUndoMove;
         } else if (pick == 11 && game.discard()) {
             move = rules::kDiscardMove;
         } else {
-            game.place(move, events);
+            EXPECT_TRUE(game.place(move, events));
         }
         record.add(move, hand, game);
         positions.push_back(game);
@@ -105,7 +105,7 @@ TEST(GameRecordTest, ADailyAndAResumedGameKeepWhereTheyBegan) {
     game.resume(board, k4, k2, rules::Counters{500, 3, 10, 2, 1, 0});
     GameRecord record = GameRecord::begin(game, true, 20270104, true);
     rules::Events events;
-    game.placeDealt(1, Card{k16, true}, events);
+    EXPECT_TRUE(game.placeDealt(1, Card{k16, true}, events));
     record.add(1, k4, game);
     std::string damage;
     const std::optional<GameRecord> read = rules::readRecordJson(rules::recordJson(record), damage);

@@ -136,7 +136,7 @@ TEST(RulesPlace, ChainsScoreEachLinkMoreThanTheLast) {
     // The example of a column 32, 16, 8, 4 taking a 4: 80 + 320 + 960 + 2560.
     Game game = gameWith({{k32, k16, k8, k4}}, k4);
     Events events;
-    game.place(0, events);
+    EXPECT_TRUE(game.place(0, events));
     EXPECT_EQ(game.counters().score, 3920);
     EXPECT_EQ(columnOf(game.board(), 0), Column{k64});
 }
@@ -218,7 +218,7 @@ TEST(RulesPlace, LinksRaiseTheLevelOneAtATime) {
     counters.exp = 4990; // level 1 needs 5000
     Game game = gameWith({{k2}}, k2, k2, counters);
     Events events;
-    game.place(0, events);
+    EXPECT_TRUE(game.place(0, events));
     EXPECT_EQ(game.counters().level, 2);
     EXPECT_EQ(game.counters().exp, 30);
     EXPECT_TRUE(events[1].levelUp);
@@ -273,8 +273,8 @@ TEST(RulesDiscardAndUndo, UndoTakesBackTheLastRestingCard) {
     Game resumed = gameWith({{k2}}, k4);
     EXPECT_FALSE(resumed.canUndo()) << "a resumed game has nothing to take back";
     Events events;
-    resumed.place(1, events);
-    resumed.discard();
+    EXPECT_TRUE(resumed.place(1, events));
+    EXPECT_TRUE(resumed.discard());
     EXPECT_TRUE(resumed.canUndo()) << "a discard keeps the card placed before it";
 }
 
@@ -394,15 +394,15 @@ TEST(RulesDeal, UndoItemsComeOnlyWithLaterNumberedCardsFromLevelTwo) {
         game.start(Counters{5000, 5, 0, 0, 2, 0});
         EXPECT_FALSE(game.current().undoItem || game.next().undoItem);
         for (int i = 0; i < 2; ++i) {
-            game.discard();
+            EXPECT_TRUE(game.discard());
             ++dealt;
             items += game.next().undoItem ? 1 : 0;
             EXPECT_FALSE(game.next().undoItem && rules::isSpecial(game.next().kind));
         }
         Game first(seed);
         first.start(Counters{0, 1, 0, 0, 2, 0});
-        first.discard();
-        first.discard();
+        EXPECT_TRUE(first.discard());
+        EXPECT_TRUE(first.discard());
         EXPECT_FALSE(first.next().undoItem) << "never at level 1";
     }
     EXPECT_GT(items, 0);
@@ -420,7 +420,7 @@ TEST(RulesDeal, TheSameSeedPlaysTheSameGame) {
             while (!game.canPlace(column)) {
                 column = (column + 1) % 4;
             }
-            game.place(column, events);
+            EXPECT_TRUE(game.place(column, events));
             moves += std::to_string(column);
         }
         return game.boardText() + moves + std::to_string(game.counters().score);

@@ -180,12 +180,12 @@ double Expectimax::maxNode(const Game& game, int depth) {
             continue;
         }
         Game after = game;
-        after.placeDealt(c, Card{});
+        static_cast<void>(after.placeDealt(c, Card{}));
         best = std::max(best, (after.counters().score - score) + afterMove(after, depth, score, level));
     }
     if (game.counters().discards > 0 && !m_stopped && spend()) {
         Game after = game;
-        after.discardDealt(Card{});
+        static_cast<void>(after.discardDealt(Card{}));
         best = std::max(best, afterMove(after, depth, score, level));
     }
     if (!m_stopped) {
@@ -289,12 +289,12 @@ double Expectimax::lastChance(const Game& after, int dealScore, int dealLevel) {
             continue;
         }
         Game moved = after;
-        moved.placeDealt(c, Card{});
+        static_cast<void>(moved.placeDealt(c, Card{}));
         leaves.keep(moved, c);
     }
     if (after.counters().discards > 0 && !m_stopped && spend()) {
         Game moved = after;
-        moved.discardDealt(Card{});
+        static_cast<void>(moved.discardDealt(Card{}));
         leaves.keep(moved, -1);
     }
     return leaves.weigh(dealShares(dealScore, dealLevel),
@@ -311,12 +311,12 @@ std::vector<RankedMove> Expectimax::rankAt(const Game& game, int depth) {
             continue;
         }
         Game after = game;
-        after.placeDealt(c, Card{});
+        static_cast<void>(after.placeDealt(c, Card{}));
         ranked.push_back({c, (after.counters().score - score) + afterMove(after, depth, score, level)});
     }
     if (game.counters().discards > 0 && !ranked.empty() && spend()) {
         Game after = game;
-        after.discardDealt(Card{});
+        static_cast<void>(after.discardDealt(Card{}));
         ranked.push_back({kDiscardMove, afterMove(after, depth, score, level)});
     }
     // Stable: equal values keep the column order, the discard last.

@@ -105,19 +105,20 @@ public:
     }
     // Places the card in hand, deals the next one (before any point of this placement is
     // scored) and plays the placement out. False, with nothing changed, when the card cannot go
-    // there.
-    bool place(int column, Events& events);
-    bool place(int column, Events& events, const DealView& deal);
+    // there. A player that plays only moves it found allowed ignores the answer with
+    // static_cast<void>.
+    [[nodiscard]] bool place(int column, Events& events);
+    [[nodiscard]] bool place(int column, Events& events, const DealView& deal);
     // The same with the card dealt after it given instead of drawn (for looking ahead).
-    bool placeDealt(int column, const Card& dealt, Events& events);
+    [[nodiscard]] bool placeDealt(int column, const Card& dealt, Events& events);
     // The same without the events, for players that only want the board it leaves.
-    bool place(int column);
-    bool placeDealt(int column, const Card& dealt);
+    [[nodiscard]] bool place(int column);
+    [[nodiscard]] bool placeDealt(int column, const Card& dealt);
 
     // Throws the card in hand away for the next one; false when no discard is left.
-    bool discard();
-    bool discard(const DealView& deal);
-    bool discardDealt(const Card& dealt);
+    [[nodiscard]] bool discard();
+    [[nodiscard]] bool discard(const DealView& deal);
+    [[nodiscard]] bool discardDealt(const Card& dealt);
     // Replaces the next card (for looking ahead over what the deal may bring).
     void setNext(const Card& card) { m_next = card; }
 
@@ -125,7 +126,7 @@ public:
     bool canUndo() const;
     // The last placed card back into the hand, the hand to the next card; the dealt next card
     // is thrown away. Points, undo items gained and merged kinds stay. Spends an undo if any.
-    bool undo();
+    [[nodiscard]] bool undo();
 
     // Every column full (top card in slot 9 or lower) and no top card of the kind in hand,
     // unless that is a wild or a bomb. Discards and undos left do not count.

@@ -10,7 +10,7 @@ namespace {
 // The points placing the card in hand on `column` scores at once, by the model's own move.
 int pointsNow(const Game& game, int column) {
     Game trial = game;
-    trial.placeDealt(column, Card{});
+    static_cast<void>(trial.placeDealt(column, Card{}));
     return trial.counters().score - game.counters().score;
 }
 
@@ -64,7 +64,7 @@ double search(const Game& game, int depth) {
     }
     if (game.counters().discards > 0) {
         Game after = game;
-        after.discardDealt(Card{});
+        static_cast<void>(after.discardDealt(Card{}));
         best = std::max(best, continuation(after, depth, score, level));
     }
     return best;
@@ -86,7 +86,7 @@ std::vector<RankedMove> rankMoves(const Game& game, int depth) {
     }
     if (game.counters().discards > 0 && !ranked.empty()) {
         Game after = game;
-        after.discardDealt(Card{});
+        static_cast<void>(after.discardDealt(Card{}));
         ranked.push_back({kDiscardMove, continuation(after, depth, score, level)});
     }
     // Stable: equal values keep the column order, the discard last.
