@@ -61,7 +61,7 @@ public:
     // where the focus is. Says the button reached.
     void walk(int step);
     // Presses the focused button as a finger does (began, then ended); false when none.
-    bool press();
+    [[nodiscard]] bool press();
     // Tab, Down and Right walk on, Shift+Tab, Up and Left back; Return and Space press while
     // the ring shows. True when the key was taken.
     bool handleKey(const std::string& key);

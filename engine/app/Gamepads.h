@@ -25,7 +25,7 @@ public:
 
     // Starts SDL's controller layer once SDL's video is up; false (logged) when it cannot start,
     // then the game plays on without pads.
-    bool start();
+    [[nodiscard]] bool start();
     // An SDL event: opens or closes a pad, or reads a press. The name of the button just pressed
     // (a stick pushed past half way counts as its direction's press), else empty.
     std::string handleEvent(const void* sdlEvent);
@@ -33,13 +33,13 @@ public:
     int count() const;
     // The virtual pad: attached and opened on first use; SDL reports it as plugged in with the
     // next events, so a press should wait a frame after connecting.
-    bool connectVirtual();
+    [[nodiscard]] bool connectVirtual();
     bool isVirtualConnected() const;
     // Unplugs the virtual pad (SDL reports it gone with the next events).
     void disconnectVirtual();
     // Holds or lets go a button of the virtual pad; seen with the next events. False for a name
     // that is not a button or when no virtual pad is connected.
-    bool setVirtualButton(std::string_view name, bool pressed);
+    [[nodiscard]] bool setVirtualButton(std::string_view name, bool pressed);
     // Closes every pad and detaches the virtual one (before SDL quits).
     void closeAll();
 

@@ -264,7 +264,7 @@ bool Runtime::init(const RunOptions& options) {
             return false;
         }
         m.sdlStarted = true;
-        m.gamepads.start();
+        static_cast<void>(m.gamepads.start()); // logged: the game plays without pads
     }
     m.fullscreen = m.fullscreen || options.fullscreen;
     std::error_code error;
@@ -311,7 +311,7 @@ View* Runtime::createView(const std::string& title, const Rect& rect, float zoom
     const float windowZoom = options.zoom ? *options.zoom : fitZoom(width, height, zoom > 0.f ? zoom : 1.f);
     m.view = SdlView::create(title, width, height, windowZoom, options.headless);
     if (m.view && m.fullscreen) {
-        m.view->setFullscreen(true);
+        static_cast<void>(m.view->setFullscreen(true)); // logged: it stays a window
     }
     return m.view.get();
 }
@@ -723,7 +723,7 @@ void Runtime::shutdown() {
         m.app->applicationWillTerminate();
     }
     if (m.recorder) {
-        m.recorder->save();
+        static_cast<void>(m.recorder->save()); // logged
         m.recorder.reset();
     }
     SettingsStore::destroyInstance();

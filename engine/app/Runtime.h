@@ -90,8 +90,8 @@ public:
     int getGamepadCount() const;
     // The scripts' virtual pad: holds (true) or lets go a button, plugging the pad in first when
     // it is not yet. False for a name that is not a button or when SDL gives no virtual pad.
-    bool setVirtualPadButton(const std::string& button, bool pressed);
-    bool connectVirtualPad();
+    [[nodiscard]] bool setVirtualPadButton(const std::string& button, bool pressed);
+    [[nodiscard]] bool connectVirtualPad();
     bool isVirtualPadConnected() const;
     void disconnectVirtualPad();
 

@@ -272,13 +272,13 @@ bool ScriptRunner::stepPendingInput() {
         return true;
     }
     if (!m_padToPress.empty()) {
-        runtime.setVirtualPadButton(m_padToPress, true);
+        static_cast<void>(runtime.setVirtualPadButton(m_padToPress, true)); // a name checked before
         m_padToRelease = std::move(m_padToPress);
         m_padToPress.clear();
         return true;
     }
     if (!m_padToRelease.empty()) {
-        runtime.setVirtualPadButton(m_padToRelease, false);
+        static_cast<void>(runtime.setVirtualPadButton(m_padToRelease, false));
         m_padToRelease.clear();
         return true;
     }
@@ -355,7 +355,7 @@ bool ScriptRunner::executePad(const Command& command) {
         m_padToPress = command.args[0];
         return true;
     }
-    runtime.setVirtualPadButton(command.args[0], true);
+    static_cast<void>(runtime.setVirtualPadButton(command.args[0], true)); // a name checked before
     m_padToRelease = command.args[0];
     return true;
 }

@@ -48,18 +48,18 @@ public:
     // windowHeight: the largest rectangle of the frame's aspect that fits, centred.
     static Rect letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
     // The window's icon, from a picture file (PNG); false (logged) when it cannot be read.
-    bool setIcon(const std::string& pictureFile) override;
+    [[nodiscard]] bool setIcon(const std::string& pictureFile) override;
     // Fills the screen (the desktop's mode, letterboxed as any window) or goes back to the window
     // it was; false (logged) when the window cannot. A headless view has no screen to fill.
-    bool setFullscreen(bool fullscreen);
+    [[nodiscard]] bool setFullscreen(bool fullscreen);
     bool isFullscreen() const;
     // "opengl", "opengles2", "software", … for the log and the benchmarks.
     std::string getRendererName() const;
 
 private:
     SdlView() = default;
-    bool makeRenderer();
-    bool makeFrameTexture();
+    [[nodiscard]] bool makeRenderer();
+    [[nodiscard]] bool makeFrameTexture();
 
     std::string m_title;
     bool m_headless = false;

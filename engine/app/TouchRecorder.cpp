@@ -35,7 +35,7 @@ void TouchRecorder::move(const Vec2& point, double engineTime, TouchKind kind) {
 
 void TouchRecorder::up(const Vec2& point, double engineTime, TouchKind kind) {
     add("up", kind, point, engineTime);
-    save();
+    static_cast<void>(save()); // a failed write is logged and tried again with the next line
 }
 
 void TouchRecorder::pad(const std::string& button, double engineTime) {
@@ -52,7 +52,7 @@ void TouchRecorder::pad(const std::string& button, double engineTime) {
     }
     m_lastTime = engineTime + kFrame;
     m_text += "pad " + button + "\n";
-    save();
+    static_cast<void>(save()); // a failed write is logged and tried again with the next line
 }
 
 bool TouchRecorder::save() const {

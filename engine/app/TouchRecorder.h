@@ -24,7 +24,7 @@ public:
     // A pad button pressed (Gamepads' names), written as "pad NAME".
     void pad(const std::string& button, double engineTime);
     // Writes the whole script so far (also done after every release); false when it cannot.
-    bool save() const;
+    [[nodiscard]] bool save() const;
     const std::string& getText() const { return m_text; }
 
 private:

@@ -26,7 +26,7 @@ public:
     virtual const std::string& getTitle() const = 0;
     // The window's icon (a full path to a picture); views without a window, and headless
     // ones (never shown), ignore it.
-    virtual bool setIcon(const std::string& /*pictureFile*/) { return true; }
+    [[nodiscard]] virtual bool setIcon(const std::string& /*pictureFile*/) { return true; }
 };
 
 } // namespace engine

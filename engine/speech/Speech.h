@@ -39,7 +39,7 @@ public:
 
     // For tests: blocks until everything queued has been handed to the service (or dropped
     // because there is none), at most `seconds`; true when the queue ran empty.
-    bool waitUntilIdle(double seconds);
+    [[nodiscard]] bool waitUntilIdle(double seconds);
     // For tests: the sentences handed to the service and accepted by it, in order. Every
     // sentence said while speech is on is also appended to the file KA_SPEECH_TRANSCRIPT
     // names, one a line, when that is set (the ones dropped as stale too).

@@ -19,7 +19,7 @@ class SpeechTest : public ::testing::Test {
 protected:
     void TearDown() override {
         Speech::getInstance().setEnabled(false);
-        Speech::getInstance().waitUntilIdle(5.0);
+        static_cast<void>(Speech::getInstance().waitUntilIdle(5.0)); // a test that failed may leave it busy
         Speech::getInstance().takeSent();
     }
 };

@@ -170,7 +170,7 @@ protected:
     static void pad(const std::string& button) {
         ASSERT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, true)) << button;
         stepFrames(1);
-        engine::Runtime::getInstance().setVirtualPadButton(button, false);
+        EXPECT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, false)) << button;
         stepFrames(1);
     }
     void TearDown() override {

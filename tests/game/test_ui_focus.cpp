@@ -153,14 +153,14 @@ TEST_F(FocusTest, ArrowsAndThePadWalkAsTabDoes) {
              {"down", "btnSound"}, {"down", "btnSpeed100"}, {"up", "btnSound"}}) {
         ASSERT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, true)) << button;
         stepFrames(1);
-        engine::Runtime::getInstance().setVirtualPadButton(button, false);
+        EXPECT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, false)) << button;
         stepFrames(1);
         EXPECT_EQ(focused(), name) << "pad " << button;
     }
     const bool soundBefore = XSoundEngine::getInstance()->isSounedEnable();
-    engine::Runtime::getInstance().setVirtualPadButton("a", true);
+    ASSERT_TRUE(engine::Runtime::getInstance().setVirtualPadButton("a", true));
     stepFrames(1);
-    engine::Runtime::getInstance().setVirtualPadButton("a", false);
+    EXPECT_TRUE(engine::Runtime::getInstance().setVirtualPadButton("a", false));
     stepFrames(1);
     EXPECT_NE(XSoundEngine::getInstance()->isSounedEnable(), soundBefore) << "A pressed the sound row";
     engine::Runtime::getInstance().disconnectVirtualPad();
