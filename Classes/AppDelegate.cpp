@@ -53,7 +53,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     }
 
     if (const std::string icon = files.fullPathForFilename(kWindowIcon); view != nullptr && !icon.empty()) {
-        view->setIcon(icon);
+        static_cast<void>(view->setIcon(icon)); // logged: the window keeps the system's icon
     }
 
     // The layout follows the window's shape at start; a later resize letterboxes it.
