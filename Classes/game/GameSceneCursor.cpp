@@ -48,7 +48,10 @@ void GameScene::showCursor() {
     Rect area;
     if (m_cursor == kColumns) {
         const Rect& drop = m_hud.dropArea();
-        const engine::Node* space = m_hud.dropPanel()->getParent();
+        // A scene file without the discard area leaves a detached stand-in: its rectangle is
+        // then taken as the board's own.
+        const engine::Node* parent = m_hud.dropPanel()->getParent();
+        const engine::Node* space = parent != nullptr ? parent : m_mPanGame;
         const Vec2 low = m_mPanGame->convertToNodeSpace(space->convertToWorldSpace(drop.origin));
         const Vec2 high = m_mPanGame->convertToNodeSpace(
             space->convertToWorldSpace(drop.origin + Vec2(drop.size.width, drop.size.height)));

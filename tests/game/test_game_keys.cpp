@@ -9,6 +9,8 @@
 #include "engine/app/ScriptRunner.h"
 #include "engine/ui/FocusRing.h"
 
+#include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace katest {
@@ -246,6 +248,29 @@ TEST_F(ColumnCursorTest, ThePadsButtonsDoWhatTheirKeysDo) {
     pad("b");
     stepFrames(1);
     EXPECT_EQ(pauseScreen(), nullptr) << "B goes back to the game";
+}
+
+// A play screen whose scene file is damaged shows stand-ins for its widgets, which hang under no
+// parent: every key still works on it, the column cursor's stop over the discard area included.
+TEST_F(GameKeysTest, APlayScreenWithADamagedSceneFileTakesEveryKey) {
+    for (const char* text :
+         {"{\"name\": \"broken\", \"children\": [ {", "{\"name\": \"empty\", \"type\": \"node\"}"}) {
+        SCOPED_TRACE(text);
+        SetUp();
+        const std::string overlay = katest::makeTempDir();
+        std::filesystem::create_directories(overlay + "/csb");
+        std::ofstream(overlay + "/csb/game.csb") << text;
+        engine::FileUtils::getInstance().addSearchPath(overlay, true); // found before the good file
+        seedGame({{k8}, {k16}, {}, {}}, k2, k4);
+        openScreen();
+        for (const char* name : {"right", "right", "right", "right", "right", "return", "left", "down", "1",
+                                 "d", "u", "h", "b", "s", "shift+2", "tab", "return", "escape", "escape"}) {
+            key(name);
+            stepSeconds(0.3);
+        }
+        EXPECT_FALSE(engine::takeLogCapture().empty()) << "the damage is logged";
+        TearDown();
+    }
 }
 
 } // namespace
