@@ -10,10 +10,12 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 
 using namespace engine;
 
@@ -24,6 +26,9 @@ constexpr int kDangerLinePieces = 20;
 constexpr int kPlainScoreLimit = 10000; // scores above it are written in thousands
 constexpr int kVideoMarkZOrder = 100;
 constexpr std::uint8_t kGreyedOpacity = 110;
+// Room kept between a title text and the bar's edge or the crown, in design units.
+constexpr float kTitleEdgeGap = 20.f;
+constexpr float kTitleTextGap = 12.f;
 
 // The 2048 counter: shows itself in the middle, counts, then goes home.
 const Vec2 kCounterShowAt(375.f, -440.f);
@@ -69,6 +74,19 @@ float expPercent(const KaCardGame& game) {
     return static_cast<float>(percent);
 }
 
+// The text at its size, or smaller until it is `room` wide.
+void fitWidth(Text& text, float room) {
+    const float width = text.getContentSize().width;
+    text.setScale(width > room && width > 0.f ? room / width : 1.f);
+}
+
+// The left and right edges of a node in its parent's space.
+std::pair<float, float> edges(const Node& node) {
+    const float width = node.getContentSize().width * node.getScaleX();
+    const float left = node.getPositionX() - node.getAnchorPoint().x * width;
+    return {left, left + width};
+}
+
 std::string formatInt(const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);
@@ -112,6 +130,7 @@ void GameHud::findTitleWidgets(Node* panGame, const TouchHandler& pause) {
     auto* lvNext = finder.find<Node>(m_mPanTitle, "panLvNext");
     m_imgLvNextBg = finder.find<ImageView>(lvNext, "imgLvNextBg");
     m_txtLvNext = finder.find<Text>(lvNext, "txtLvNext");
+    m_panBtnPause = pauseButton;
     m_panKa2048 = finder.find<Widget>(m_mPanTitle, "panKa2048");
     m_panKa2048->setLocalZOrder(kTitleZOrder);
     m_imgMergedNumBg = finder.find<ImageView>(m_panKa2048, "imgMergedNumBg");
@@ -197,6 +216,7 @@ void GameHud::tick() {
         m_shownTopScore = m_shownScore;
         m_txtTopScore->setString(scoreText(m_shownTopScore));
     }
+    fitTitleTexts();
 }
 
 void GameHud::showScores() {
@@ -205,6 +225,18 @@ void GameHud::showScores() {
     m_shownTopScore = m_game->isDaily() ? daily::bestOn(daily::today()) : m_game->getTopScore();
     m_txtScore->setString(scoreText(m_shownScore));
     m_txtTopScore->setString(scoreText(m_shownTopScore));
+    fitTitleTexts();
+}
+
+// A large number ("12345.68k") is wider than its place: the top score keeps between the crown
+// and the bar's right edge, the score (centred) between the pause button and the crown.
+void GameHud::fitTitleTexts() {
+    const float barRight = m_mPanTitle->getContentSize().width;
+    fitWidth(*m_txtTopScore, barRight - kTitleEdgeGap - edges(*m_txtTopScore).first);
+    const float centre = m_txtScore->getPositionX();
+    const float halfRoom =
+        std::min(centre - edges(*m_panBtnPause).second, edges(*m_imgHightScore).first - centre);
+    fitWidth(*m_txtScore, 2.f * (halfRoom - kTitleTextGap));
 }
 
 void GameHud::updateLevel() {

@@ -75,12 +75,14 @@ private:
     void findTitleWidgets(engine::Node* panGame, const TouchHandler& pause);
     void findDropWidgets(engine::Node* panGame, const TouchHandler& discard);
     void findUndoWidgets(engine::Node* panGame, const TouchHandler& undo, const TouchHandler& help);
+    void fitTitleTexts();
     template <class T> T* bind(engine::Node* parent, const std::string& name, const TouchHandler& handler);
 
     // Widgets (owned by the node tree)
     WidgetFinder* m_finder = nullptr;
     KaCardGame* m_game = nullptr;
     engine::Node* m_mPanTitle = nullptr;
+    engine::Widget* m_panBtnPause = nullptr;
     engine::ImageView* m_mImgPause = nullptr;
     engine::ImageView* m_imgHightScore = nullptr;
     engine::Text* m_txtTopScore = nullptr;

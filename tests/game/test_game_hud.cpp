@@ -5,6 +5,7 @@
 #include "engine/audio/AudioEngine.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LoadingBar.h"
+#include "ui/FocusList.h"
 #include "ui/HelpLayer.h"
 #include "ui/LevelUpDialog.h"
 #include "ui/UnlockCardDialog.h"
@@ -170,6 +171,37 @@ TEST_F(GameHudTest, TallScreenDragOffset) {
     stepSeconds(1.0);
     EXPECT_EQ(columnKinds(1), std::vector<int>{k8});
     EXPECT_EQ(columnKinds(0), std::vector<int>{k2});
+}
+
+// A best of six digits and more ("1000.00k", "12345.68k") shrinks to stay inside the title bar,
+// right of the crown; a score as large keeps between the pause button and the crown.
+TEST_F(GameHudTest, LargeScoresStayInsideTheTitleBar) {
+    for (const ScreenFrame& frame : kScreenFrames) {
+        for (const int top : {999999, 12345678}) {
+            SCOPED_TRACE(std::string(frame.suffix) + " " + std::to_string(top));
+            startScreenEnvironment(frame.width, frame.height);
+            seedGame({}, k2, k4);
+            seedInts({{"KA_SCORE", top}, {"KA_TOP_SCORE", top}});
+            openScreen();
+            const engine::Rect bar = FocusList::worldRect(*find("imgTitleBar"));
+            const engine::Rect crown = FocusList::worldRect(*find("imgHightScore"));
+            const engine::Rect pause = FocusList::worldRect(*find("panBtnPause"));
+            const engine::Rect best = FocusList::worldRect(*find("txtTopScore"));
+            const engine::Rect score = FocusList::worldRect(*find("txtScore"));
+            EXPECT_GE(best.getMinX(), crown.getMaxX());
+            EXPECT_LE(best.getMaxX(), bar.getMaxX() - 10.f) << "the best keeps off the bar's edge";
+            EXPECT_GE(score.getMinX(), pause.getMaxX());
+            EXPECT_LE(score.getMaxX(), crown.getMinX());
+            EXPECT_GT(best.size.height, 0.5f * crown.size.height) << "still readable";
+            closeScreen();
+        }
+    }
+    // A small best keeps its full size.
+    startScreenEnvironment(750, 1334);
+    seedGame({}, k2, k4);
+    seedInts({{"KA_TOP_SCORE", 9400}});
+    openScreen();
+    EXPECT_FLOAT_EQ(find("txtTopScore")->getScaleX(), 1.f);
 }
 
 } // namespace
