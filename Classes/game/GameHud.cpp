@@ -325,3 +325,11 @@ void GameHud::play2048Counter(std::function<void()> onCounted) {
         Spawn::create({MoveTo::create(kCounterBack, m_counterPanelHome), ScaleTo::create(kCounterBack, 1.f)}),
     }));
 }
+
+void GameHud::stop2048Counter() {
+    m_panKa2048->stopAllActions();
+    m_panKa2048->setPosition(m_counterPanelHome);
+    m_panKa2048->setScale(1.f);
+    m_panKa2048->setOpacity(255);
+    update2048Count();
+}

@@ -54,6 +54,8 @@ public:
     // The 2048 counter shows itself in the middle, counts (`onCounted`, then the new count) and
     // goes home.
     void play2048Counter(std::function<void()> onCounted);
+    // The counter back home at once, its count left as it is (nothing more is counted).
+    void stop2048Counter();
 
     // In play-area units.
     const engine::Rect& dropArea() const { return m_dropArea; }

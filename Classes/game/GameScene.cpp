@@ -438,8 +438,8 @@ void GameScene::showHint() {
 }
 
 void GameScene::upgradeLv() {
-    if (m_mode == Mode::Watch) {
-        updateLvStatus(); // the demo's progress is no one's: nothing to announce
+    if (m_mode != Mode::Play) {
+        updateLvStatus(); // the demo's and the review's progress is no one's: nothing to announce
         return;
     }
     playEffect("LevelUp2.wav");
@@ -450,8 +450,8 @@ void GameScene::upgradeLv() {
 }
 
 void GameScene::showUnlockCard(int num) {
-    if (m_mode == Mode::Watch) {
-        updateLvStatus(); // the demo's progress is no one's: nothing to announce
+    if (m_mode != Mode::Play) {
+        updateLvStatus(); // the demo's and the review's progress is no one's: nothing to announce
         return;
     }
     playEffect("LevelUp2.wav");
@@ -463,8 +463,8 @@ void GameScene::showUnlockCard(int num) {
 }
 
 void GameScene::showUnlockTheme(int theme) {
-    if (m_mode == Mode::Watch) {
-        updateLvStatus(); // the demo's progress is no one's: nothing to announce
+    if (m_mode != Mode::Play) {
+        updateLvStatus(); // the demo's and the review's progress is no one's: nothing to announce
         return;
     }
     playEffect("Achievement03.wav");

@@ -22,6 +22,7 @@
 #include <array>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -80,9 +81,16 @@ public:
     // move played ringed and the best one lit. Left and Right step, Space and Return play and
     // pause, Escape leaves for the menu; the buttons under the hand do the same.
     static engine::Scene* createReviewScene(const review::ReviewGame& game);
-    // The position shown: i before move i, the number of moves at the end.
+    // The position shown: i before move i, the number of moves at the end. While a move is
+    // replayed it is already the position the move leads to.
     std::size_t getReviewAt() const { return m_reviewAt; }
+    // Forward (step > 0) replays the next move with the play screen's own animation, then shows
+    // its position's mark; a step forward while a move plays ends that move at once and replays
+    // the next. Back jumps to the position before (during a replay: the one the move started
+    // from), without an animation. A step of more than one jumps there at rest.
     void stepReview(int step);
+    // Whether a move is being replayed (its animation still runs).
+    bool isReviewReplaying() const { return m_reviewReplaying; }
     void toggleReviewPlay();
     bool isReviewPlaying() const { return m_reviewPlaying; }
     // Whether every move is judged, and the judgement of move `index` (no mark before).
@@ -299,6 +307,10 @@ private:
     static constexpr int kResultTag = 7002;
     // The card in hand on its way home after a refused move.
     static constexpr int kRefuseTag = 7004;
+    // The card in hand flying to its column in a replayed move of the review.
+    static constexpr int kReviewFlightTag = 7005;
+    // The holders of the chain's rising pops, children of the play area.
+    static constexpr const char* kPopHolderName = "chainPopHolder";
 
     // Screen (GameScene.cpp)
     void endHint() { m_hint.putOut(); }
@@ -403,6 +415,17 @@ private:
     void updateReview(double dt);
     void showReviewTexts();
     void showReviewMoves(int played, int best);
+    // Plays move `move` of the record from its position (which the screen rests on) through the
+    // play paths, with the card the record dealt after it.
+    void replayReviewMove(std::size_t move);
+    // Stops what the board and the HUD still animate, where it stands.
+    void settleReviewBoard();
+    bool isReviewBoardBusy() const;
+    // The replayed move has played out: the board should rest as the record's next position.
+    void reviewMoveRested();
+    bool showsReviewPosition(const rules::Game& position) const;
+    // The card node the model can take back, as a placement leaves it.
+    void holdLastPlacedCard();
 
     // First, so it goes last: the demo's profile, which the connections below and the card
     // nodes may still reach while they go. Null on the player's own screen.
@@ -419,6 +442,9 @@ private:
     bool m_reviewPlaying = false;
     double m_reviewWait = 0.0;
     int m_reviewLit = -1;
+    bool m_reviewReplaying = false;
+    // The card the record dealt after the move being replayed, dealt instead of a drawn one.
+    std::optional<rules::Card> m_reviewDeal;
     engine::Text* m_txtReviewMove = nullptr;
     engine::Text* m_txtReviewMark = nullptr;
     engine::Text* m_txtReviewSummary = nullptr;

@@ -141,8 +141,8 @@ void GameScene::nextCard() {
 }
 
 void GameScene::showCard(CardNum kind) {
-    if (m_mode == Mode::Watch) {
-        return; // the demo shows no card's tutorial
+    if (m_mode != Mode::Play) {
+        return; // the demo and the review show no card's tutorial
     }
     playEffect("Achievement03.wav");
     if (CardLayer* layer = CardLayer::create()) {

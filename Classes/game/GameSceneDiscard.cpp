@@ -41,7 +41,9 @@ void GameScene::dropCard() {
     cardMoveOutAll();
     m_model.counters().discards = m_game->getDropCapacity();
     const int thrown = m_model.current().kind;
-    if (m_model.discard(dealView())) {
+    const bool discarded = m_reviewDeal ? m_model.discardDealt(*m_reviewDeal) : m_model.discard(dealView());
+    m_reviewDeal.reset();
+    if (discarded) {
         m_record.add(rules::kDiscardMove, thrown, m_model);
     }
     spoken::say(spoken::discarded(thrown, m_game->getDropCapacity() - 1) + ". " + spoken::hand(m_model));

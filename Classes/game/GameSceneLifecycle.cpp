@@ -228,6 +228,9 @@ void GameScene::saveGame() {
 }
 
 void GameScene::storeMove() {
+    if (m_mode == Mode::Review) {
+        return; // a replayed move of the review stores nothing, not even on its copy
+    }
     if (m_gameEnded || m_endStored || !checkGameOver()) {
         storeGame();
         return;
@@ -269,7 +272,7 @@ void GameScene::recordEnd() {
 }
 
 void GameScene::storeGame() {
-    if (m_gameEnded || m_endStored) {
+    if (m_gameEnded || m_endStored || m_mode == Mode::Review) {
         return; // the end has stored the profile; the next start deals a new game
     }
     SettingsStore::Transaction transaction(*m_store);

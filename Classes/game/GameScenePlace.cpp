@@ -52,7 +52,6 @@ constexpr float kPopSeconds = 1.5f;
 // pops of one chain stack upward, each older one kept a gap below the newer.
 constexpr float kPopBelowCentre = 50.f;
 constexpr float kPopGap = 4.f;
-constexpr const char* kPopHolderName = "chainPopHolder";
 
 } // namespace
 
@@ -144,7 +143,11 @@ void GameScene::placeCard(int column, int /*slot*/) {
     cardMoveOutAll();
     rules::Events events;
     const int hand = m_model.current().kind;
-    if (!m_model.place(column, events, dealView())) {
+    // The review replays a recorded move with the card the record dealt after it.
+    const bool placed = m_reviewDeal ? m_model.placeDealt(column, *m_reviewDeal, events)
+                                     : m_model.place(column, events, dealView());
+    m_reviewDeal.reset();
+    if (!placed) {
         m_mPanCurrent->setPosition(m_currentPanelHome);
         return;
     }
@@ -334,6 +337,9 @@ void GameScene::explodeColumn(int column, int fromSlot) {
 }
 
 void GameScene::endGameIfOver() {
+    if (m_mode == Mode::Review) {
+        return; // a reviewed game's last position rests on the board, as its end left it
+    }
     // While a chain still runs on a column the game goes on: the chain may free its column, its
     // own end runs this test again, and the points it has yet to score must reach the profile
     // before the game's counters are closed. This also covers the early test after a merge.

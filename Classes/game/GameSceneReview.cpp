@@ -11,7 +11,9 @@
 #include "ui/ScreenOpeners.h"
 #include "ui/TextButton.h"
 
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/base/Motion.h"
 #include "engine/io/SettingsStore.h"
 #include "engine/scene/Director.h"
 #include "engine/ui/FocusRing.h"
@@ -24,13 +26,16 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
 namespace {
 
-// Between two positions while the review plays, seconds at 1x speed.
+// From a position's rest to the next move while the review plays, seconds at 1x speed.
 constexpr double kReviewBeat = 0.8;
+// The card in hand's flight to its column in a replayed placement, seconds at 1x speed.
+constexpr float kReviewFlight = 0.25f;
 constexpr int kReviewZOrder = 5000;
 constexpr float kLineFontSize = 26.f;
 constexpr float kMarkFontSize = 24.f;
@@ -236,6 +241,7 @@ review::Judgement GameScene::getReviewJudgement(std::size_t index) const {
 }
 
 void GameScene::showReviewPosition(std::size_t at) {
+    settleReviewBoard();
     m_reviewAt = std::min(at, m_review.positions.size() - 1);
     moveOutDrop();
     cleanGame();
@@ -245,6 +251,7 @@ void GameScene::showReviewPosition(std::size_t at) {
     m_model = m_review.positions[m_reviewAt];
     m_game->showCounters(m_model.counters());
     buildBoardFromModel();
+    holdLastPlacedCard();
     updateDropStatus();
     updateUndoStatus();
     updateLvStatus();
@@ -255,13 +262,169 @@ void GameScene::showReviewPosition(std::size_t at) {
     }
 }
 
-void GameScene::stepReview(int step) {
-    const auto last = static_cast<long>(m_review.positions.size()) - 1;
-    const long target = std::clamp(static_cast<long>(m_reviewAt) + step, 0L, last);
-    if (static_cast<std::size_t>(target) != m_reviewAt) {
-        showReviewPosition(static_cast<std::size_t>(target));
+void GameScene::holdLastPlacedCard() {
+    m_lastPlacedCard.reset();
+    if (m_model.canUndo()) {
+        m_lastPlacedCard = getBoardCard(m_model.lastColumn(), m_model.lastSlot());
     }
-    if (static_cast<std::size_t>(target) == static_cast<std::size_t>(last)) {
+}
+
+void GameScene::stepReview(int step) {
+    const std::size_t last = m_review.positions.size() - 1;
+    if (step < 0) {
+        // During a replay m_reviewAt is already the position after the move: one back is the
+        // position the move started from.
+        const auto back = static_cast<std::size_t>(-static_cast<long>(step));
+        showReviewPosition(m_reviewAt > back ? m_reviewAt - back : 0);
+        return;
+    }
+    if (step == 0) {
+        return;
+    }
+    if (step > 1) {
+        showReviewPosition(std::min(m_reviewAt + static_cast<std::size_t>(step), last)); // a jump
+        return;
+    }
+    if (m_reviewReplaying) {
+        showReviewPosition(m_reviewAt); // the running move ends at once, at rest
+    }
+    if (m_reviewAt < last) {
+        replayReviewMove(m_reviewAt);
+    } else {
+        setReviewPlaying(false);
+    }
+}
+
+// The move played as the player played it: a placement flies the card in hand to its column
+// (as a drag would bring it there) and lands, merges, bombs or clears as in play; a discard
+// flies to the discard area; an undo takes the card back.
+void GameScene::replayReviewMove(std::size_t move) {
+    const int played = m_review.moves[move];
+    m_reviewAt = move + 1;
+    m_reviewReplaying = true;
+    // The marks belong to the positions: none shows while the move plays.
+    m_reviewLit = -1;
+    cardMoveOutAll();
+    moveOutDrop();
+    if (m_cursorRing != nullptr) {
+        m_cursorRing->setVisible(false);
+    }
+    if (m_txtReviewMark != nullptr && m_imgReviewMark != nullptr) {
+        m_txtReviewMark->setString("");
+        m_imgReviewMark->setVisible(false);
+    }
+    if (played == rules::kUndoMove) {
+        if (canTakeBack()) {
+            performUndo();
+        }
+        return; // otherwise the board is seen not to rest as recorded, and is set up as it is
+    }
+    m_reviewDeal = m_review.positions[m_reviewAt].next();
+    if (played == rules::kDiscardMove) {
+        // A discard made with a video's discard: the copy's profile gets the one the video gave.
+        m_game->setDropCapacity(std::max(1, m_game->getDropCapacity()));
+        chooseDiscard();
+        return;
+    }
+    const CCard* top = getTopCard(played);
+    if (reducedMotion() || top == nullptr || m_currentCard == nullptr) {
+        chooseColumn(played);
+        return;
+    }
+    // Where the panel goes so that the card at its centre lands on the slot the card takes.
+    Node* parent = m_mPanCurrent->getParent();
+    const Size panel = m_mPanCurrent->getContentSize();
+    const Vec2 cardAt = parent->convertToNodeSpace(
+        m_mPanCurrent->convertToWorldSpace(Vec2(panel.width / 2.f, panel.height / 2.f)));
+    const int slot = std::min(m_model.board().top(played) + 1, kMaxSlot);
+    const Vec2 slotAt = parent->convertToNodeSpace(m_mPanGame->convertToWorldSpace(
+        m_positions[static_cast<std::size_t>(played)][static_cast<std::size_t>(slot)]));
+    auto* flight = Sequence::create({
+        EaseSineInOut::create(MoveTo::create(kReviewFlight, m_mPanCurrent->getPosition() + slotAt - cardAt)),
+        CallFunc::create([this, played] { chooseColumn(played); }),
+    });
+    flight->setTag(kReviewFlightTag);
+    m_mPanCurrent->runAction(flight);
+}
+
+void GameScene::settleReviewBoard() {
+    m_reviewReplaying = false;
+    m_reviewDeal.reset();
+    m_mPanCurrent->stopAllActions();
+    m_mPanCurrent->setPosition(m_currentPanelHome);
+    m_discarding = false;
+    m_hud.stop2048Counter();
+    std::vector<Node*> pops;
+    for (Node* child : m_mPanGame->getChildren()) {
+        if (child->getName() == kPopHolderName) {
+            pops.push_back(child);
+        }
+    }
+    for (Node* pop : pops) {
+        pop->removeFromParent();
+    }
+}
+
+bool GameScene::isReviewBoardBusy() const {
+    if (m_discarding || m_currentCard == nullptr ||
+        m_mPanCurrent->getActionByTag(kReviewFlightTag) != nullptr) {
+        return true;
+    }
+    for (int c = 0; c < kColumns; ++c) {
+        const CCard* top = m_topCards[static_cast<std::size_t>(c)];
+        if (isColumnBusy(c) || (top != nullptr && top->getInAction())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The cards on the board and in hand are those of `position`, slot by slot.
+bool GameScene::showsReviewPosition(const rules::Game& position) const {
+    const auto kindOf = [](const CCard* card) {
+        return card == nullptr ? -1 : static_cast<int>(card->getNum());
+    };
+    if (kindOf(m_currentCard) != position.current().kind || kindOf(m_nextCard) != position.next().kind) {
+        return false;
+    }
+    const rules::Board& board = position.board();
+    for (int c = 0; c < kColumns; ++c) {
+        for (int s = 0; s < kSlots; ++s) {
+            const CCard* card = getBoardCard(c, s);
+            const bool held = s <= board.top(c);
+            if (!held ? card != nullptr
+                      : card == nullptr || kindOf(card) != board.at(c, s).kind ||
+                            card->hasBackItem() != board.at(c, s).undoItem) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+void GameScene::reviewMoveRested() {
+    m_reviewReplaying = false;
+    const rules::Game& position = m_review.positions[m_reviewAt];
+    if (!showsReviewPosition(position) || m_model.boardText() != position.boardText()) {
+        logWarning("GameScene: review move %zu did not come to rest as recorded; shown as recorded",
+                   m_reviewAt);
+        showReviewPosition(m_reviewAt);
+    } else {
+        // The counters as recorded (a video's discard, the undos spent), the board as it lies.
+        m_model = position;
+        m_game->showCounters(m_model.counters());
+        holdLastPlacedCard();
+        updateDropStatus();
+        updateUndoStatus();
+        updateLvStatus();
+        m_hud.showScores();
+        showReviewTexts();
+        if (m_txtReviewMove != nullptr && m_txtReviewMark != nullptr) {
+            spoken::say(m_txtReviewMove->getString() + ". " + m_txtReviewMark->getString());
+        }
+    }
+    m_reviewWait = kReviewBeat;
+    if (m_reviewAt + 1 >= m_review.positions.size()) {
         setReviewPlaying(false);
     }
 }
@@ -301,6 +464,12 @@ void GameScene::updateReview(double dt) {
         return;
     }
     m_reviewJudges->step();
+    if (m_reviewReplaying) {
+        if (!isReviewBoardBusy()) {
+            reviewMoveRested();
+        }
+        return;
+    }
     if (m_reviewJudged != m_reviewJudges->judgedCount()) {
         showReviewTexts(); // the move shown or the summary may be judged now
     }

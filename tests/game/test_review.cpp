@@ -5,6 +5,7 @@
 #include "test_ui_fixture.h"
 
 #include "card/CCard.h"
+#include "card/CardNum.h"
 #include "game/GameRecords.h"
 #include "game/ReviewJudges.h"
 #include "game/Spoken.h"
@@ -12,6 +13,7 @@
 #include "ui/PauseLayer.h"
 #include "ui/StatsLayer.h"
 
+#include "engine/base/Motion.h"
 #include "engine/ui/FocusRing.h"
 
 #include <chrono>
@@ -130,6 +132,13 @@ protected:
         stepFrames(1);
         ASSERT_TRUE(screen->isReviewJudged());
     }
+    // Frames until the move being replayed rests (a few seconds at most: a 2048 clear).
+    static void untilRested(GameScene* screen) {
+        for (int frame = 0; frame < 600 && screen->isReviewReplaying(); ++frame) {
+            stepFrames(1);
+        }
+        ASSERT_FALSE(screen->isReviewReplaying());
+    }
     static bool lit(GameScene* screen, int move) {
         engine::Node* light = move == rules::kDiscardMove ? findDeep(screen, "imgDropBoard")
                                                           : findDeep(screen->getTopCard(move), "imgBoard");
@@ -182,7 +191,7 @@ TEST_F(ReviewTest, EachMoveShowsItsMarkThePlayedMoveAndTheBestOne) {
                 EXPECT_EQ(screen->getCursor(), playedMove) << "the move played is ringed";
             }
             KeyTarget::route("right");
-            stepFrames(1);
+            untilRested(screen);
         }
         EXPECT_EQ(screen->getReviewAt(), moves);
         EXPECT_EQ(textOf(screen, {"txtReviewMove"}),
@@ -216,6 +225,7 @@ TEST_F(ReviewTest, ButtonsStepPlayAndLeaveAndThePlayersStoreStaysAsItWas) {
     press("btnReviewNext");
     press("btnReviewNext");
     EXPECT_EQ(screen->getReviewAt(), 2u);
+    untilRested(screen);
     EXPECT_EQ(KaCardGame::getInstance()->getScore(), game.positions[2].counters().score);
     press("btnReviewBack");
     EXPECT_EQ(screen->getReviewAt(), 1u);
@@ -232,6 +242,161 @@ TEST_F(ReviewTest, ButtonsStepPlayAndLeaveAndThePlayersStoreStaysAsItWas) {
     EXPECT_NE(profile->getMenuScene(), nullptr) << "the menu is back";
     EXPECT_EQ(profile->getScore(), 700);
     EXPECT_EQ(profile->getLevel(), 3);
+    EXPECT_EQ(katest::storeTables(storePath), before);
+}
+
+// What the board shows, node by node: each card's kind, place, size and opacity, and where the
+// card in hand and the 2048 counter are; two frames of a move differ in it.
+std::string boardFrame(GameScene* screen) {
+    std::string frame;
+    std::vector<engine::Node*> queue{screen};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        for (engine::Node* child : queue[i]->getChildren()) {
+            queue.push_back(child);
+        }
+        const engine::Node* node = queue[i];
+        if (dynamic_cast<const CCard*>(node) != nullptr || node->getName() == "mPanCurrent" ||
+            node->getName() == "mPanKa2048") {
+            const engine::Vec2 at = node->getPosition();
+            frame += node->getName() + " " + std::to_string(at.x) + "," + std::to_string(at.y) + " " +
+                     std::to_string(node->getScaleY()) + " " + std::to_string(node->getOpacity()) + ";";
+        }
+    }
+    return frame;
+}
+
+// Whether the card nodes on the board and in hand are those of `position`, slot by slot.
+testing::AssertionResult showsPosition(GameScene* screen, const rules::Game& position) {
+    const auto kind = [](const CCard* card) {
+        return card == nullptr ? -1 : static_cast<int>(card->getNum());
+    };
+    if (kind(screen->getCurrentCard()) != position.current().kind ||
+        kind(screen->getNextCard()) != position.next().kind) {
+        return testing::AssertionFailure()
+               << "the hand is " << kind(screen->getCurrentCard()) << ", " << kind(screen->getNextCard());
+    }
+    for (int c = 0; c < GameScene::kColumns; ++c) {
+        for (int slot = 0; slot < GameScene::kSlots; ++slot) {
+            const int want = slot <= position.board().top(c) ? position.board().at(c, slot).kind : -1;
+            const CCard* card = screen->getBoardCard(c, slot);
+            if (kind(card) != want || (card != nullptr && card->getParent() == nullptr)) {
+                return testing::AssertionFailure() << "column " << c << " slot " << slot << " shows "
+                                                   << kind(card) << " instead of " << want;
+            }
+        }
+    }
+    if (screen->model().boardText() != position.boardText() ||
+        screen->getShownScore() != position.counters().score) {
+        return testing::AssertionFailure() << "the model or the shown score is not the position's";
+    }
+    return testing::AssertionSuccess();
+}
+
+constexpr int kWild = CARD_NUM_WILD, kBomb = CARD_NUM_BOMB, k1024 = CARD_NUM_1024;
+
+struct ReplayCase {
+    const char* name;
+    review::ReviewGame game;
+    bool reduced = false;
+};
+
+std::vector<ReplayCase> replayCases() {
+    const std::vector<Column> clearBoard = {{k64, k1024}, {k4}, {}, {k8}};
+    return {
+        {"a chain of four links", played(gameWith(kMergeBoard, k8, k4), {{0, k2}})},
+        {"a landing", played(gameWith(kMergeBoard, k8, k4), {{3, k2}})},
+        {"a bomb", played(gameWith(kMergeBoard, kBomb, k4), {{0, k2}})},
+        {"a wild card that merges", played(gameWith(kMergeBoard, kWild, k4), {{0, k2}})},
+        {"a 2048 clear", played(gameWith(clearBoard, k1024, k4), {{0, k2}})},
+        {"a discard", played(gameWith(kMergeBoard, k8, k4), {{rules::kDiscardMove, k2}})},
+        {"a video's discard", played(gameWith(kMergeBoard, k8, k4, 0), {{rules::kDiscardMove, k2}})},
+        {"a chain with reduced motion", played(gameWith(kMergeBoard, k8, k4), {{0, k2}}), true},
+    };
+}
+
+// A step forward plays the move on the board as in play (the frames change while it runs) and
+// comes to rest as the record's next position, its mark shown only then.
+TEST_F(ReviewTest, AStepForwardPlaysTheMoveAndRestsAsTheRecord) {
+    for (const ReplayCase& record : replayCases()) {
+        SCOPED_TRACE(record.name);
+        engine::setReducedMotion(record.reduced);
+        GameScene* screen = openReview(record.game);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(showsPosition(screen, record.game.positions[0]));
+        const std::string start = boardFrame(screen);
+        KeyTarget::route("right");
+        stepFrames(6);
+        EXPECT_TRUE(screen->isReviewReplaying());
+        EXPECT_EQ(screen->getReviewAt(), 1u);
+        EXPECT_EQ(textOf(screen, {"txtReviewMark"}), "") << "no mark while the move plays";
+        const std::string during = boardFrame(screen);
+        EXPECT_NE(during, start);
+        untilRested(screen);
+        EXPECT_NE(boardFrame(screen), during);
+        EXPECT_TRUE(showsPosition(screen, record.game.positions[1]));
+        EXPECT_EQ(KaCardGame::getInstance()->getDropCapacity(), record.game.positions[1].counters().discards);
+        EXPECT_EQ(
+            textOf(screen, {"txtReviewMove"}),
+            filled(i18n("REVIEW_END"), {GameScene::scoreText(record.game.positions[1].counters().score)}));
+        EXPECT_EQ(engine::takeLogCapture().find("did not come to rest"), std::string::npos);
+        engine::setReducedMotion(false);
+        TearDown();
+        startPlayer();
+    }
+}
+
+// Keys while a move plays: a second Right ends it at once and plays the next, Left lands on the
+// position the move started from (nothing of it fires later), Escape leaves for the menu with the
+// player's store as it was; an undo replays too.
+TEST_F(ReviewTest, KeysDuringAMoveLeaveAConsistentBoard) {
+    const review::ReviewGame chain =
+        played(gameWith(kMergeBoard, k8, k4), {{0, k2}, {1, k2}, {1, k16}, {rules::kUndoMove, 0}});
+    const review::ReviewGame clear =
+        played(gameWith({{k64, k1024}, {k4}, {}, {k8}}, k1024, k4), {{0, k2}, {1, k2}});
+    const struct {
+        const char* name;
+        const review::ReviewGame& game;
+        int framesIn;
+        std::vector<std::string> keys;
+        std::size_t at; // the position it rests on
+    } cases[] = {
+        {"right, right", chain, 3, {"right", "right"}, 2},
+        {"right three times to the undo", chain, 3, {"right", "right", "right", "right"}, 4},
+        {"right, left in a chain", chain, 10, {"right", "left"}, 0},
+        {"right, left while the 2048 counter flies", clear, 70, {"right", "left"}, 0},
+        {"right, left, right", clear, 20, {"right", "left", "right"}, 1},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        GameScene* screen = openReview(entry.game);
+        ASSERT_NE(screen, nullptr);
+        for (const std::string& key : entry.keys) {
+            KeyTarget::route(key);
+            stepFrames(entry.framesIn);
+        }
+        untilRested(screen);
+        stepSeconds(3.0); // nothing of a move cut short may fire later
+        EXPECT_EQ(screen->getReviewAt(), entry.at);
+        EXPECT_TRUE(showsPosition(screen, entry.game.positions[entry.at]));
+        EXPECT_EQ(engine::takeLogCapture().find("did not come to rest"), std::string::npos);
+        TearDown();
+        startPlayer();
+    }
+    // Escape in the middle of a move.
+    storeInts({{"KA_SCORE", 700}, {"_KA_STATUS", 1}});
+    storeOwnedThemes("1,1,1,1,1,1,1,1,1,1,");
+    const std::string storePath = m_engine->dataDir() + "settings.db";
+    const std::string before = katest::storeTables(storePath);
+    KaCardGame* profile = KaCardGame::getInstance();
+    GameScene* screen = openReview(clear);
+    KeyTarget::route("right");
+    stepFrames(30);
+    ASSERT_TRUE(screen->isReviewReplaying());
+    KeyTarget::route("escape");
+    stepSeconds(2.0);
+    EXPECT_EQ(KaCardGame::getInstance(), profile);
+    EXPECT_NE(profile->getMenuScene(), nullptr) << "the menu is back";
+    EXPECT_EQ(profile->getScore(), 700);
     EXPECT_EQ(katest::storeTables(storePath), before);
 }
 

@@ -24,6 +24,7 @@
 
 #include "engine/app/RunOptions.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -101,19 +102,29 @@ void openDaily(katest::UiTest& t) {
     t.openPlayScreen();
 }
 
-// The review of a game the greedy player made from a fixed deal, at its first move the strong
-// player marks as a mistake (or its last move), every move judged.
-void openReview(katest::UiTest& t) {
+// The review of a game the greedy player made from a fixed deal, every move judged: at rest at
+// its first move the strong player marks as a mistake (or its last move), or a few frames into
+// the replay of its first chain of three links or more.
+void openReview(katest::UiTest& t, bool midChain) {
     rules::Game game(2027);
     rules::Counters counters;
     counters.level = 6;
     game.start(counters);
     review::ReviewGame played{{game}, {}};
+    std::size_t chain = 0;
+    bool chainFound = false;
     for (int move = 0; move < 40 && !game.isOver(); ++move) {
         const int column = rules::greedyColumn(game);
         rules::Events events;
         if (column < 0 || !game.place(column, events)) {
             break;
+        }
+        const auto links = std::count_if(events.begin(), events.end(), [](const rules::Event& e) {
+            return e.type == rules::EventType::Link;
+        });
+        if (!chainFound && links >= 3) {
+            chain = played.moves.size();
+            chainFound = true;
         }
         played.positions.push_back(game);
         played.moves.push_back(column);
@@ -132,7 +143,12 @@ void openReview(katest::UiTest& t) {
            screen->getReviewJudgement(shown).mark != review::Mark::BigMistake) {
         ++shown;
     }
-    screen->stepReview(static_cast<int>(shown));
+    if (midChain) {
+        screen->stepReview(static_cast<int>(chain));
+        screen->stepReview(1);
+    } else {
+        screen->stepReview(static_cast<int>(shown));
+    }
 }
 
 const std::vector<Screen>& screens() {
@@ -186,7 +202,9 @@ const std::vector<Screen>& screens() {
              t.m_scene = engine::Director::getInstance()->getRunningScene();
          },
          600},
-        {"review", openReview},
+        {"review", [](katest::UiTest& t) { openReview(t, false); }},
+        // The card in hand landed, the chain's second link pressing down.
+        {"review-move", [](katest::UiTest& t) { openReview(t, true); }, 40},
     };
     return list;
 }
@@ -286,7 +304,7 @@ TEST_F(DamagedSceneTest, EveryScreenOpensLogsAndStaysUsableWithoutItsWidgets) {
         for (const Screen& screen : screens()) {
             SCOPED_TRACE(screen.name);
             if (std::string(screen.name) == "daily" || std::string(screen.name) == "watch" ||
-                std::string(screen.name) == "review") {
+                std::string(screen.name).rfind("review", 0) == 0) {
                 continue; // the bare play screen: its scene file is not among the damaged ones
             }
             startPlayer();
