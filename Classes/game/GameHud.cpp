@@ -1,5 +1,6 @@
 #include "game/GameHud.h"
 
+#include "GameSettings.h"
 #include "GameUtils.h"
 #include "KaCardGame.h"
 #include "game/DailyDeal.h"
@@ -29,6 +30,11 @@ constexpr std::uint8_t kGreyedOpacity = 110;
 // Room kept between a title text and the bar's edge or the crown, in design units.
 constexpr float kTitleEdgeGap = 20.f;
 constexpr float kTitleTextGap = 12.f;
+// The 2048 count's white keeps an edge on every deck's pill: a dark outline, thicker with the
+// high-contrast numbers.
+constexpr int kCountOutline = 2;
+constexpr int kHighContrastCountOutline = 4;
+const Color4B kCountOutlineColour(40, 24, 0, 255);
 
 // The 2048 counter: shows itself in the middle, counts, then goes home.
 const Vec2 kCounterShowAt(375.f, -440.f);
@@ -188,6 +194,8 @@ void GameHud::setTheme(const CTheme& palette) {
     m_imgUndoBg->setColor(palette.getColor(7));
     m_imgLogoBg->setColor(palette.getColor(8));
     m_txtDrop->setString(GameUtils::getInstance()->i18N("DISCARD"));
+    m_txtMergedNum->setOutline(gamesettings::highContrast() ? kHighContrastCountOutline : kCountOutline,
+                               kCountOutlineColour);
 }
 
 std::string GameHud::scoreText(int value) {

@@ -140,9 +140,9 @@ def gen():
                 defs(lingrad(gg, [(0, '#FFE27A'), (0.55, '#F9B820'), (1, '#E08A00')], 0, 0, 1, 1)) +
                 rrect(0, 4, 64, 60, 14, 'fill="#B86A00"') + rrect(0, 0, 64, 60, 14, 'fill="url(#%s)"' % gg) +
                 rrect(4, 4, 56, 22, 10, 'fill="#FFFFFF" fill-opacity="0.28"') +
-                '<text x="32" y="38.5" font-family="DejaVu Sans" font-weight="bold" font-size="17" text-anchor="middle" fill="#FFFFFF" stroke="#B86A00" stroke-width="0.6">2048</text></g>')
+                '<text x="32" y="38.5" font-family="DejaVu Sans" font-weight="bold" font-size="17" text-anchor="middle" fill="#4A2A00">2048</text></g>')
     write(S + 'icon_2048.svg', 64, 64, tile2048(0, 0, 1))
-    write(S + 'counter_2048_bg.svg', 170, 64, rrect(20, 10, 146, 46, 23, 'fill="#000000" fill-opacity="0.26"') +
+    write(S + 'counter_2048_bg.svg', 170, 64, rrect(20, 10, 146, 46, 23, 'fill="#000000" fill-opacity="0.55"') +
           rrect(20, 10, 146, 46, 23, 'fill="none" stroke="#FFFFFF" stroke-opacity="0.35" stroke-width="2"') + tile2048(2, 2, 0.94))
 
     # ---------------------------------------------------------------- discard area (tinted)

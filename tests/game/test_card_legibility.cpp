@@ -3,6 +3,10 @@
 // pixels two pixels wide around its glyphs. Also the parts of a card that must move together: the
 // number follows the turn and fade of its card, and a card turned past 90 degrees shows its back.
 #include "test_card_scene.h"
+#include "test_game_screen.h"
+
+#include "GameSettings.h"
+#include "ui/FocusList.h"
 
 #include "card/CCard.h"
 #include "card/Contrast.h"
@@ -279,3 +283,43 @@ TEST_F(CardLegibilityTest, ACardTurnedPastNinetyDegreesShowsItsBack) {
 }
 
 } // namespace
+
+namespace katest {
+namespace {
+
+class CounterLegibilityTest : public GameScreenTest {};
+
+// The top bar's 2048 count ("x7", white on its pill) keeps 3:1 against what lies around its
+// glyphs in every deck, with and without the high-contrast numbers.
+TEST_F(CounterLegibilityTest, The2048CountReachesThreeToOneInEveryDeck) {
+    const std::string dir = makeTempDir();
+    for (const bool highContrast : {false, true}) {
+        for (CardTheme theme = 0; theme < kThemeCount; ++theme) {
+            SCOPED_TRACE("theme " + std::to_string(theme) + (highContrast ? ", high contrast" : ""));
+            startScreenEnvironment(kFrameW, kFrameH);
+            gamesettings::setHighContrast(highContrast);
+            seedGame({}, k2, k4);
+            seedInts({{"_KA_CUR_THEME", theme}, {"KA_2048COUNT", 7}});
+            openScreen();
+            ASSERT_EQ(game().getCardTheme(), theme);
+            auto* count = findAs<engine::Text>("txtMergedNum");
+            ASSERT_TRUE(count != nullptr && find("panKa2048")->isVisible());
+            stepFrames(1);
+            const Frame drawn = capture(dir + "/drawn.png");
+            const engine::Color4B ink = count->getTextColor();
+            count->setTextColor(engine::Color4B(Color3B::BLACK, 255));
+            stepFrames(1);
+            const Frame swapped = capture(dir + "/swapped.png");
+            engine::Rect box = FocusList::worldRect(*count);
+            box = engine::Rect(box.origin.x - 4.f, box.origin.y - 4.f, box.size.width + 8.f,
+                               box.size.height + 8.f);
+            std::size_t ring = 0;
+            EXPECT_GE(ringContrast(drawn, swapped, box, {ink.r, ink.g, ink.b}, Color3B::BLACK, &ring), 3.0);
+            EXPECT_GT(ring, 50u) << "no glyph found";
+            closeScreen();
+        }
+    }
+}
+
+} // namespace
+} // namespace katest
