@@ -205,7 +205,9 @@ void GameScene::buildReviewButtons() {
             buttons[i].name, GameUtils::getInstance()->i18N(buttons[i].label),
             Size(kButtonWidth, kButtonHeight), palette.getColor(static_cast<int>(2 + i % 3)),
             [this, action](Ref* /*sender*/, TouchEventType type) {
-                if (type != TouchEventType::ENDED) {
+                // Left for the menu, the review fades out with its judging stopped: a press
+                // during the fade is not taken.
+                if (type != TouchEventType::ENDED || m_shownLeft) {
                     return;
                 }
                 playEffect("button.mp3");
@@ -444,6 +446,9 @@ void GameScene::setReviewPlaying(bool playing) {
 }
 
 bool GameScene::onReviewKey(const std::string& key) {
+    if (m_shownLeft) {
+        return true; // fading out to the menu, as the buttons
+    }
     if (key == "left" || key == "right") {
         setReviewPlaying(false);
         stepReview(key == "left" ? -1 : 1);

@@ -400,6 +400,33 @@ TEST_F(ReviewTest, KeysDuringAMoveLeaveAConsistentBoard) {
     EXPECT_EQ(katest::storeTables(storePath), before);
 }
 
+// Left for the menu, the review takes nothing more while it fades out: its buttons and keys
+// pressed during the fade neither step it nor reach the judging it has stopped.
+TEST_F(ReviewTest, InputWhileTheReviewFadesOutIsNotTaken) {
+    for (const char* leave : {"btnReviewMenu", "escape"}) {
+        SCOPED_TRACE(leave);
+        GameScene* screen = openReview(reviewCases().front().game);
+        ASSERT_NE(screen, nullptr);
+        tap(findDeep(screen, "btnReviewNext"));
+        if (std::string(leave) == "escape") {
+            EXPECT_TRUE(engine::Runtime::getInstance().sendKey("escape"));
+        } else {
+            tap(findDeep(screen, leave));
+        }
+        stepFrames(1);
+        for (const char* name : {"btnReviewNext", "btnReviewBack", "btnReviewPlay"}) {
+            tap(findDeep(screen, name));
+        }
+        for (const char* key : {"right", "left", "space", "return", "escape"}) {
+            EXPECT_TRUE(engine::Runtime::getInstance().sendKey(key)) << key;
+        }
+        EXPECT_EQ(screen->getReviewAt(), 1u);
+        EXPECT_FALSE(screen->isReviewPlaying());
+        stepSeconds(0.6);
+        EXPECT_NE(KaCardGame::getInstance()->getMenuScene(), nullptr) << "the menu is back";
+    }
+}
+
 // The finished game as the play screen records it, with its final score.
 rules::GameRecord recordOf(const review::ReviewGame& game) {
     rules::GameRecord record = rules::GameRecord::begin(game.positions.front(), false, 0, true);
