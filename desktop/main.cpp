@@ -3,12 +3,36 @@
 #include "game/GameRecords.h"
 
 #include "engine/app/InstanceLock.h"
+#include "engine/app/Notice.h"
 #include "engine/app/RunOptions.h"
 #include "engine/app/Runtime.h"
+#include "engine/base/Device.h"
 #include "engine/base/FileUtils.h"
 
 #include <iostream>
 #include <string>
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+// What a second game started for a window says in a window of its own: started from a menu,
+// nobody reads the terminal. In the device's language (or --language), as the game's texts are
+// not loaded yet: the entry point's own words, as the page has its own.
+std::string alreadyRunningNotice(const std::string& language, const std::string& dataDir) {
+    if (language == "pt") {
+        return "O Ka2048 já está aberto nesta pasta de dados (" + dataDir +
+               "). Vá para a janela dele para continuar a jogar.";
+    }
+    if (language == "es") {
+        return "Ka2048 ya está abierto en esta carpeta de datos (" + dataDir +
+               "). Cambia a su ventana para seguir jugando.";
+    }
+    return "Ka2048 is already running on this data folder (" + dataDir +
+           "). Switch to its window to play on.";
+}
+
+} // namespace
+#endif
 
 int main(int argc, char** argv) {
     engine::RunOptions options;
@@ -22,13 +46,21 @@ int main(int argc, char** argv) {
                                        *options.exportGame, options.exportFile);
     }
     // A second game on the same data folder would overwrite the first one's moves: it stops
-    // before a window opens. Exit 0 when a player started it for a window (nothing went wrong),
-    // 1 headless (a test that never ran must not pass).
+    // before its window opens, saying so on the terminal and, started for a window, in a notice
+    // window the player closes. Exit 0 when a player started it for a window (nothing went
+    // wrong), 1 headless (a test that never ran must not pass).
     const std::string dataDir =
         options.dataDir.empty() ? engine::FileUtils::defaultDataDirectory() : options.dataDir;
     if (const engine::InstanceLockResult lock = engine::lockDataDirectory(dataDir); !lock.held) {
         std::cerr << "ka2048: the game is already running on " << dataDir << " (process "
                   << (lock.holderPid > 0 ? std::to_string(lock.holderPid) : std::string("unknown")) << ")\n";
+        if (!options.headless) {
+            engine::setDeviceLanguageOverride(options.language);
+            if (!engine::showNoticeWindow("Ka2048",
+                                          alreadyRunningNotice(engine::getDeviceLanguage(), dataDir))) {
+                // No display: the line above is all that can be said.
+            }
+        }
         return options.headless ? 1 : 0;
     }
 #endif
