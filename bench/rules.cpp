@@ -56,7 +56,18 @@ BENCHMARK(wholeGames)
 // screen or a trace would need. Its scores are the simulator's random games', checked below.
 constexpr std::uint64_t kPolicySalt = 0x9C1B2E7D5F3A4C61ULL; // the simulator's
 
-int plainRandomGame(std::uint64_t seed) {
+// With `simDraws` the loop makes its draws as the model and the simulator make them (the same
+// numbers): the kind read from the table kDealKinds instead of dealKind's comparisons, and the
+// column picked with DealRandom::belowFour instead of below. The two loops then differ only in
+// what the model keeps besides the board and in how it is called.
+template <bool simDraws> int kindFor(int a, int score, int level) {
+    return simDraws ? rules::dealtKind(a, score, level) : rules::dealKind(a, score, level);
+}
+template <bool simDraws> std::size_t pickOf(rules::DealRandom& policy, int count) {
+    return static_cast<std::size_t>(simDraws ? policy.belowFour(count) : policy.below(count));
+}
+
+template <bool simDraws> int plainRandomGame(std::uint64_t seed) {
     rules::DealRandom deal(seed);
     rules::DealRandom policy(seed ^ kPolicySalt);
     std::array<std::array<int, rules::kSlots>, rules::kColumns> kinds{};
@@ -64,7 +75,7 @@ int plainRandomGame(std::uint64_t seed) {
     int score = 0;
     const int level = 5; // no band of the deal changes above it
     const auto draw = [&](bool item) {
-        const int kind = rules::dealKind(deal.below(rules::kDealRange), score, level);
+        const int kind = kindFor<simDraws>(deal.below(rules::kDealRange), score, level);
         if (item && !rules::isSpecial(kind)) {
             deal.below(100);
         }
@@ -85,7 +96,7 @@ int plainRandomGame(std::uint64_t seed) {
         if (count == 0) {
             return score;
         }
-        const auto c = static_cast<std::size_t>(legal[static_cast<std::size_t>(policy.below(count))]);
+        const auto c = static_cast<std::size_t>(legal[pickOf<simDraws>(policy, count)]);
         const int dealt = draw(true);
         int kind = current;
         current = next;
@@ -118,12 +129,12 @@ int plainRandomGame(std::uint64_t seed) {
     }
 }
 
-void plainRandomGames(benchmark::State& state) {
+template <bool simDraws> void plainGames(benchmark::State& state) {
     sim::Options options;
     options.policy = sim::Policy::Random;
     options.seed = 2026;
     for (int i = 0; i < 200; ++i) {
-        if (plainRandomGame(rules::gameSeed(2026, static_cast<std::uint64_t>(i))) !=
+        if (plainRandomGame<simDraws>(rules::gameSeed(2026, static_cast<std::uint64_t>(i))) !=
             sim::playGame(options, i, nullptr).score) {
             state.SkipWithError("the plain loop and the simulator disagree");
             return;
@@ -131,11 +142,22 @@ void plainRandomGames(benchmark::State& state) {
     }
     std::uint64_t index = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(plainRandomGame(rules::gameSeed(2026, index++)));
+        benchmark::DoNotOptimize(plainRandomGame<simDraws>(rules::gameSeed(2026, index++)));
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(index));
 }
+
+// The yardstick, written from the rules as they read: dealKind and DealRandom::below.
+void plainRandomGames(benchmark::State& state) {
+    plainGames<false>(state);
+}
 BENCHMARK(plainRandomGames)->Unit(benchmark::kMicrosecond);
+
+// The same loop with the simulator's draws: what the model's bookkeeping and calls cost.
+void plainRandomGamesSimDraws(benchmark::State& state) {
+    plainGames<true>(state);
+}
+BENCHMARK(plainRandomGamesSimDraws)->Unit(benchmark::kMicrosecond);
 
 // A mid-game board: 40 greedy moves into a seeded game, every column taken, a discard left.
 rules::Game midGame() {

@@ -37,13 +37,8 @@ constexpr std::uint64_t kPolicySalt = 0x9C1B2E7D5F3A4C61ULL;
 
 int randomColumn(const rules::Game& game, rules::DealRandom& random) {
     std::array<int, rules::kColumns> legal{};
-    int count = 0;
-    for (int c = 0; c < rules::kColumns; ++c) {
-        if (game.canPlace(c)) {
-            legal[static_cast<std::size_t>(count++)] = c;
-        }
-    }
-    return count == 0 ? -1 : legal[static_cast<std::size_t>(random.below(count))];
+    const int count = game.legalColumns(legal);
+    return count == 0 ? -1 : legal[static_cast<std::size_t>(random.belowFour(count))];
 }
 
 } // namespace

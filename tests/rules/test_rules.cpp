@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -382,6 +383,62 @@ TEST(RulesDeal, DrawsCoverTheRangeEvenly) {
     for (const int count : counts) {
         EXPECT_NEAR(count, 10000, 400);
     }
+}
+
+// The model deals from a table and the simulator picks a column without a division: both must
+// give the numbers of the rules as written, dealKind and below, for every draw.
+TEST(RulesDeal, TheFastDrawsGiveTheRulesNumbers) {
+    for (const int score : {0, 4000, 4001, 2000000}) {
+        for (int level = 1; level <= 6; ++level) {
+            for (int a = 0; a < rules::kDealRange; ++a) {
+                ASSERT_EQ(rules::dealtKind(a, score, level), rules::dealKind(a, score, level))
+                    << "draw " << a << ", score " << score << ", level " << level;
+            }
+        }
+    }
+    // The second seed's first raw number is 0, which below(3) draws again.
+    constexpr std::uint64_t kZeroFirst = std::uint64_t{0} - std::uint64_t{0x9E3779B97F4A7C15ULL};
+    for (const std::uint64_t seed : std::array<std::uint64_t, 2>{5, kZeroFirst}) {
+        for (const int n : {1, 2, 3, 4, 5, 1000}) {
+            rules::DealRandom slow(seed);
+            rules::DealRandom fast(seed);
+            for (int i = 0; i < 200; ++i) {
+                ASSERT_EQ(fast.belowFour(n), slow.below(n)) << "n " << n << ", draw " << i;
+                ASSERT_EQ(fast.state(), slow.state());
+            }
+        }
+    }
+    rules::DealRandom zero(kZeroFirst);
+    EXPECT_EQ(zero.next(), 0U);
+}
+
+// legalColumns lists what canPlace allows, on the boards of random games to their end (full
+// columns, slot 10, wild and bomb in hand).
+TEST(RulesPlace, LegalColumnsAreTheOnesCanPlaceAllows) {
+    int full = 0;
+    for (std::uint64_t seed = 0; seed < 300; ++seed) {
+        Game game(seed);
+        game.start(Counters{0, 5, 0, 0, 2, 0});
+        rules::DealRandom policy(seed);
+        for (;;) {
+            std::array<int, rules::kColumns> legal{};
+            const int count = game.legalColumns(legal);
+            std::vector<int> allowed;
+            for (int c = 0; c < rules::kColumns; ++c) {
+                if (game.canPlace(c)) {
+                    allowed.push_back(c);
+                }
+                full += game.board().top(c) == rules::kFullSlot ? 1 : 0;
+            }
+            ASSERT_EQ(std::vector<int>(legal.begin(), legal.begin() + count), allowed);
+            ASSERT_EQ(count == 0, game.isOver());
+            if (count == 0) {
+                break;
+            }
+            ASSERT_TRUE(game.place(legal[static_cast<std::size_t>(policy.below(count))]));
+        }
+    }
+    EXPECT_GT(full, 1000);
 }
 
 // The first two cards of a game never carry an undo item; later numbered cards do, one in a

@@ -50,10 +50,21 @@ public:
         --top;
         return card;
     }
+    // Puts `card` to rest in `slot` (at most one above the top), which becomes the column's
+    // top; the cards above it are taken away.
+    void settle(int column, int slot, const Card& card) {
+        int& top = m_tops[static_cast<std::size_t>(column)];
+        for (int s = top; s > slot; --s) {
+            cardAt(column, s) = Card{};
+        }
+        cardAt(column, slot) = card;
+        top = slot;
+    }
     // Leaves only the base card.
     void clear(int column) {
-        while (top(column) > 0) {
-            pop(column);
+        int& top = m_tops[static_cast<std::size_t>(column)];
+        for (; top > 0; --top) {
+            cardAt(column, top) = Card{};
         }
     }
     void setUndoItem(int column, int slot) { cardAt(column, slot).undoItem = true; }

@@ -35,6 +35,29 @@ public:
         return static_cast<int>(x % range);
     }
 
+    // below(n), the same number from the same draws, without its two divisions when n is 1, 2,
+    // 3 or 4 (a column among those that take the card): 2^64 is a multiple of 1, 2 and 4, so
+    // nothing is drawn again, and one more than a multiple of 3, so only a raw 0 is.
+    int belowFour(int n) {
+        if (n < 1 || n > 4) {
+            return below(n);
+        }
+        std::uint64_t x = next();
+        switch (n) {
+        case 1:
+            return 0;
+        case 2:
+            return static_cast<int>(x & 1U);
+        case 3:
+            while (x == 0) {
+                x = next();
+            }
+            return static_cast<int>(x % 3);
+        default:
+            return static_cast<int>(x & 3U);
+        }
+    }
+
     std::uint64_t state() const { return m_state; }
 
 private:
@@ -54,7 +77,7 @@ inline constexpr int kUndoItemPercent = 1;
 inline constexpr int kLevelForUndoItems = 1; // strictly above
 
 // The kind for the draw `a` (0 … 999) at this running score and level.
-inline CardNum dealKind(int a, int score, int level) {
+constexpr CardNum dealKind(int a, int score, int level) {
     if (a < kDealBounds[0]) {
         return CARD_NUM_2;
     }
@@ -82,22 +105,48 @@ inline CardNum dealKind(int a, int score, int level) {
     return static_cast<CardNum>(a % 5 + 1);
 }
 
+// Which of the six tables the deal uses at this score and level (0 … 5): the deal changes only
+// with the score above 4000 and the level above 2 and 3.
+constexpr int dealTable(int score, int level) {
+    const int band = level > kLevelForBomb ? 2 : (level > kLevelForWild ? 1 : 0);
+    return (score > kScoreFor64 ? 3 : 0) + band;
+}
+
+// dealKind for every draw of each of the six tables, made when compiling. The model deals from
+// it: a draw is random, so the comparisons of dealKind go the way the processor guessed only
+// about half the time, and a wrong guess costs more than this table's read.
+inline constexpr auto kDealKinds = [] {
+    std::array<std::array<std::int8_t, kDealRange>, 6> kinds{};
+    for (int high = 0; high < 2; ++high) {
+        for (int band = 0; band < 3; ++band) {
+            const int score = high != 0 ? kScoreFor64 + 1 : 0;
+            const int level = band + kLevelForWild;
+            for (int a = 0; a < kDealRange; ++a) {
+                kinds[static_cast<std::size_t>(dealTable(score, level))][static_cast<std::size_t>(a)] =
+                    static_cast<std::int8_t>(dealKind(a, score, level));
+            }
+        }
+    }
+    return kinds;
+}();
+
+// The same kind as dealKind(a, score, level), read from kDealKinds.
+inline CardNum dealtKind(int a, int score, int level) {
+    return static_cast<CardNum>(
+        kDealKinds[static_cast<std::size_t>(dealTable(score, level))][static_cast<std::size_t>(a)]);
+}
+
 // The share (per 1000) of each kind in the deal at this score and level, indexed by kind.
 std::array<int, 17> dealWeights(int score, int level);
 
-// The deal's distribution as (kind, share) pairs, the shares summing to 1. It changes only with
-// the score above 4000 and the level above 2 and 3, so the six possible tables are made once.
+// The deal's distribution as (kind, share) pairs, the shares summing to 1, for each of the six
+// tables (made once).
 struct DealShares {
     std::array<int, 8> kinds{};
     std::array<double, 8> shares{};
     int count = 0;
 };
 const DealShares& dealShares(int score, int level);
-// Which of the six tables the deal uses at this score and level (0 … 5).
-inline int dealTable(int score, int level) {
-    const int band = level > kLevelForBomb ? 2 : (level > kLevelForWild ? 1 : 0);
-    return (score > kScoreFor64 ? 3 : 0) + band;
-}
 
 // Whether a numbered card dealt with the undo-item draw `draw` (0 … 99) carries an undo item.
 inline bool undoItemFor(int draw, int level) {

@@ -3,7 +3,9 @@
 namespace rules {
 
 void Game::start(const Counters& counters, DealRandom* random) {
-    m_board = Board();
+    for (int c = 0; c < kColumns; ++c) {
+        m_board.clear(c); // in place: a new game's board is empty already
+    }
     m_counters = counters;
     m_lastColumn = -1;
     m_cardsPlayed = 0;
@@ -33,7 +35,7 @@ void Game::addUndoItem(int column, int slot) {
 
 inline Card Game::deal(const DealView& view, bool mayCarryItem) {
     DealRandom& random = view.random != nullptr ? *view.random : m_random;
-    const CardNum kind = dealKind(random.below(kDealRange), view.score, view.level);
+    const CardNum kind = dealtKind(random.below(kDealRange), view.score, view.level);
     Card card{kind, false};
     if (mayCarryItem && !isSpecial(kind)) {
         card.undoItem = undoItemFor(random.below(100), view.level);
@@ -89,17 +91,23 @@ bool Game::placeDealt(int column, const Card& dealt) {
     return canPlace(column) && play(column, dealt, none);
 }
 
+// A 2048 formed in `slot`: its column is cleared and the discards are refilled; nothing is left
+// to take back.
+template <class Sink> inline void Game::clear2048(int column, int slot, int chain, Sink& events) {
+    m_board.clear(column);
+    ++m_counters.made2048;
+    m_counters.discards = kDiscardsPerGame;
+    events.add(Event{EventType::Cleared, column, slot, CARD_NUM_2048, chain});
+    m_lastColumn = -1;
+}
+
 template <class Sink>
 [[gnu::always_inline]] inline bool Game::play(int column, const Card& dealt, Sink& events) {
-    const int landedOn = m_board.topKind(column);
-    Card card = m_current;
-    int slot = m_board.top(column) + 1;
-    m_board.push(column, card);
+    const Card card = m_current;
+    const int below = m_board.top(column);
+    int slot = below + 1;
     events.add(Event{EventType::Placed, column, slot, card.kind});
-    m_lastColumn = column;
-    m_lastSlot = slot;
     ++m_cardsPlayed;
-
     m_current = m_next;
     m_next = dealt;
 
@@ -109,41 +117,44 @@ template <class Sink>
         m_lastColumn = -1;
         return true; // an empty column: the game goes on
     }
-    if (card.kind == CARD_NUM_WILD) {
-        card.kind = landedOn == CARD_NUM_BASE ? CARD_NUM_64 : landedOn;
-        m_board.topCard(column).kind = card.kind;
-        events.add(Event{EventType::WildTook, column, slot, card.kind});
+    int kind = card.kind;
+    if (kind == CARD_NUM_WILD) {
+        const int landedOn = m_board.at(column, below).kind;
+        kind = landedOn == CARD_NUM_BASE ? CARD_NUM_64 : landedOn;
+        events.add(Event{EventType::WildTook, column, slot, kind});
     }
 
+    // The chain: the placed card merges into the one under it while their kinds match. It is
+    // held here and written once, in the slot where it comes to rest.
+    bool item = card.undoItem;
     int chain = 0;
-    while (slot >= 2 && m_board.at(column, slot - 1).kind == m_board.at(column, slot).kind) {
-        const Card upper = m_board.pop(column);
-        Card& lower = m_board.topCard(column);
+    bool cleared = false;
+    while (slot >= 2 && m_board.at(column, slot - 1).kind == kind) {
         ++chain;
-        Event link{EventType::Link, column, slot, lower.kind + 1, chain, scoreValue(lower.kind) * chain * 2};
+        Event link{EventType::Link, column, slot, kind + 1, chain, scoreValue(kind) * chain * 2};
         addPoints(link.points, link);
-        const int items = (upper.undoItem ? 1 : 0) + (lower.undoItem ? 1 : 0);
-        lower = Card{lower.kind + 1, false};
+        const int items = (item ? 1 : 0) + (m_board.at(column, slot - 1).undoItem ? 1 : 0);
+        item = false;
+        ++kind;
         --slot;
         events.add(link);
         if (items > 0) {
             m_counters.undos += items;
-            events.add(Event{EventType::UndoItems, column, slot, lower.kind, chain, 0, items});
+            events.add(Event{EventType::UndoItems, column, slot, kind, chain, 0, items});
         }
-        if (lower.kind == CARD_NUM_2048) {
-            m_board.clear(column);
-            ++m_counters.made2048;
-            m_counters.discards = kDiscardsPerGame;
-            events.add(Event{EventType::Cleared, column, slot, CARD_NUM_2048, chain});
-            m_lastColumn = -1;
+        if (kind == CARD_NUM_2048) {
+            clear2048(column, slot, chain, events);
+            cleared = true;
             break;
         }
     }
+    if (!cleared) {
+        m_board.settle(column, slot, Card{kind, item});
+        m_lastColumn = column;
+        m_lastSlot = slot;
+    }
     if (chain > m_longestChain) {
         m_longestChain = chain;
-    }
-    if (m_lastColumn >= 0) {
-        m_lastSlot = slot;
     }
     if (isOver()) {
         events.add(Event{EventType::GameOver, column, slot});

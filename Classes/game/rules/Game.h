@@ -97,11 +97,17 @@ public:
     // card that merges at once there, a wild or a bomb.
     bool canPlace(int column) const { return canPlace(m_current.kind, column); }
     bool canPlace(int kind, int column) const {
-        if (column < 0 || column >= kColumns) {
-            return false;
+        return column >= 0 && column < kColumns && takes(column, kind);
+    }
+    // The columns that take the card in hand, in order, written to `columns`; returns how many.
+    int legalColumns(std::array<int, kColumns>& columns) const {
+        int count = 0;
+        for (int c = 0; c < kColumns; ++c) {
+            if (takes(c, m_current.kind)) {
+                columns[static_cast<std::size_t>(count++)] = c;
+            }
         }
-        const int slot = m_board.top(column) + 1;
-        return slot < kMaxSlot || (slot == kMaxSlot && (m_board.topKind(column) == kind || isSpecial(kind)));
+        return count;
     }
     // Places the card in hand, deals the next one (before any point of this placement is
     // scored) and plays the placement out. False, with nothing changed, when the card cannot go
@@ -151,8 +157,15 @@ public:
     int longestChain() const { return m_longestChain; }
 
 private:
+    // canPlace for a column of 0 … 3.
+    bool takes(int column, int kind) const {
+        const int slot = m_board.top(column) + 1;
+        return slot < kMaxSlot ||
+               (slot == kMaxSlot && (m_board.at(column, kMaxSlot - 1).kind == kind || isSpecial(kind)));
+    }
     Card deal(const DealView& view, bool mayCarryItem);
     template <class Sink> bool play(int column, const Card& dealt, Sink& events);
+    template <class Sink> void clear2048(int column, int slot, int chain, Sink& events);
     void addPoints(int points, Event& link);
 
     DealRandom m_random;
