@@ -30,6 +30,7 @@ screenopeners::Openers gameOpeners() {
     openers.moreGames = &MgLayer::open;
     openers.canReview = &GameScene::hasReviewableGame;
     openers.review = &GameScene::openLatestReview;
+    openers.reviewOf = &GameScene::openFinishedReview;
     return openers;
 }
 

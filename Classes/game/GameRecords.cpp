@@ -49,14 +49,22 @@ void finish(engine::SettingsStore& store, const rules::GameRecord& record) {
     store.finishGame(modeName(record.daily), rules::recordJson(record), record.score, kKept);
 }
 
-std::vector<rules::GameRecord> finished(engine::SettingsStore& store) {
-    std::vector<rules::GameRecord> games;
+std::vector<FinishedGame> finishedGames(engine::SettingsStore& store) {
+    std::vector<FinishedGame> games;
     for (const engine::SettingsStore::GameRow& row : store.getFinishedGames()) {
         std::optional<rules::GameRecord> record =
             readChecked(row.record, "the record of finished game " + std::to_string(row.finished));
         if (record) {
-            games.push_back(std::move(*record));
+            games.push_back(FinishedGame{row.finished, std::move(*record)});
         }
+    }
+    return games;
+}
+
+std::vector<rules::GameRecord> finished(engine::SettingsStore& store) {
+    std::vector<rules::GameRecord> games;
+    for (FinishedGame& game : finishedGames(store)) {
+        games.push_back(std::move(game.record));
     }
     return games;
 }

@@ -27,6 +27,12 @@ void storeRunning(engine::SettingsStore& store, const rules::GameRecord& record)
 void finish(engine::SettingsStore& store, const rules::GameRecord& record);
 // The finished games that replay, the latest first.
 std::vector<rules::GameRecord> finished(engine::SettingsStore& store);
+// The same with each game's place in the order the games ended (1 the first one kept).
+struct FinishedGame {
+    int number = 0;
+    rules::GameRecord record;
+};
+std::vector<FinishedGame> finishedGames(engine::SettingsStore& store);
 
 // --export-game: writes finished game `n` (1 the latest) of the store in `dataDir` to `file` as
 // its JSON record, saying on stderr what went wrong. The exit code: 0 written, 1 no such game or

@@ -103,6 +103,8 @@ public:
     // Leaves whatever screen runs for the review of the latest finished game (the running game,
     // if any, saved first); false, and nothing changed, when there is none or a fade is running.
     static bool openLatestReview();
+    // The same for finished game n (1 the latest) of those that replay.
+    static bool openFinishedReview(int n);
     // "mistake: 1234 points given up, best column 2", in the current language.
     static std::string reviewMarkText(const review::Judgement& judgement);
     // The one live play screen, or null.

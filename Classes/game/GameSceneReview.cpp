@@ -97,18 +97,23 @@ bool GameScene::hasReviewableGame() {
 }
 
 bool GameScene::openLatestReview() {
+    return openFinishedReview(1);
+}
+
+bool GameScene::openFinishedReview(int n) {
     Director* director = Director::getInstance();
     if (director->isInTransition()) {
         return false;
     }
     const std::vector<rules::GameRecord> games = records::finished(*SettingsStore::getInstance());
-    if (games.empty()) {
+    if (n < 1 || n > static_cast<int>(games.size())) {
         return false;
     }
     std::string damage;
-    const std::optional<review::ReviewGame> game = review::reviewGameOf(games.front(), damage);
+    const std::optional<review::ReviewGame> game =
+        review::reviewGameOf(games[static_cast<std::size_t>(n - 1)], damage);
     if (!game) {
-        logWarning("GameScene: the latest finished game cannot be reviewed (%s)", damage.c_str());
+        logWarning("GameScene: finished game %d cannot be reviewed (%s)", n, damage.c_str());
         return false;
     }
     // Every screen of the player's lets go of their profile before the review's copy is

@@ -55,4 +55,8 @@ bool openReview() {
     return present(g_openers.review, "review") && g_openers.review();
 }
 
+bool openReviewOf(int n) {
+    return present(g_openers.reviewOf, "review of a game") && g_openers.reviewOf(n);
+}
+
 } // namespace screenopeners

@@ -21,6 +21,7 @@ struct Openers {
     void (*moreGames)() = nullptr;           // opens the more-games list on the running scene
     bool (*canReview)() = nullptr;           // whether a finished game can be reviewed
     bool (*review)() = nullptr;              // leaves for the review of the latest finished game
+    bool (*reviewOf)(int n) = nullptr;       // ... of finished game n (1 the latest)
 };
 
 // Installs `openers` and returns the ones installed before, to put back.
@@ -35,5 +36,7 @@ void openMoreGames();
 bool canReview();
 // Leaves the running screen for the review of the latest finished game; false when it cannot.
 bool openReview();
+// The same for finished game n of those that replay, 1 the latest (as --export-game counts).
+bool openReviewOf(int n);
 
 } // namespace screenopeners

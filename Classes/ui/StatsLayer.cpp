@@ -5,7 +5,7 @@
 #include "game/Spoken.h"
 #include "game/Statistics.h"
 #include "ui/ButtonPress.h"
-#include "ui/ScreenOpeners.h"
+#include "ui/GamesLayer.h"
 #include "ui/TextButton.h"
 #include "utils/ScoreText.h"
 
@@ -138,16 +138,14 @@ bool StatsLayer::init() {
                                  removeFromParent();
                              }
                          });
-    // Review stands beside Back while the store holds a finished game.
-    engine::Layout* review = screenopeners::canReview()
-                                 ? textbutton::make("btnReview", utils->i18N("BTN_REVIEW"),
-                                                    engine::Size(300.f, 90.f), palette.getColor(3),
-                                                    [](engine::Ref* sender, engine::TouchEventType type) {
-                                                        if (ButtonPress::feedback(sender, type)) {
-                                                            screenopeners::openReview();
-                                                        }
-                                                    })
-                                 : nullptr;
+    // Review beside Back opens the list of the finished games kept, each one reviewable.
+    engine::Layout* review =
+        textbutton::make("btnReview", utils->i18N("BTN_REVIEW"), engine::Size(300.f, 90.f),
+                         palette.getColor(3), [this](engine::Ref* sender, engine::TouchEventType type) {
+                             if (ButtonPress::feedback(sender, type)) {
+                                 openGames();
+                             }
+                         });
     if (back != nullptr) {
         back->setPosition(engine::Vec2(review != nullptr ? 205.f : 375.f, 90.f));
         root->addChild(back);
@@ -290,6 +288,12 @@ void StatsLayer::addBaseline(engine::Node* chart, const CTheme& palette) {
     line->setBackGroundColorEnabled(true);
     line->setBackGroundColor(palette.getColor(1));
     chart->addChild(line);
+}
+
+void StatsLayer::openGames() {
+    if (GamesLayer* games = GamesLayer::create()) {
+        addChild(games, 1);
+    }
 }
 
 void StatsLayer::onEnter() {

@@ -18,7 +18,8 @@ class Text;
 // The statistics screen over the menu or the pause screen: the figures in rows and a bar chart of
 // the last 30 final scores (oldest left), drawn as coloured panels in the deck's palette. Built
 // in code; "btnBack" closes it. The rows are Texts named "txtStat<Key>" with their values in
-// "txtValue<Key>", the bars "bar0" … in "panChart".
+// "txtValue<Key>", the bars "bar0" … in "panChart"; "btnReview" opens the list of the finished
+// games (GamesLayer).
 class StatsLayer : public engine::Layer, public KeyTarget {
 public:
     static StatsLayer* create();
@@ -34,6 +35,8 @@ public:
     static std::vector<float> barHeights(const std::vector<int>& scores, float height);
     // "H:MM:SS" for a play time.
     static std::string timeText(int seconds);
+    // The list of the finished games over this screen (GamesLayer).
+    void openGames();
 
 private:
     void addRows(engine::Node* root);

@@ -10,11 +10,14 @@
 #include "game/ReviewJudges.h"
 #include "game/Spoken.h"
 
+#include "ui/FocusList.h"
+#include "ui/GamesLayer.h"
 #include "ui/PauseLayer.h"
 #include "ui/StatsLayer.h"
 
 #include "engine/base/Motion.h"
 #include "engine/ui/FocusRing.h"
+#include "engine/ui/ScrollView.h"
 
 #include <chrono>
 #include <functional>
@@ -437,12 +440,14 @@ rules::GameRecord recordOf(const review::ReviewGame& game) {
     return record;
 }
 
-// The result screen and the statistics offer Review only once a finished game is stored; it
-// opens the latest one at its first position, and the screens left let go of the player's profile.
+// The result screen offers Review once a finished game is stored, and opens the latest one; the
+// statistics open it from the first row of their list of games. It opens at its first position,
+// and the screens left let go of the player's profile.
 TEST_F(ReviewTest, TheResultAndStatisticsScreensOpenTheLatestFinishedGame) {
     const struct {
         const char* name;
         std::function<engine::Node*(engine::Scene*)> open;
+        std::vector<const char*> taps;
     } entries[] = {
         {"result",
          [](engine::Scene* scene) {
@@ -450,27 +455,36 @@ TEST_F(ReviewTest, TheResultAndStatisticsScreensOpenTheLatestFinishedGame) {
              scene->addChild(layer);
              layer->gameOver();
              return static_cast<engine::Node*>(layer);
-         }},
+         },
+         {"btnReview"}},
         {"statistics",
          [](engine::Scene* scene) {
              StatsLayer* layer = StatsLayer::create();
              scene->addChild(layer);
              return static_cast<engine::Node*>(layer);
-         }},
+         },
+         {"btnReview", "rowGame1"}},
     };
     const review::ReviewGame game = reviewCases().front().game;
     for (const auto& entry : entries) {
         SCOPED_TRACE(entry.name);
         engine::Node* screen = entry.open(m_scene);
         stepFrames(1);
-        EXPECT_EQ(findDeep(screen, "btnReview"), nullptr) << "nothing to review yet";
+        if (entry.taps.size() == 1) {
+            EXPECT_EQ(findDeep(screen, "btnReview"), nullptr) << "nothing to review yet";
+        }
         screen->removeFromParent();
+        records::finish(*engine::SettingsStore::getInstance(),
+                        recordOf(played(gameWith(kMergeBoard, k8, k4), {{3, k2}})));
         records::finish(*engine::SettingsStore::getInstance(), recordOf(game));
         KaCardGame* profile = KaCardGame::getInstance();
         screen = entry.open(m_scene);
         stepFrames(1);
-        ASSERT_NE(findDeep(screen, "btnReview"), nullptr);
-        tap(findDeep(screen, "btnReview"));
+        for (const char* name : entry.taps) {
+            ASSERT_NE(findDeep(screen, name), nullptr) << name;
+            tap(findDeep(screen, name));
+            stepFrames(1);
+        }
         EXPECT_EQ(profile->getPauseLayer(), nullptr);
         stepSeconds(0.6);
         GameScene* shown = GameScene::getInstance();
@@ -481,6 +495,140 @@ TEST_F(ReviewTest, TheResultAndStatisticsScreensOpenTheLatestFinishedGame) {
         EXPECT_NE(KaCardGame::getInstance(), profile);
         TearDown();
         startPlayer();
+    }
+}
+
+GamesLayer* gamesListOver(engine::Node* stats) {
+    for (engine::Node* child : stats->getChildren()) {
+        if (auto* list = dynamic_cast<GamesLayer*>(child)) {
+            return list;
+        }
+    }
+    return nullptr;
+}
+
+// The statistics' list: every finished game that replays, newest first (a damaged record left
+// out with a log line), each row with its number, kind and score and said as such; the third row
+// opens that game at its first position with its known marks, and the store is as it was after.
+TEST_F(ReviewTest, TheGamesListOpensTheChosenGameAndLeavesADamagedOneOut) {
+    engine::SettingsStore* store = engine::SettingsStore::getInstance();
+    const std::vector<ReviewCase> cases = reviewCases();
+    records::finish(*store, recordOf(cases[0].game));
+    store->finishGame("normal", "{\"version\": 1, \"cards\": [", 5, records::kKept);
+    rules::GameRecord daily = recordOf(cases[1].game);
+    daily.daily = true;
+    daily.date = 20270103;
+    records::finish(*store, daily);
+    records::finish(*store, recordOf(cases[2].game));
+    storeOwnedThemes("1,1,1,1,1,1,1,1,1,1,");
+    const std::string storePath = m_engine->dataDir() + "settings.db";
+    const std::string before = katest::storeTables(storePath);
+    engine::takeLogCapture();
+
+    StatsLayer* stats = StatsLayer::create();
+    m_scene->addChild(stats);
+    tap(findDeep(stats, "btnReview"));
+    stepFrames(1);
+    GamesLayer* list = gamesListOver(stats);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(engine::takeLogCapture().find("finished game 2 is damaged"), std::string::npos);
+    ASSERT_EQ(list->rows().size(), 3u);
+    EXPECT_EQ(findDeep(list, "rowGame4"), nullptr);
+    const int numbers[] = {4, 3, 1};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list->rows()[i].number, numbers[i]);
+    }
+    EXPECT_EQ(textOf(list, {"rowGame2", "txtGameNumber"}), "Game 3");
+    EXPECT_EQ(textOf(list, {"rowGame2", "txtGameKind"}), "daily 2027-01-03");
+    EXPECT_EQ(textOf(list, {"rowGame3", "txtGameKind"}), "normal");
+    const int score = daily.score;
+    EXPECT_EQ(textOf(list, {"rowGame2", "txtGameScore"}), spoken::number(score));
+    EXPECT_EQ(list->spokenFocus(*dynamic_cast<engine::Widget*>(findDeep(list, "rowGame2"))),
+              "Game 3: " + spoken::number(score) + " points, daily of 2027-01-03, button");
+
+    tap(findDeep(list, "rowGame3"));
+    stepSeconds(0.6);
+    GameScene* screen = GameScene::getInstance();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getMode(), GameScene::Mode::Review);
+    EXPECT_TRUE(showsPosition(screen, cases[0].game.positions[0]));
+    untilJudged(screen);
+    for (std::size_t i = 0; i < cases[0].marks.size(); ++i) {
+        EXPECT_EQ(screen->getReviewJudgement(i).mark, cases[0].marks[i].mark) << i;
+    }
+    EXPECT_EQ(textOf(screen, {"txtReviewMark"}), GameScene::reviewMarkText(screen->getReviewJudgement(0)));
+    KeyTarget::route("right");
+    untilRested(screen);
+    KeyTarget::route("escape");
+    stepSeconds(0.6);
+    EXPECT_EQ(katest::storeTables(storePath), before);
+}
+
+// Thirty games do not fit: the list scrolls, a drag moves it without opening a game, the focus
+// walks to the last row and scrolls it into view, and a pad's button opens it.
+TEST_F(ReviewTest, TheKeysAndAPadReachEveryRowOfALongList) {
+    const std::vector<ReviewCase> cases = reviewCases();
+    for (int i = 0; i < records::kKept; ++i) {
+        records::finish(*engine::SettingsStore::getInstance(),
+                        recordOf(cases[static_cast<std::size_t>(i) % 3].game));
+    }
+    GamesLayer* list = GamesLayer::create();
+    m_scene->addChild(list);
+    stepFrames(1);
+    ASSERT_EQ(list->rows().size(), 30u);
+    auto* view = dynamic_cast<engine::ScrollView*>(findDeep(list, "scGames"));
+    ASSERT_NE(view, nullptr);
+    const engine::Rect shown = FocusList::worldRect(*view);
+    const auto inView = [&shown](const char* name, engine::Node* root) {
+        const engine::Rect row = FocusList::worldRect(*findDeep(root, name));
+        return row.getMinY() >= shown.getMinY() && row.getMaxY() <= shown.getMaxY();
+    };
+    EXPECT_TRUE(inView("rowGame1", list));
+    EXPECT_FALSE(inView("rowGame30", list));
+
+    const engine::Vec2 from = centreOf(findDeep(list, "rowGame2"));
+    engine::Runtime::getInstance().touchDown(from);
+    for (int step = 1; step <= 10; ++step) {
+        engine::Runtime::getInstance().touchMove(from + engine::Vec2(0.f, 40.f * static_cast<float>(step)));
+        stepFrames(1);
+    }
+    engine::Runtime::getInstance().touchUp(from + engine::Vec2(0.f, 400.f));
+    stepFrames(1);
+    EXPECT_FALSE(inView("rowGame1", list)) << "the drag scrolled the list";
+    EXPECT_EQ(GameScene::getInstance(), nullptr) << "and opened nothing";
+
+    KeyTarget::route("tab"); // shows the focus on the first row
+    for (int i = 1; i < 30; ++i) {
+        KeyTarget::route("down");
+    }
+    ASSERT_EQ(list->focus().current(), findDeep(list, "rowGame30"));
+    EXPECT_TRUE(inView("rowGame30", list));
+    KeyTarget::route("pad-a");
+    stepSeconds(0.6);
+    GameScene* screen = GameScene::getInstance();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(showsPosition(screen, cases[0].game.positions[0])) << "the oldest game kept";
+}
+
+// Without a game that replays the list says so, and Return closes it.
+TEST_F(ReviewTest, AnEmptyGamesListSaysSo) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "only a damaged record" : "no record");
+        if (damaged) {
+            engine::SettingsStore::getInstance()->finishGame("daily", "not a record", 5, records::kKept);
+        }
+        StatsLayer* stats = StatsLayer::create();
+        m_scene->addChild(stats);
+        tap(findDeep(stats, "btnReview"));
+        stepFrames(1);
+        GamesLayer* list = gamesListOver(stats);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(textOf(list, {"txtGamesEmpty"}), i18n("GAMES_EMPTY"));
+        EXPECT_EQ(findDeep(list, "rowGame1"), nullptr);
+        KeyTarget::route("return");
+        stepFrames(1);
+        EXPECT_EQ(gamesListOver(stats), nullptr);
+        stats->removeFromParent();
     }
 }
 

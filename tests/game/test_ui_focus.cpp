@@ -8,6 +8,7 @@
 #include "card/CSkinTask.h"
 #include "ui/CardLayer.h"
 #include "ui/ExitLayer.h"
+#include "ui/GamesLayer.h"
 #include "ui/GuideLayer.h"
 #include "ui/HelpLayer.h"
 #include "ui/LevelUpDialog.h"
@@ -97,7 +98,8 @@ TEST_F(FocusTest, TabWalksEveryButtonInReadingOrderAndRoundShiftTabBack) {
          {"btnBack", "btnSound", "btnSpeed100", "btnSpeed150", "btnSpeed200", "btnContrast",
           "btnLanguageAuto", "btnLanguageEn", "btnLanguagePt", "btnLanguageEs", "btnSpeech", "btnMotion",
           "btnReset", "btnBack"}},
-        {"statistics", [](engine::Scene* s) { addTo<StatsLayer>(s); }, {"btnBack", "btnBack"}},
+        {"statistics", [](engine::Scene* s) { addTo<StatsLayer>(s); }, {"btnBack", "btnReview", "btnBack"}},
+        {"no games to review", [](engine::Scene* s) { addTo<GamesLayer>(s); }, {"btnBack", "btnBack"}},
         {"decks", [](engine::Scene* s) { addTo<SkinLayer>(s); },
          joined(joined({"mPanClose"}, repeated("panCell", kThemeCount)), {"mPanClose"})},
         {"more games", [](engine::Scene* s) { addTo<MgLayer>(s); }, {"mBtnClose", "mPanCell", "mBtnClose"}},

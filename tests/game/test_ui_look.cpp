@@ -4,6 +4,7 @@
 // ui-<screen>-<design height>.png (KA_SCREENSHOT_LANG picks the language file: en, por or spa):
 //   KA_SCREENSHOT_DIR=docs/screenshots game_tests --gtest_filter='Frames/ScreenLookTest.*'
 #include "I18N.h"
+#include "game/GameRecords.h"
 #include "support/Pictures.h"
 #include "test_game_screen.h"
 #include "test_ui_fixture.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -151,6 +153,37 @@ void openReview(katest::UiTest& t, bool midChain) {
     }
 }
 
+// The statistics' list of games over a dozen finished games of the greedy player, every third
+// one the daily deal.
+void openGames(katest::UiTest& t) {
+    for (int seed = 1; seed <= 12; ++seed) {
+        rules::Game game(static_cast<std::uint64_t>(seed));
+        rules::Counters counters;
+        counters.level = 6;
+        game.start(counters);
+        const bool daily = seed % 3 == 0;
+        rules::GameRecord record =
+            rules::GameRecord::begin(game, daily, daily ? 20270101 + seed / 3 : 0, false);
+        for (int move = 0; move < 20 * seed && !game.isOver(); ++move) {
+            const int column = rules::greedyColumn(game);
+            const int hand = game.current().kind;
+            rules::Events events;
+            if (column < 0 || !game.place(column, events)) {
+                break;
+            }
+            record.add(column, hand, game);
+        }
+        record.score = game.counters().score;
+        records::finish(*engine::SettingsStore::getInstance(), record);
+    }
+    openStats(t);
+    for (engine::Node* child : t.m_scene->getChildren().back()->getChildren()) {
+        if (auto* stats = dynamic_cast<StatsLayer*>(child)) {
+            stats->openGames();
+        }
+    }
+}
+
 const std::vector<Screen>& screens() {
     static const std::vector<Screen> list = {
         {"menu", [](katest::UiTest& t) { addMenu(t); }},
@@ -192,6 +225,7 @@ const std::vector<Screen>& screens() {
              GameUtils::getInstance()->exitGame();
          }},
         {"stats", openStats},
+        {"games", openGames},
         {"settings", [](katest::UiTest& t) { addMenu(t)->addChild(SettingsLayer::create(), 900); }},
         {"daily", openDaily},
         // The demo ten seconds in, from a player at level 6 like the others.
