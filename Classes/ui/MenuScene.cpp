@@ -164,15 +164,20 @@ std::string MenuScene::bestText() {
     return mark == std::string::npos ? best + " " + score : best.replace(mark, 1, score);
 }
 
+// The store kept in memory, or a damaged store set aside at the start (the player would
+// otherwise find a fresh profile with no word why): said on the menu for the whole session.
 void MenuScene::showStoreNotice() {
-    const std::string& problem = engine::SettingsStore::getInstance()->getProblem();
-    if (problem.empty()) {
+    const engine::SettingsStore& store = *engine::SettingsStore::getInstance();
+    const bool inMemory = !store.getProblem().empty();
+    if (!inMemory && store.getSetAside().empty()) {
         return;
     }
-    std::string text = I18N::getInstance()->getStringByKey("STORE_IN_MEMORY");
+    const std::string& detail = inMemory ? store.getProblem() : store.getSetAside();
+    std::string text = I18N::getInstance()->getStringByKey(inMemory ? "STORE_IN_MEMORY" : "STORE_SET_ASIDE");
     const std::size_t mark = text.find('#');
-    text =
-        mark == std::string::npos ? "Progress cannot be saved: " + problem : text.replace(mark, 1, problem);
+    text = mark == std::string::npos
+               ? (inMemory ? "Progress cannot be saved: " : "Damaged progress set aside: ") + detail
+               : text.replace(mark, 1, detail);
     engine::Text* notice = engine::Text::create(text, "fonts/DejaVuSans-Bold.ttf", kNoticeFontSize);
     if (notice == nullptr) {
         return;

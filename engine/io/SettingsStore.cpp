@@ -723,6 +723,7 @@ std::unique_ptr<SettingsStore> SettingsStore::copyInMemory() {
 
 std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std::string* why) {
     OpenCheck check = checkFile(path);
+    const bool setAside = check.damaged;
     if (check.damaged) {
         moveDamagedFiles(path);
         logWarning("Settings store %s is damaged or foreign (%s); moved it aside to %s.damaged and started a "
@@ -750,6 +751,9 @@ std::unique_ptr<SettingsStore> SettingsStore::open(const std::string& path, std:
         return nullptr;
     }
     store->m_impl->readFaultHooks();
+    if (setAside) {
+        store->m_setAside = path + ".damaged";
+    }
     return store;
 }
 

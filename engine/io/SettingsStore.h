@@ -110,6 +110,9 @@ public:
     const std::string& getPath() const { return m_path; }
     // Why values are kept in memory only, or "" for a store on disk.
     const std::string& getProblem() const { return m_problem; }
+    // Where the damaged or foreign file found at open was moved ("DIR/settings.db.damaged"), or
+    // "" when the store opened as it was.
+    const std::string& getSetAside() const { return m_setAside; }
 
 private:
     SettingsStore() = default;
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::string m_path;
     std::string m_problem;
+    std::string m_setAside;
 
     // A store in memory holding a copy of what the file at `path` can still give (or nothing).
     static std::unique_ptr<SettingsStore> openInMemory(const std::string& path);

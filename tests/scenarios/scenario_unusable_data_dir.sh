@@ -54,10 +54,14 @@ grep -q "read the values of" readonly.log || fail "the read-only store's values 
 [ "$(sha256sum "$work/readonly/settings.db")" = "$before" ] || fail "the read-only store was changed"
 shots unusable-readonly notice
 
-# A 1-byte settings.db is no store: moved aside with one log line, a fresh store in its place.
+# A 1-byte settings.db is no store: moved aside with one log line, a fresh store in its place,
+# and the menu says where the damaged file went (the player finds a fresh profile otherwise).
 mkdir "$work/tiny"
 printf 'x' > "$work/tiny/settings.db"
 cat > play.txt <<EOF2
+wait 0.5
+tap-node txtStoreNotice
+screenshot notice.png
 $(step_play)
 EOF2
 "$KA2048" --headless --data-dir "$work/tiny" --seed 7 --script play.txt --log tiny.log >/dev/null 2>&1 ||
@@ -65,4 +69,5 @@ EOF2
 [ "$(cat "$work/tiny/settings.db.damaged")" = x ] || fail "the 1-byte store was not moved aside"
 grep -q "settings.db is damaged or foreign (not an SQLite database)" tiny.log || fail "no log line: $(cat tiny.log)"
 expect "$work/tiny" _KA_STATUS 1 "the fresh store keeps the new game"
+shots set-aside notice
 echo "ok"
