@@ -112,6 +112,8 @@ public:
     ~GameScene() override;
 
     bool init() override;
+    // Opened from a screen the keys or a pad were driving: the column cursor shows at once.
+    void onEnter() override;
     void update(double dt) override;
     void videoStatusCheck(double dt);
 

@@ -18,6 +18,16 @@ constexpr int kCursorZOrder = 1999;
 
 } // namespace
 
+void GameScene::onEnter() {
+    Layer::onEnter();
+    // Only the cursor: a dialog over the board still shows its ring with the first walking key,
+    // so that an arrow pressed there shows where the focus is before it moves it.
+    if (FocusList::keysLead() && m_mode == Mode::Play && m_cursor < 0) {
+        m_cursor = 0; // where the first arrow would have put it; said when it moves
+        showCursor();
+    }
+}
+
 void GameScene::moveCursor(int step) {
     constexpr int stops = kColumns + 1; // the discard area is the fifth stop
     m_cursor = m_cursor < 0 ? (step > 0 ? 0 : kColumns - 1) : (m_cursor + step + stops) % stops;

@@ -3,11 +3,13 @@
 #include "GameUtils.h"
 #include "game/Spoken.h"
 
+#include "engine/app/Engine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TouchDispatcher.h"
 #include "engine/ui/Widget.h"
 
 #include <algorithm>
@@ -243,6 +245,15 @@ bool FocusList::isShown() const {
 engine::Node* FocusList::sceneRing() {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     return scene != nullptr ? scene->getChildByName(kRingName) : nullptr;
+}
+
+bool FocusList::keysLead() {
+    engine::Engine* context = engine::Engine::current();
+    return context != nullptr && context->touches().keysLead();
+}
+
+bool FocusList::carryRing() {
+    return keysLead() && makeSceneRing() != nullptr;
 }
 
 engine::Rect FocusList::worldRect(const engine::Node& node) {

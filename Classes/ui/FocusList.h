@@ -68,6 +68,12 @@ public:
 
     // The focus ring of the running scene, null when no walking key made one yet.
     static engine::Node* sceneRing();
+    // Whether the keys or a pad were used after the pointer last pressed.
+    static bool keysLead();
+    // For a screen that replaces the scene (the menu, the play screen): while the keys lead,
+    // the new scene has its ring at once, so its targets show their focus without a first
+    // walking key. True when it made or found one.
+    static bool carryRing();
     // A button's rectangle in world design units.
     static engine::Rect worldRect(const engine::Node& node);
     // What a button is called when it has no words of its own on it: its label's text, or the

@@ -5,8 +5,10 @@
 #include "game/Spoken.h"
 #include "ui/ScreenOpeners.h"
 
+#include "engine/app/Engine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/TouchDispatcher.h"
 #include "engine/ui/Widget.h"
 
 #include <vector>
@@ -43,6 +45,9 @@ KeyTarget* KeyTarget::topmost() {
 
 bool KeyTarget::route(const std::string& pressed) {
     const std::string key = keyOfPadButton(pressed);
+    if (engine::Engine* context = engine::Engine::current()) {
+        context->touches().keysUsed(); // the next screen shows its focus at once
+    }
     KeyTarget* top = topmost();
     if (key == "escape") {
         if (top == nullptr || !top->onBackKey()) {

@@ -60,6 +60,11 @@ MenuScene::~MenuScene() {
     }
 }
 
+void MenuScene::onEnter() {
+    engine::Layer::onEnter();
+    FocusList::carryRing();
+}
+
 bool MenuScene::init() {
     if (!engine::Layer::init()) {
         return false;

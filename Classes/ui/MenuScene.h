@@ -40,6 +40,8 @@ public:
     // registers; a test's stand-in calls it itself). It acts on them only while registered.
     void listenTo(KaCardGame* profile);
     bool init() override;
+    // Reached from a screen the keys were walking, the menu shows its focus at once.
+    void onEnter() override;
     ~MenuScene() override;
 
     void btnTouched(engine::Ref* sender, engine::TouchEventType type);

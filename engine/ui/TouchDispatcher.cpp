@@ -83,6 +83,7 @@ void TouchDispatcher::touchBegan(const Vec2& designPoint, TouchKind kind) {
         touchCancelled(); // a press without a release: the old touch is over
     }
     m_touching = true;
+    m_keysLead = false;
     m_kind = kind;
     m_began = m_last = designPoint;
     Scene* scene = runningScene();

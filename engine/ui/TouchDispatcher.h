@@ -36,6 +36,10 @@ public:
     Widget* getActiveWidget() const { return m_active.get(); }
     bool isTouching() const { return m_touching; }
     TouchKind getTouchKind() const { return m_kind; }
+    // Whether the keys (or a pad) were used after the pointer last pressed: whoever takes a
+    // key says so (keysUsed), and every press of a finger or the mouse ends it.
+    bool keysLead() const { return m_keysLead; }
+    void keysUsed() { m_keysLead = true; }
     // Called by a held widget leaving the running tree: its touch is cancelled now.
     void widgetLeft(Widget* widget);
 
@@ -60,6 +64,7 @@ private:
     Vec2 m_last;
     bool m_touching = false;
     TouchKind m_kind = TouchKind::FINGER;
+    bool m_keysLead = false;
 };
 
 } // namespace engine

@@ -313,5 +313,95 @@ TEST_F(PlayFocusTest, TabWalksTheButtonsArrowsGoBackToTheCursor) {
     EXPECT_NE(pauseScreen(), nullptr) << "Space pauses";
 }
 
+// How a button is pressed: walked to and pressed with the keys or a pad, or touched.
+enum class Press { Keys, Pad, Finger, Mouse };
+
+class SceneChangeFocusTest : public PlayFocusTest {
+protected:
+    static void padButton(const std::string& button) {
+        ASSERT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, true)) << button;
+        stepFrames(1);
+        EXPECT_TRUE(engine::Runtime::getInstance().setVirtualPadButton(button, false)) << button;
+        stepFrames(1);
+    }
+    // The focused button of the topmost target while its ring shows, else "".
+    static std::string shownFocus() {
+        KeyTarget* top = KeyTarget::topmost();
+        const engine::Widget* widget =
+            top != nullptr && top->focus().isShown() && FocusList::sceneRing() != nullptr
+                ? top->focus().current()
+                : nullptr;
+        return widget != nullptr ? widget->getName() : "";
+    }
+    static void pressButton(Press how, const std::string& name) {
+        if (how == Press::Finger || how == Press::Mouse) {
+            const engine::Node* button = findBelow(engine::Director::getInstance()->getRunningScene(), name);
+            ASSERT_NE(button, nullptr) << name;
+            const engine::Vec2 at = worldCentre(button);
+            const engine::TouchKind kind =
+                how == Press::Mouse ? engine::TouchKind::MOUSE : engine::TouchKind::FINGER;
+            engine::Runtime::getInstance().touchDown(at, kind);
+            stepFrames(1);
+            engine::Runtime::getInstance().touchUp(at, kind);
+            stepFrames(1);
+            return;
+        }
+        for (int i = 0; i < 12 && shownFocus() != name; ++i) {
+            how == Press::Keys ? key("tab") : padButton("up");
+        }
+        ASSERT_EQ(shownFocus(), name);
+        how == Press::Keys ? key("return") : padButton("a");
+    }
+};
+
+// A screen that replaces the scene shows where the keys are at once when the keys or a pad
+// pressed the button that opened it, and not when a finger or the mouse did (a walking key
+// before the touch does not count): the play screen its column cursor, the menu its ring on
+// Play.
+TEST_F(SceneChangeFocusTest, TheFocusShowsAtOnceAfterAScreenChangeMadeWithTheKeys) {
+    const struct {
+        const char* name;
+        Press press;
+        bool shown;
+    } cases[] = {
+        {"keys", Press::Keys, true},
+        {"pad", Press::Pad, true},
+        {"finger", Press::Finger, false},
+        {"mouse", Press::Mouse, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startScreenEnvironment(750, 1334);
+        if (c.press == Press::Pad) {
+            ASSERT_TRUE(engine::Runtime::getInstance().connectVirtualPad());
+            stepFrames(1);
+        }
+        seedGame({{k8}}, k2, k4);
+        showScene(MenuScene::createScene());
+        stepFrames(1);
+        key("tab");
+        pressButton(c.press, "mBtnPlay");
+        stepSeconds(1.0);
+        m_screen = GameScene::getInstance();
+        ASSERT_NE(m_screen, nullptr);
+        EXPECT_EQ(m_screen->getCursor(), c.shown ? 0 : -1);
+        const engine::Node* cursor = find("columnCursor");
+        EXPECT_EQ(cursor != nullptr && cursor->isVisible(), c.shown) << "the column cursor";
+        EXPECT_EQ(shownFocus(), "") << "the buttons' ring waits for Tab";
+
+        pressButton(c.press, "panBtnPause");
+        stepFrames(2);
+        EXPECT_EQ(shownFocus(), c.shown ? "mBtnPlay" : "") << "the pause screen over the board";
+        pressButton(c.press, "btnMenu");
+        stepSeconds(1.0);
+        m_screen = nullptr;
+        ASSERT_NE(KaCardGame::getInstance()->getMenuScene(), nullptr);
+        EXPECT_EQ(shownFocus(), c.shown ? "mBtnPlay" : "") << "back on the menu";
+        if (c.press == Press::Pad) {
+            engine::Runtime::getInstance().disconnectVirtualPad();
+        }
+    }
+}
+
 } // namespace
 } // namespace katest

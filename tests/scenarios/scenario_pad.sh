@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Games with a game controller only, on the script's virtual pad, with speech on (the test-only
 # transcript keeps what is said). First whole games: A presses play and closes the first-game
-# guide and every dialog, the D-pad walks the column cursor and A or Down places there, X
+# guide and every dialog, the column cursor shows at once on column 1 (the menu was driven by
+# the pad), the D-pad walks it and A or Down places there, X
 # discards, Y undoes, Back lights the hint, Start pauses and B goes back to the game; at the end
 # A on the result screen starts the next game. Then a game of 30 moves and back: Down shows the
 # menu's focus on Play, A plays, Right and Down place, Start pauses, Down walks the pause
@@ -11,7 +12,7 @@ source "$(dirname "$0")/scenario_common.bash"
 data="$work/data"
 {
     printf '%s\n' "wait 1.2" "pad a" "wait 1" "pad a" "wait 0.5"
-    printf '%s\n' "pad right" "pad down" "wait 0.6" "pad x" "wait 0.5" "pad back" "wait 0.2"
+    printf '%s\n' "pad down" "wait 0.6" "pad x" "wait 0.5" "pad back" "wait 0.2"
     printf '%s\n' "pad start" "wait 0.4" "pad b" "wait 0.4"
     for _ in $(seq 300); do printf '%s\n' "pad right" "pad a" "wait 0.5"; done
     printf '%s\n' "wait 4" "screenshot after.png"

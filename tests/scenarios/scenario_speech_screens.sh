@@ -13,6 +13,9 @@ source "$(dirname "$0")/scenario_common.bash"
     printf '%s\n' "tap-node btnSettings" "wait 0.4" "key escape" "wait 0.3" "key escape" "wait 0.3"
     printf '%s\n' "tap-node imgLogo" "wait 0.4" "tap-node btnHelpNext" "wait 0.3" "key escape" "wait 0.3"
     printf '%s\n' "key escape" "wait 0.3" "key escape" "wait 0.3"
+    # The menu was left with a key, so the column cursor stands on column 1 already: Left takes
+    # it to the discard stop, and each Right below goes on from there.
+    printf '%s\n' "key left"
     for _ in $(seq 160); do printf '%s\n' "key right" "key return" "wait 0.5"; done
     printf '%s\n' "wait 4"
 } > screens.txt
