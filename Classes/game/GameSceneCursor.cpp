@@ -8,6 +8,8 @@
 
 #include "engine/ui/FocusRing.h"
 
+#include <algorithm>
+
 using engine::Rect;
 using engine::Vec2;
 
@@ -91,6 +93,10 @@ void GameScene::sayStatus() const {
 bool GameScene::isFocusable(const engine::Widget& widget) const {
     // The board, the card in hand and the cards take the pointer; the keys reach them through
     // the cursor and the number keys.
+    // In a review only its own buttons: nothing of the game is played there.
+    if (m_mode == Mode::Review) {
+        return std::find(m_reviewButtons.begin(), m_reviewButtons.end(), &widget) != m_reviewButtons.end();
+    }
     static constexpr const char* kButtons[] = {"panBtnPause", "panDrop", "imgUndoBg", "imgLogo", "btnHint"};
     for (const char* name : kButtons) {
         if (widget.getName() == name) {

@@ -426,8 +426,9 @@ void GameScene::reviewMoveRested() {
         updateLvStatus();
         m_hud.showScores();
         showReviewTexts();
+        // After what the move did, as the play screen said it.
         if (m_txtReviewMove != nullptr && m_txtReviewMark != nullptr) {
-            spoken::say(m_txtReviewMove->getString() + ". " + m_txtReviewMark->getString());
+            spoken::say(m_txtReviewMove->getString() + ". " + m_txtReviewMark->getString(), false);
         }
     }
     m_reviewWait = kReviewBeat;

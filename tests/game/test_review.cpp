@@ -430,6 +430,27 @@ TEST_F(ReviewTest, InputWhileTheReviewFadesOutIsNotTaken) {
     }
 }
 
+// The keys' focus walks the review's own buttons and nothing of the game under them (a pause, a
+// discard pressed there would play); Return presses the one it is on.
+TEST_F(ReviewTest, TheFocusWalksOnlyTheReviewsButtons) {
+    const review::ReviewGame game = reviewCases().front().game;
+    GameScene* screen = openReview(game);
+    ASSERT_NE(screen, nullptr);
+    std::vector<std::string> names;
+    for (const engine::Widget* widget : screen->focus().widgets()) {
+        names.push_back(widget->getName());
+    }
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"btnReviewBack", "btnReviewPlay", "btnReviewNext", "btnReviewMenu"}));
+    for (const char* key : {"tab", "tab", "tab", "return"}) {
+        KeyTarget::route(key);
+    }
+    EXPECT_EQ(screen->focus().current()->getName(), "btnReviewNext");
+    EXPECT_EQ(screen->getReviewAt(), 1u);
+    untilRested(screen);
+    EXPECT_TRUE(showsPosition(screen, game.positions[1]));
+}
+
 // The finished game as the play screen records it, with its final score.
 rules::GameRecord recordOf(const review::ReviewGame& game) {
     rules::GameRecord record = rules::GameRecord::begin(game.positions.front(), false, 0, true);

@@ -198,7 +198,7 @@ fi
 # The review of the finished game, stepped and played, commits nothing: the store stays as the
 # statistics screen alone leaves it.
 printf '%s\n' "wait 0.2" "tap-node btnStats" "wait 0.5" "tap-node btnBack" "wait 0.5" > stats.txt
-printf '%s\n' "wait 0.2" "tap-node btnStats" "wait 0.5" "tap-node btnReview" "wait 1" "key right" "key right" \
+printf '%s\n' "wait 0.2" "tap-node btnStats" "wait 0.5" "tap-node btnReview" "wait 0.5" "tap-node rowGame1" "wait 1" "key right" "key right" \
     "key space" "wait 2" "key left" "key escape" "wait 0.8" > review.txt
 commits() { sed -n 's/^Settings store .*: \([0-9]*\) commits$/\1/p' "$1" | tail -n 1; }
 for run in stats review; do
