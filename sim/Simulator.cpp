@@ -100,13 +100,13 @@ GameResult playGame(const Options& options, int index, std::string* trace) {
                     [&player, &limits](const rules::Game& g) { return player.bestMove(g, limits); });
 }
 
-std::vector<GameResult> playAll(const Options& options,
-                                const std::function<void(const std::string&)>& traceOut,
-                                std::atomic<int>* done) {
-    std::vector<GameResult> results(static_cast<std::size_t>(options.games));
+RunResults playAll(const Options& options, const std::function<void(const std::string&)>& traceOut,
+                   std::atomic<int>* done) {
+    RunResults run;
+    run.scores.resize(static_cast<std::size_t>(std::max(0, options.games))); // left unwritten
     std::atomic<int> nextGame{0};
     // Traces leave in game order: a finished game's lines wait until those before it are out.
-    std::mutex traceLock;
+    std::mutex lock; // the traces waiting, and the sums at the end
     std::map<int, std::string> waiting;
     int nextOut = 0;
     const int threads = std::max(1, std::min(options.jobs, options.games));
@@ -115,14 +115,21 @@ std::vector<GameResult> playAll(const Options& options,
     const int batch = std::clamp(options.games / (threads * 16), 1, 256);
     const auto worker = [&] {
         std::string trace;
+        int made = 0;
+        int maxChain = 0;
+        std::int64_t cards = 0;
         for (int first = nextGame.fetch_add(batch); first < options.games;
              first = nextGame.fetch_add(batch)) {
             const int last = std::min(first + batch, options.games);
             for (int i = first; i < last; ++i) {
                 trace.clear();
-                results[static_cast<std::size_t>(i)] = playGame(options, i, options.trace ? &trace : nullptr);
+                const GameResult result = playGame(options, i, options.trace ? &trace : nullptr);
+                run.scores[static_cast<std::size_t>(i)] = result.score;
+                made += result.made2048 ? 1 : 0;
+                maxChain = std::max(maxChain, result.longestChain);
+                cards += result.cards;
                 if (options.trace) {
-                    const std::lock_guard<std::mutex> hold(traceLock);
+                    const std::lock_guard<std::mutex> hold(lock);
                     waiting.emplace(i, trace);
                     for (auto it = waiting.find(nextOut); it != waiting.end(); it = waiting.find(nextOut)) {
                         traceOut(it->second);
@@ -135,8 +142,13 @@ std::vector<GameResult> playAll(const Options& options,
                 *done += last - first;
             }
         }
+        const std::lock_guard<std::mutex> hold(lock);
+        run.made2048 += made;
+        run.maxChain = std::max(run.maxChain, maxChain);
+        run.cards += cards;
     };
     std::vector<std::thread> pool;
+    pool.reserve(static_cast<std::size_t>(threads - 1));
     for (int t = 1; t < threads; ++t) {
         pool.emplace_back(worker);
     }
@@ -144,26 +156,19 @@ std::vector<GameResult> playAll(const Options& options,
     for (std::thread& thread : pool) {
         thread.join();
     }
-    return results;
+    return run;
 }
 
-Summary summarize(const std::vector<GameResult>& results, double seconds) {
+Summary summarize(const RunResults& results, double seconds) {
     Summary summary;
-    summary.games = static_cast<int>(results.size());
-    if (results.empty()) {
+    summary.games = static_cast<int>(results.scores.size());
+    if (results.scores.empty()) {
         return summary;
     }
-    std::vector<int> scores;
-    scores.reserve(results.size());
+    std::vector<int> scores(results.scores.begin(), results.scores.end());
     double total = 0.0;
-    double cards = 0.0;
-    int made = 0;
-    for (const GameResult& result : results) {
-        scores.push_back(result.score);
-        total += result.score;
-        cards += result.cards;
-        made += result.made2048 ? 1 : 0;
-        summary.maxChain = std::max(summary.maxChain, result.longestChain);
+    for (const int score : scores) {
+        total += score;
     }
     std::sort(scores.begin(), scores.end());
     const std::size_t n = scores.size();
@@ -171,8 +176,9 @@ Summary summarize(const std::vector<GameResult>& results, double seconds) {
     summary.median = n % 2 == 1 ? scores[n / 2] : (scores[n / 2 - 1] + scores[n / 2]) / 2.0;
     summary.p90 = scores[(n * 9 + 9) / 10 - 1]; // the nearest rank
     summary.max = scores.back();
-    summary.reached2048 = made / static_cast<double>(n);
-    summary.meanCards = cards / static_cast<double>(n);
+    summary.maxChain = results.maxChain;
+    summary.reached2048 = results.made2048 / static_cast<double>(n);
+    summary.meanCards = static_cast<double>(results.cards) / static_cast<double>(n);
     summary.gamesPerSecond = seconds > 0.0 ? static_cast<double>(n) / seconds : 0.0;
     return summary;
 }

@@ -334,14 +334,16 @@ void runGames(CommandLine& line) {
                   : static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 
     std::atomic<int> done{0};
-    const Clock::time_point start = Clock::now();
-    std::vector<sim::GameResult> results;
+    sim::RunResults results;
+    double seconds = 0.0;
     {
         const Progress progress(done, options.games);
+        const Clock::time_point start = Clock::now();
         results = sim::playAll(
             options, [](const std::string& lines) { std::fputs(lines.c_str(), stdout); }, &done);
+        seconds = secondsSince(start); // before the bar's thread wakes to stop
     }
-    const sim::Summary summary = sim::summarize(results, secondsSince(start));
+    const sim::Summary summary = sim::summarize(results, seconds);
     if (line.json) {
         printJson(summary, options);
     } else {

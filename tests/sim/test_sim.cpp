@@ -84,14 +84,30 @@ TEST(Simulator, BadOptionsSayWhatIsWrongAndExitWith2) {
     EXPECT_EQ(sim("--help").status, 0);
 }
 
+// Each run's summary is pinned as the simulator gave it before its speed-ups: the games and their
+// sums stay what they were, on one job and on eight.
 TEST(Simulator, JsonHasEveryKeyAndTheSameResultsWithOneOrEightJobs) {
-    const std::vector<std::pair<std::string, std::string>> runs = {
-        {"random", "--games 400 --seed 77 --policy random"},
-        {"greedy", "--games 400 --seed 77 --policy greedy"},
-        {"lookahead", "--games 40 --seed 77 --policy lookahead"},
-        {"expectimax", "--games 12 --seed 77 --policy expectimax --budget 3000"},
+    struct Run {
+        std::string policy;
+        std::string arguments;
+        std::string pinned;
     };
-    for (const auto& [policy, arguments] : runs) {
+    const std::vector<Run> runs = {
+        {"random", "--games 400 --seed 77 --policy random",
+         R"({"games":400,"seed":77,"policy":"random","level":5,"mean":7572.0,"median":6140.0,"p90":14360,)"
+         R"("max":34680,"reached_2048":0.0,"max_chain":4,"mean_cards":51.875})"},
+        {"greedy", "--games 400 --seed 77 --policy greedy",
+         R"({"games":400,"seed":77,"policy":"greedy","level":5,"mean":21790.6,"median":19160.0,"p90":38160,)"
+         R"("max":75240,"reached_2048":0.0,"max_chain":5,"mean_cards":68.3875})"},
+        {"lookahead", "--games 40 --seed 77 --policy lookahead",
+         R"({"games":40,"seed":77,"policy":"lookahead","depth":3,"level":5,"mean":329652.0,"median":321140.0,)"
+         R"("p90":502240,"max":587360,"reached_2048":0.05,"max_chain":8,"mean_cards":200.7})"},
+        {"expectimax", "--games 12 --seed 77 --policy expectimax --budget 3000",
+         R"({"games":12,"seed":77,"policy":"expectimax","budget":3000,"level":5,"mean":2508840.0,)"
+         R"("median":1867840.0,"p90":3655120,"max":7987160,"reached_2048":0.9166666666666666,"max_chain":8,)"
+         R"("mean_cards":779.0})"},
+    };
+    for (const auto& [policy, arguments, pinned] : runs) {
         SCOPED_TRACE(policy);
         nlohmann::json one = json(arguments + " --jobs 1");
         nlohmann::json eight = json(arguments + " --jobs 8");
@@ -103,6 +119,7 @@ TEST(Simulator, JsonHasEveryKeyAndTheSameResultsWithOneOrEightJobs) {
         one.erase("games_per_s");
         eight.erase("games_per_s");
         EXPECT_EQ(one.dump(), eight.dump());
+        EXPECT_EQ(one, nlohmann::json::parse(pinned));
         EXPECT_EQ(one["seed"], 77);
         EXPECT_EQ(one["policy"], policy);
         EXPECT_EQ(one["level"], 5);
