@@ -419,6 +419,23 @@ struct SettingsStore::Impl {
         return code == SQLITE_DONE;
     }
 
+    // The records' writes go in a savepoint of their own: when one fails (a trigger or an index
+    // another program put on the games table), only they are rolled back, and the keys of the
+    // same transaction (a move's board and profile) still commit. A failure that ended the
+    // whole transaction (SQLite rolls some back itself: a full disk, an I/O error) fails it as
+    // any write would. A failed record write is logged by runGames.
+    template <class Writes> void recordWrites(const Writes& writes) {
+        if ((depth > 0 && failed) || !exec("SAVEPOINT game_records")) {
+            failed = failed || (depth > 0 && sqlite3_get_autocommit(db) != 0);
+            return;
+        }
+        if (!writes()) {
+            exec("ROLLBACK TO game_records");
+        }
+        exec("RELEASE game_records");
+        failed = failed || (depth > 0 && sqlite3_get_autocommit(db) != 0);
+    }
+
     void bindValue(const Value& value) {
         if (const bool* b = std::get_if<bool>(&value)) {
             sqlite3_bind_int(upsert, 2, *b ? 1 : 0);
@@ -876,10 +893,12 @@ void SettingsStore::setRunningGame(const std::string& mode, const std::string& r
     }
     Transaction transaction(*this);
     Impl& impl = *m_impl;
-    const bool ok =
-        impl.runGames("DELETE FROM games WHERE finished=0 AND mode=?1", {mode}) &&
-        impl.runGames("INSERT INTO games(mode,finished,score,record) VALUES(?1,0,0,?2)", {mode, record});
-    impl.settle(ok);
+    impl.recordWrites([&impl, &mode, &record] {
+        return impl.runGames("DELETE FROM games WHERE finished=0 AND mode=?1", {mode}) &&
+               impl.runGames("INSERT INTO games(mode,finished,score,record) VALUES(?1,0,0,?2)",
+                             {mode, record});
+    });
+    impl.settle(!impl.failed); // a record that could not be written does not fail the transaction
 }
 
 std::optional<std::string> SettingsStore::getRunningGame(const std::string& mode) {
@@ -899,17 +918,16 @@ void SettingsStore::finishGame(const std::string& mode, const std::string& recor
     }
     Transaction transaction(*this);
     Impl& impl = *m_impl;
-    const bool ok =
-        impl.runGames("DELETE FROM games WHERE finished=0 AND mode=?1", {mode}) &&
-        impl.runGames(
-            "INSERT INTO games(mode,finished,score,record) VALUES(?1,(SELECT COALESCE(MAX(finished),0)+1 "
-            "FROM games),?2,?3)",
-            {mode, score, record}) &&
-        impl.runGames(
-            "DELETE FROM games WHERE finished>0 AND id NOT IN (SELECT id FROM games WHERE finished>0 "
-            "ORDER BY finished DESC LIMIT ?1)",
-            {keep});
-    impl.settle(ok);
+    impl.recordWrites([&impl, &mode, &record, score, keep] {
+        return impl.runGames("DELETE FROM games WHERE finished=0 AND mode=?1", {mode}) &&
+               impl.runGames("INSERT INTO games(mode,finished,score,record) VALUES(?1,(SELECT "
+                             "COALESCE(MAX(finished),0)+1 FROM games),?2,?3)",
+                             {mode, score, record}) &&
+               impl.runGames("DELETE FROM games WHERE finished>0 AND id NOT IN (SELECT id FROM games "
+                             "WHERE finished>0 ORDER BY finished DESC LIMIT ?1)",
+                             {keep});
+    });
+    impl.settle(!impl.failed); // a record that could not be written does not fail the transaction
 }
 
 std::vector<SettingsStore::GameRow> SettingsStore::getFinishedGames() {

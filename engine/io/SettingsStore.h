@@ -73,8 +73,10 @@ public:
 
     // The `games` table beside the settings: the game's record of each game, as a text of the
     // game's own, with one running game per mode and the finished ones numbered in the order
-    // they ended. Its writes join an open transaction like any set. A `games` table of another
-    // shape is left as it is (logged once): no record is then read or written.
+    // they ended. Its writes join an open transaction like any set, but one that fails (a
+    // trigger or an index another program added) loses the records alone, logged, and the
+    // transaction's other writes still commit. A `games` table of another shape is left as it
+    // is (logged once): no record is then read or written.
     struct GameRow {
         std::string mode;
         int finished = 0; // 0 while running; then 1, 2, … in the order the games ended

@@ -839,3 +839,38 @@ TEST_F(SettingsStoreTest, GamesTableJoinsTransactionsAndOneOfAnotherShapeIsLeftA
     EXPECT_EQ(sqliteCli(m_path, "select x from games"), "theirs\n");
     EXPECT_FALSE(fs::exists(m_path + ".damaged"));
 }
+
+// A write of the records that fails (a trigger or an index another program put on the games
+// table) costs the records alone: the keys of the same transaction, a move's board and profile,
+// still commit, and the failure is logged.
+TEST_F(SettingsStoreTest, AFailedRecordWriteCostsTheRecordsAloneNotTheMovesKeys) {
+    const std::pair<const char*, const char*> sabotages[] = {
+        {"a trigger",
+         "create trigger no_records before insert on games begin select raise(abort, 'refused'); end"},
+        {"an index", "create unique index one_score on games(score)"},
+    };
+    for (const auto& [what, sql] : sabotages) {
+        SCOPED_TRACE(what);
+        fs::remove(m_path);
+        {
+            auto store = openStore();
+            store->finishGame("normal", "n0", 0, 30); // a score of 0 stands in the index's way
+        }
+        sqliteCli(m_path, sql);
+        auto store = openStore();
+        engine::takeLogCapture();
+        {
+            SettingsStore::Transaction transaction(*store);
+            store->setIntegerForKey("KA_SCORE", 40);
+            store->setRunningGame("normal", "n1");
+            store->finishGame("normal", "n1", 0, 30);
+            store->setIntegerForKey("KA_TOTAL_SCORE", 90);
+        }
+        EXPECT_FALSE(logLines().empty()) << "the failed write is logged";
+        store.reset();
+        store = openStore();
+        EXPECT_EQ(store->getIntegerForKey("KA_SCORE"), 40);
+        EXPECT_EQ(store->getIntegerForKey("KA_TOTAL_SCORE"), 90);
+        EXPECT_EQ(finishedRecords(*store), std::vector<std::string>{"normal:n0:0"});
+    }
+}
