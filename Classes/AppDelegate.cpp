@@ -3,6 +3,7 @@
 #include "GameSettings.h"
 #include "GameUtils.h"
 #include "KaCardGame.h"
+#include "card/CTheme.h"
 #include "game/GameScene.h"
 #include "net/MoreGamesFolder.h"
 #include "ui/MenuScene.h"
@@ -52,6 +53,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
         files.addSearchPath(path);
     }
 
+    // The bars round the frame (and in the browser the page round the canvas) in the first deck's
+    // ink, as the page's colours and the manifest's are the first deck's.
+    if (view != nullptr) {
+        view->setBarColor(CTheme::get(0).getColor(1));
+    }
     if (const std::string icon = files.fullPathForFilename(kWindowIcon); view != nullptr && !icon.empty()) {
         static_cast<void>(view->setIcon(icon)); // logged: the window keeps the system's icon
     }

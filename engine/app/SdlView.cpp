@@ -6,6 +6,9 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -145,7 +148,7 @@ void SdlView::present() {
     }
     SDL_SetRenderTarget(m_sdlRenderer, nullptr);
     SDL_RenderSetClipRect(m_sdlRenderer, nullptr);
-    SDL_SetRenderDrawColor(m_sdlRenderer, 0, 0, 0, 255);
+    SDL_SetRenderDrawColor(m_sdlRenderer, m_barColor.r, m_barColor.g, m_barColor.b, 255);
     SDL_RenderClear(m_sdlRenderer);
     int outputWidth = 0;
     int outputHeight = 0;
@@ -208,6 +211,21 @@ Vec2 SdlView::windowToFrame(int x, int y) const {
     const Rect shown = letterbox(width, height, m_frameWidth, m_frameHeight);
     return {(static_cast<float>(x) - shown.origin.x) * static_cast<float>(m_frameWidth) / shown.size.width,
             (static_cast<float>(y) - shown.origin.y) * static_cast<float>(m_frameHeight) / shown.size.height};
+}
+
+void SdlView::setBarColor(const Color3B& colour) {
+    m_barColor = colour;
+#ifdef __EMSCRIPTEN__
+    // The page shows round the canvas too (in a phone's safe areas, for a moment of a resize):
+    // one colour beside the frame, not two.
+    // clang-format off
+    EM_ASM({
+        const colour = 'rgb(' + $0 + ', ' + $1 + ', ' + $2 + ')';
+        document.documentElement.style.background = colour;
+        document.body.style.background = colour;
+    }, colour.r, colour.g, colour.b);
+    // clang-format on
+#endif
 }
 
 bool SdlView::setIcon(const std::string& pictureFile) {

@@ -49,6 +49,7 @@ public:
     static Rect letterbox(int windowWidth, int windowHeight, int frameWidth, int frameHeight);
     // The window's icon, from a picture file (PNG); false (logged) when it cannot be read.
     [[nodiscard]] bool setIcon(const std::string& pictureFile) override;
+    void setBarColor(const Color3B& colour) override;
     // Fills the screen (the desktop's mode, letterboxed as any window) or goes back to the window
     // it was; false (logged) when the window cannot. A headless view has no screen to fill.
     [[nodiscard]] bool setFullscreen(bool fullscreen);
@@ -65,6 +66,7 @@ private:
     bool m_headless = false;
     int m_frameWidth = 0;
     int m_frameHeight = 0;
+    Color3B m_barColor = Color3B::BLACK;
     float m_zoom = 1.f;
     SDL_Window* m_window = nullptr;
     SDL_Surface* m_surface = nullptr; // the software fallback's target

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/base/Color.h"
 #include "engine/base/Geometry.h"
 
 #include <functional>
@@ -27,6 +28,9 @@ public:
     // The window's icon (a full path to a picture); views without a window, and headless
     // ones (never shown), ignore it.
     [[nodiscard]] virtual bool setIcon(const std::string& /*pictureFile*/) { return true; }
+    // The colour of the bars round the frame where the window's shape is not the frame's (black
+    // until set). In the browser the page round the canvas takes it too.
+    virtual void setBarColor(const Color3B& /*colour*/) {}
 };
 
 } // namespace engine

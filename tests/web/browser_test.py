@@ -3,7 +3,7 @@
 
 Usage: browser_test.py WWW_DIR CASE
   CASE: play-and-reload | virtual-time | pointer | every-move-kept | idle | second-tab | leave |
-        first-picture | axe | offline | serve-compressed | live-and-motion | phone
+        first-picture | axe | offline | serve-compressed | live-and-motion | phone | bars
 
 The page folder is served on 127.0.0.1 (a free port) with this folder's scripts beside it
 under tests/. Chromium (software GL) is driven over the DevTools protocol on a pipe, so nothing
@@ -498,16 +498,17 @@ def play_button(browser):
 
 
 
-# The share of bar colour (the black around a frame that does not fill the canvas, or the page's
-# own #101418 beside the canvas) in a strip along the middle half of each edge of a page
-# picture (base64 PNG), 3 % of its size deep.
+# The share of bar colour (the first deck's ink #0f202c, around a frame that does not fill the
+# canvas and on the page beside the canvas) in a strip along the middle half of each edge of a
+# page picture (base64 PNG), 3 % of its size deep.
 def edge_bars(browser, shot):
     return browser.evaluate(
         "(async () => { const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));"
         " const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));"
         " const w = bitmap.width, h = bitmap.height, canvas = new OffscreenCanvas(w, h);"
         " const g = canvas.getContext('2d'); g.drawImage(bitmap, 0, 0); const d = g.getImageData(0, 0, w, h).data;"
-        " const bar = (x, y) => { const i = 4 * (y * w + x); return Math.max(d[i], d[i + 1], d[i + 2]) <= 24; };"
+        " const bar = (x, y) => { const i = 4 * (y * w + x);"
+        "  return Math.abs(d[i] - 15) + Math.abs(d[i + 1] - 32) + Math.abs(d[i + 2] - 44) <= 24; };"
         " const share = (x0, y0, x1, y1) => { let n = 0, b = 0;"
         "  for (let y = y0; y < y1; y += 3) for (let x = x0; x < x1; x += 3) { n++; if (bar(x, y)) b++; } return b / n; };"
         " const dx = Math.ceil(w * 0.03), dy = Math.ceil(h * 0.03);"
@@ -583,6 +584,55 @@ def phone(www):
         server.shutdown()
         shutil.rmtree(profile, ignore_errors=True)
     print("ok: a 390 x 844 phone plays the tall layout in a 750 x 1624 frame without bars, and a rotation letterboxes it")
+
+
+# The colours of a page picture (base64 PNG) in two strips 2 % of its size deep, along the left and
+# right edges (`sides`) or the top and bottom ones: the most common one as "r,g,b" and its share.
+def strip_colour(browser, shot, sides):
+    return browser.evaluate(
+        "(async () => { const bytes = Uint8Array.from(atob('%s'), (c) => c.charCodeAt(0));"
+        " const bitmap = await createImageBitmap(new Blob([bytes], {type: 'image/png'}));"
+        " const w = bitmap.width, h = bitmap.height, canvas = new OffscreenCanvas(w, h);"
+        " const g = canvas.getContext('2d'); g.drawImage(bitmap, 0, 0); const d = g.getImageData(0, 0, w, h).data;"
+        " const counts = new Map(); let n = 0;"
+        " const add = (x, y) => { const i = 4 * (y * w + x), k = d[i] + ',' + d[i + 1] + ',' + d[i + 2];"
+        "  counts.set(k, (counts.get(k) || 0) + 1); n++; };"
+        " const dx = Math.ceil(w * 0.02), dy = Math.ceil(h * 0.02);"
+        " for (let y = 0; y < h; y += 2) for (let x = 0; x < w; x += 2)"
+        "  if (%s ? (x < dx || x >= w - dx) : (y < dy || y >= h - dy)) add(x, y);"
+        " let best = '', most = 0; for (const [k, c] of counts) if (c > most) { best = k; most = c; }"
+        " return {colour: best, share: most / n}; })()" % (shot, "true" if sides else "false"))
+
+
+def bars(www):
+    """The bars beside a frame that does not fill the page are the page's own background, one
+    colour, the first deck's ink: at the sides of a wide page and above and below a page taller
+    than 9:21."""
+    server, base = serve(www)
+    profile = tempfile.mkdtemp(prefix="ka-web-")
+    browser = Browser(profile)
+    try:
+        for width, height, sides, name in ((1600, 800, True, "web-bars-wide.png"),
+                                           (420, 1200, False, "web-bars-tall.png")):
+            browser.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
+                                                                "deviceScaleFactor": 1, "mobile": False},
+                         session=True)
+            browser.open(base + "?seed=7")
+            browser.wait_for_first_frame()
+            time.sleep(1.0)  # the menu's entrance
+            shot = browser.call("Page.captureScreenshot", {"format": "png"}, session=True)["data"]
+            keep(name, base64.b64decode(shot))
+            page = browser.evaluate("getComputedStyle(document.documentElement).backgroundColor")
+            strips = strip_colour(browser, shot, sides)
+            if page != "rgb(15, 32, 44)":
+                fail("a %d x %d page's background is %s, not the first deck's ink" % (width, height, page))
+            if strips["colour"] != "15,32,44" or strips["share"] < 0.99:
+                fail("the bars of a %d x %d page are not the page's colour %s: %r" % (width, height, page, strips))
+        print("ok: the bars of a wide and a tall page are the page's own background, the first deck's ink")
+    finally:
+        browser.close()
+        server.shutdown()
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def pointer(www):
@@ -971,7 +1021,8 @@ def main():
     cases = {"play-and-reload": play_and_reload, "virtual-time": virtual_time, "pointer": pointer,
              "every-move-kept": every_move_kept, "idle": idle, "second-tab": second_tab, "leave": leave,
              "first-picture": first_picture, "axe": axe, "offline": offline,
-             "serve-compressed": serve_compressed, "live-and-motion": live_and_motion, "phone": phone}
+             "serve-compressed": serve_compressed, "live-and-motion": live_and_motion, "phone": phone,
+             "bars": bars}
     if len(sys.argv) != 3 or sys.argv[2] not in cases:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
