@@ -1,5 +1,7 @@
 #include "engine/base/Motion.h"
 
+#include "engine/base/MotionPage.h"
+
 namespace engine {
 
 namespace {
@@ -14,10 +16,11 @@ bool reducedMotion() {
 
 void setReducedMotion(bool reduced) {
     s_reduced = reduced;
+    motion_page::tell(reduced);
 }
 
 bool platformPrefersReducedMotion() {
-    return false;
+    return motion_page::prefersReduced();
 }
 
 } // namespace engine
