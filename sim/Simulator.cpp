@@ -7,6 +7,10 @@
 #include <mutex>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace sim {
 
 const char* policyName(Policy policy) {
@@ -74,6 +78,39 @@ GameResult playWith(rules::Game& game, int index, std::string* trace, Choose&& c
                       game.cardsPlayed()};
 }
 
+// Moves the calling thread onto the `index`-th processor it may run on (counting round), then
+// lets it run anywhere again. Threads started together are often put on one processor at first,
+// and the kernel may take tens of milliseconds to move one to an idle processor: a short run on
+// every core then loses a tenth of its time. Moved once, each stays where it is unless the
+// kernel has a reason to move it.
+void spreadOnto(int index) {
+#ifdef __linux__
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) {
+        return;
+    }
+    const int count = CPU_COUNT(&allowed);
+    if (count < 2) {
+        return;
+    }
+    int wanted = index % count;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed) && wanted-- == 0) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            if (sched_setaffinity(0, sizeof one, &one) == 0) {
+                static_cast<void>(sched_setaffinity(0, sizeof allowed, &allowed));
+            }
+            return;
+        }
+    }
+#else
+    static_cast<void>(index);
+#endif
+}
+
 } // namespace
 
 GameResult playGame(const Options& options, int index, std::string* trace) {
@@ -113,7 +150,10 @@ RunResults playAll(const Options& options, const std::function<void(const std::s
     // Games are taken in batches, so that short games do not queue on the shared counters; a
     // batch is small enough to leave every thread some of a run's last games.
     const int batch = std::clamp(options.games / (threads * 16), 1, 256);
-    const auto worker = [&] {
+    const auto worker = [&](int thread) {
+        if (threads > 1) {
+            spreadOnto(thread);
+        }
         std::string trace;
         int made = 0;
         int maxChain = 0;
@@ -150,9 +190,9 @@ RunResults playAll(const Options& options, const std::function<void(const std::s
     std::vector<std::thread> pool;
     pool.reserve(static_cast<std::size_t>(threads - 1));
     for (int t = 1; t < threads; ++t) {
-        pool.emplace_back(worker);
+        pool.emplace_back(worker, t);
     }
-    worker();
+    worker(0);
     for (std::thread& thread : pool) {
         thread.join();
     }
