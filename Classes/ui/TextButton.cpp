@@ -17,6 +17,8 @@ constexpr float kDesignHeight = 1334.f;
 constexpr float kLipHeight = 10.f;
 // Both 9-slice pictures keep their rounded corners in the outer 40 px.
 const engine::Rect kCorners(40.f, 40.f, 40.f, 40.f);
+// Room kept free at each end of a label, inside the button's rounded ends.
+constexpr float kLabelEndRoom = 22.f;
 
 engine::ImageView* makeSliced(const char* file, const engine::Size& size) {
     engine::ImageView* picture = engine::ImageView::create(file);
@@ -26,6 +28,15 @@ engine::ImageView* makeSliced(const char* file, const engine::Size& size) {
         picture->setContentSize(size);
     }
     return picture;
+}
+// A word as long as "Estatísticas" shrinks to keep off the button's rounded ends rather than
+// touching them; it stays on one line.
+void fitLabel(engine::Text& caption, const engine::Size& button) {
+    caption.setTextAreaSize(engine::Size::ZERO);
+    const float width = caption.getContentSize().width;
+    caption.setTextAreaSize(engine::Size(std::max(button.width, width), button.height));
+    const float room = button.width - 2.f * kLabelEndRoom;
+    caption.setScale(width > room && width > 0.f ? room / width : 1.f);
 }
 } // namespace
 
@@ -53,6 +64,7 @@ engine::Layout* make(const std::string& name, const std::string& text, const eng
         caption->setTextVerticalAlignment(engine::TextVAlignment::CENTER);
         caption->setTextColor(engine::Color4B(255, 255, 255, 255));
         caption->setPosition(engine::Vec2(size.width / 2.f, (size.height + kLipHeight) / 2.f));
+        fitLabel(*caption, size);
         button->addChild(caption);
     }
     return button;
@@ -103,6 +115,7 @@ engine::Text* label(engine::Node* button) {
 void setLabel(engine::Node* button, const std::string& text) {
     if (engine::Text* caption = label(button)) {
         caption->setString(text);
+        fitLabel(*caption, button->getContentSize());
     }
 }
 

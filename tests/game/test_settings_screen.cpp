@@ -15,6 +15,8 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -208,6 +210,39 @@ TEST_F(SettingsScreenTest, EveryRowFitsItsWordsInEachLanguageAndTakesTouches) {
         }
         EXPECT_TRUE(settingrows::switchIsOn(findBelow(settings, "btnContrast")));
         EXPECT_FALSE(settingrows::switchIsOn(findBelow(settings, "btnMotion")));
+    }
+}
+
+// In every language the words of the menu's and the pause screen's small buttons keep off the
+// buttons' rounded ends ("Estatísticas", "Estadísticas" are the longest).
+TEST_F(SettingsScreenTest, TheRowButtonsKeepTheirWordsOffTheirEndsInEachLanguage) {
+    constexpr float kEndRoom = 20.f;
+    for (const char* file : {"res/en.xml", "res/por.xml", "res/spa.xml"}) {
+        SCOPED_TRACE(file);
+        startScreenEnvironment(750, 1334);
+        I18N::getInstance()->loadFile(file);
+        MenuScene* menu = openMenu();
+        ASSERT_NE(menu, nullptr);
+        PauseLayer* pause = PauseLayer::create();
+        ASSERT_NE(pause, nullptr);
+        for (const auto& [screen, names] : std::vector<std::pair<engine::Node*, std::vector<const char*>>>{
+                 {menu, {"btnStats", "btnDaily", "btnSettings"}},
+                 {pause, {"btnStats", "btnSettings", "btnMenu"}}}) {
+            for (const char* name : names) {
+                engine::Node* button = findBelow(screen, name);
+                ASSERT_NE(button, nullptr) << name;
+                const auto* label = dynamic_cast<const engine::Text*>(button->getChildByName("txtLabel"));
+                ASSERT_NE(label, nullptr) << name;
+                // The label's area is the button's: the words' own width is a bare label's.
+                const engine::Text* words =
+                    engine::Text::create(label->getString(), label->getFontName(), label->getFontSize());
+                ASSERT_NE(words, nullptr);
+                const float width = words->getContentSize().width * label->getScaleX();
+                EXPECT_LE(width, worldRect(button).size.width - 2.f * kEndRoom) << label->getString();
+                EXPECT_NEAR(worldRect(label).getMidX(), worldRect(button).getMidX(), 0.5f) << "centred";
+            }
+        }
+        closeScreen();
     }
 }
 
