@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 bin=$(realpath "${1:?usage: random_play.sh BINARY [SEED...]}")
 shift
 seeds=("$@")
-[ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3 5 8 13 21 34)
+[ ${#seeds[@]} -gt 0 ] || seeds=(1 2 3 5 8 13 34 55)
 steps=${KA_RANDOM_STEPS:-1000}
 jobs=${KA_RANDOM_JOBS:-2}
 # A headless run takes a few seconds; one that takes this long has stopped making frames.
