@@ -35,6 +35,8 @@ constexpr float kTitleTextGap = 12.f;
 constexpr int kCountOutline = 2;
 constexpr int kHighContrastCountOutline = 4;
 const Color4B kCountOutlineColour(40, 24, 0, 255);
+// The count's place on the counter's pill, right of the gold tile ("x1234" shrinks into it).
+constexpr float kCountRoom = 60.f;
 
 // The 2048 counter: shows itself in the middle, counts, then goes home.
 const Vec2 kCounterShowAt(375.f, -440.f);
@@ -260,6 +262,7 @@ void GameHud::updateLevel() {
 void GameHud::update2048Count() {
     const int count = m_game->getKa2048Count();
     m_txtMergedNum->setString(formatInt("x%d", count));
+    fitWidth(*m_txtMergedNum, kCountRoom);
     m_panKa2048->setVisible(count >= 1);
 }
 

@@ -174,14 +174,15 @@ TEST_F(GameHudTest, TallScreenDragOffset) {
 }
 
 // A best of six digits and more ("1000.00k", "12345.68k") shrinks to stay inside the title bar,
-// right of the crown; a score as large keeps between the pause button and the crown.
+// right of the crown; a score as large keeps between the pause button and the crown, and a
+// count of four digits on the 2048 counter inside its pill.
 TEST_F(GameHudTest, LargeScoresStayInsideTheTitleBar) {
     for (const ScreenFrame& frame : kScreenFrames) {
         for (const int top : {999999, 12345678}) {
             SCOPED_TRACE(std::string(frame.suffix) + " " + std::to_string(top));
             startScreenEnvironment(frame.width, frame.height);
             seedGame({}, k2, k4);
-            seedInts({{"KA_SCORE", top}, {"KA_TOP_SCORE", top}});
+            seedInts({{"KA_SCORE", top}, {"KA_TOP_SCORE", top}, {"KA_2048COUNT", 1234}});
             openScreen();
             const engine::Rect bar = FocusList::worldRect(*find("imgTitleBar"));
             const engine::Rect crown = FocusList::worldRect(*find("imgHightScore"));
@@ -193,6 +194,11 @@ TEST_F(GameHudTest, LargeScoresStayInsideTheTitleBar) {
             EXPECT_GE(score.getMinX(), pause.getMaxX());
             EXPECT_LE(score.getMaxX(), crown.getMinX());
             EXPECT_GT(best.size.height, 0.5f * crown.size.height) << "still readable";
+            // "x1234" keeps inside its pill, off the rounded end.
+            const engine::Rect pill = FocusList::worldRect(*find("imgMergedNumBg"));
+            const engine::Rect count = FocusList::worldRect(*find("txtMergedNum"));
+            EXPECT_LE(count.getMaxX(), pill.getMaxX() - 8.f);
+            EXPECT_GE(count.getMinX(), pill.getMinX() + 0.55f * pill.size.width) << "right of the gold tile";
             closeScreen();
         }
     }
