@@ -31,6 +31,7 @@ screenopeners::Openers gameOpeners() {
     openers.canReview = &GameScene::hasReviewableGame;
     openers.review = &GameScene::openLatestReview;
     openers.reviewOf = &GameScene::openFinishedReview;
+    openers.menuWithGames = &MenuScene::createSceneWithGames;
     return openers;
 }
 

@@ -66,19 +66,23 @@ Scene* GameScene::createScene() {
 }
 
 Scene* GameScene::createWatchScene() {
-    return createShownScene(Mode::Watch, {});
+    return createShownScene(Mode::Watch, {}, nullptr);
 }
 
-Scene* GameScene::createReviewScene(const review::ReviewGame& game) {
-    return createShownScene(Mode::Review, game);
+Scene* GameScene::createReviewScene(const review::ReviewGame& game, const screenopeners::GamesPlace* from) {
+    return createShownScene(Mode::Review, game, from);
 }
 
-Scene* GameScene::createShownScene(Mode mode, const review::ReviewGame& game) {
+Scene* GameScene::createShownScene(Mode mode, const review::ReviewGame& game,
+                                   const screenopeners::GamesPlace* from) {
     auto scratch = std::make_unique<ScratchProfile>();
     scratch->install();
     Scene* scene = Scene::create();
     auto* screen = new GameScene(std::move(scratch), mode);
     screen->m_review = game;
+    if (from != nullptr) {
+        screen->m_reviewFrom = *from;
+    }
     if (screen->m_review.positions.empty()) {
         screen->m_review.positions.emplace_back(); // an empty board, never a screen without a position
     }
@@ -105,8 +109,9 @@ bool GameScene::leaveShownGame() {
     // reaches it as the player's play screen while it fades out.
     letGoOfProfile();
     m_scratch->uninstall();
-    if (Scene* menu = screenopeners::menuScene()) {
-        Director::getInstance()->replaceSceneWithFade(menu, screenopeners::kFadeSeconds);
+    Scene* next = m_reviewFrom ? screenopeners::menuWithGames(*m_reviewFrom) : screenopeners::menuScene();
+    if (next != nullptr) {
+        Director::getInstance()->replaceSceneWithFade(next, screenopeners::kFadeSeconds);
     }
     return true;
 }

@@ -12,6 +12,7 @@
 #include "game/rules/Game.h"
 #include "game/rules/GameRecord.h"
 #include "ui/KeyTarget.h"
+#include "ui/ScreenOpeners.h"
 #include "ui/WidgetFinder.h"
 
 #include "engine/base/Geometry.h"
@@ -79,8 +80,11 @@ public:
     // The review of a finished game: its positions one at a time on a copy of the player's
     // profile, each move marked by the strong player (judged meanwhile, off this thread), the
     // move played ringed and the best one lit. Left and Right step, Space and Return play and
-    // pause, Escape leaves for the menu; the buttons under the hand do the same.
-    static engine::Scene* createReviewScene(const review::ReviewGame& game);
+    // pause, Escape leaves for the menu; the buttons under the hand do the same. Opened from
+    // the list of finished games (`from`), it leaves for that list as it stood instead, and its
+    // last button says so.
+    static engine::Scene* createReviewScene(const review::ReviewGame& game,
+                                            const screenopeners::GamesPlace* from = nullptr);
     // The position shown: i before move i, the number of moves at the end. While a move is
     // replayed it is already the position the move leads to.
     std::size_t getReviewAt() const { return m_reviewAt; }
@@ -103,8 +107,9 @@ public:
     // Leaves whatever screen runs for the review of the latest finished game (the running game,
     // if any, saved first); false, and nothing changed, when there is none or a fade is running.
     static bool openLatestReview();
-    // The same for finished game n (1 the latest) of those that replay.
-    static bool openFinishedReview(int n);
+    // The same for finished game n (1 the latest) of those that replay, from the list of
+    // finished games at `from` (null: from elsewhere).
+    static bool openFinishedReview(int n, const screenopeners::GamesPlace* from = nullptr);
     // "mistake: 1234 points given up, best column 2", in the current language.
     static std::string reviewMarkText(const review::Judgement& judgement);
     // The one live play screen, or null.
@@ -408,7 +413,8 @@ private:
     // or hears the profile any more while it fades out.
     void letGoOfProfile();
 
-    static engine::Scene* createShownScene(Mode mode, const review::ReviewGame& game);
+    static engine::Scene* createShownScene(Mode mode, const review::ReviewGame& game,
+                                           const screenopeners::GamesPlace* from);
     // The review (GameSceneReview.cpp)
     void buildReview();
     // Back, play, next and menu under the hand, over a cover that takes every other touch.
@@ -440,6 +446,7 @@ private:
     bool m_shownLeft = false;
     bool m_leaveWanted = false; // asked while the menu still faded out
     review::ReviewGame m_review;
+    std::optional<screenopeners::GamesPlace> m_reviewFrom; // the list it was opened from
     std::unique_ptr<review::ReviewJudges> m_reviewJudges;
     std::size_t m_reviewAt = 0;
     std::size_t m_reviewJudged = 0; // judgements shown so far

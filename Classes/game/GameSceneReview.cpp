@@ -100,7 +100,7 @@ bool GameScene::openLatestReview() {
     return openFinishedReview(1);
 }
 
-bool GameScene::openFinishedReview(int n) {
+bool GameScene::openFinishedReview(int n, const screenopeners::GamesPlace* from) {
     Director* director = Director::getInstance();
     if (director->isInTransition()) {
         return false;
@@ -127,7 +127,7 @@ bool GameScene::openFinishedReview(int n) {
     }
     profile->setPauseLayer(nullptr);
     profile->setMenuScene(nullptr);
-    director->replaceSceneWithFade(createReviewScene(*game), screenopeners::kFadeSeconds);
+    director->replaceSceneWithFade(createReviewScene(*game, from), screenopeners::kFadeSeconds);
     return true;
 }
 
@@ -199,10 +199,11 @@ void GameScene::buildReviewButtons() {
         const char* label;
         Action action;
     };
+    const char* leaveLabel = m_reviewFrom ? "REVIEW_TO_GAMES" : "BTN_MENU"; // back to the list
     const std::array<Button, 4> buttons = {{{"btnReviewBack", "REVIEW_BACK", kBack},
                                             {"btnReviewPlay", "REVIEW_PLAY", kPlay},
                                             {"btnReviewNext", "REVIEW_NEXT", kNext},
-                                            {"btnReviewMenu", "BTN_MENU", kMenu}}};
+                                            {"btnReviewMenu", leaveLabel, kMenu}}};
     const float left = origin.x + visible.width / 2.f - 1.5f * (kButtonWidth + kButtonGap);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const Action action = buttons[i].action;

@@ -45,12 +45,22 @@ Row make(engine::Node* pan, const std::array<const char*, 3>& names, float y,
     return row;
 }
 
+StatsLayer* openStats(engine::Node* parent) {
+    StatsLayer* screen = StatsLayer::create();
+    if (screen != nullptr) {
+        parent->addChild(screen, kOverlayZOrder);
+    }
+    return screen;
+}
+
 bool openScreen(engine::Node* parent, const engine::Ref* sender, const engine::Ref* stats,
                 const engine::Ref* settings) {
     engine::Node* screen = nullptr;
     if (sender == stats) {
-        screen = StatsLayer::create();
-    } else if (sender == settings) {
+        openStats(parent);
+        return true;
+    }
+    if (sender == settings) {
         screen = SettingsLayer::create();
     } else {
         return false;

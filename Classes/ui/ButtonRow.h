@@ -8,6 +8,7 @@ namespace engine {
 class Node;
 class Ref;
 } // namespace engine
+class StatsLayer;
 
 // The row of three text buttons that the menu and the pause screen keep under their Decks
 // button, and the two screens those rows open.
@@ -28,6 +29,8 @@ Row make(engine::Node* pan, const std::array<const char*, 3>& names, float rowY,
 // false, and nothing opened, for any other sender.
 bool openScreen(engine::Node* parent, const engine::Ref* sender, const engine::Ref* stats,
                 const engine::Ref* settings);
+// Opens the statistics screen over `parent` as the row's button does; null when it cannot be made.
+StatsLayer* openStats(engine::Node* parent);
 // The font size of the row's labels and of a line under it.
 constexpr float kFontSize = 26.f;
 

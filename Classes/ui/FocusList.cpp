@@ -264,6 +264,17 @@ engine::Rect FocusList::worldRect(const engine::Node& node) {
             std::abs(high.y - low.y)};
 }
 
+void FocusList::focusOn(const engine::Widget& widget) {
+    const engine::Node* under = root();
+    const auto walked = std::find_if(m_walked.begin(), m_walked.end(),
+                                     [under](const Remembered& entry) { return entry.root == under; });
+    if (walked != m_walked.end()) {
+        walked->widget = &widget;
+    } else {
+        m_walked.push_back({under, &widget});
+    }
+}
+
 void FocusList::walk(int step) {
     engine::Widget* focused = current();
     if (focused == nullptr) {
@@ -275,14 +286,7 @@ void FocusList::walk(int step) {
         const long count = static_cast<long>(found.size());
         focused = found[static_cast<std::size_t>(((at + step) % count + count) % count)];
     }
-    const engine::Node* under = root();
-    const auto walked = std::find_if(m_walked.begin(), m_walked.end(),
-                                     [under](const Remembered& entry) { return entry.root == under; });
-    if (walked != m_walked.end()) {
-        walked->widget = focused;
-    } else {
-        m_walked.push_back({under, focused});
-    }
+    focusOn(*focused);
     m_shown = true;
     scrollIntoView(*focused);
     if (FocusMark* mark = makeSceneRing()) {

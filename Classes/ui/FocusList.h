@@ -60,6 +60,9 @@ public:
     // Moves the focus `step` buttons on, round the ends; the first walking key only shows
     // where the focus is. Says the button reached.
     void walk(int step);
+    // Puts the focus on `widget` (one of widgets()) without showing or saying it, as if it had
+    // been walked to: a screen built again where its player left it.
+    void focusOn(const engine::Widget& widget);
     // Presses the focused button as a finger does (began, then ended); false when none.
     [[nodiscard]] bool press();
     // Tab, Down and Right walk on, Shift+Tab, Up and Left back; Return and Space press while

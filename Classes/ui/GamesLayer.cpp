@@ -59,11 +59,14 @@ engine::Text* addText(engine::Node* parent, const std::string& name, const std::
 
 } // namespace
 
-GamesLayer* GamesLayer::create() {
+GamesLayer* GamesLayer::create(const screenopeners::GamesPlace* place) {
     auto* layer = new GamesLayer();
     if (!layer->init()) {
         delete layer;
         return nullptr;
+    }
+    if (place != nullptr) {
+        layer->standAt(*place);
     }
     layer->autorelease();
     return layer;
@@ -151,13 +154,14 @@ void GamesLayer::addRows(engine::Node* root) {
         const Row row{games[i].number, record.score, record.daily, record.date};
         // Row n opens finished game n, the latest being 1 (as --export-game counts them).
         const int n = static_cast<int>(i) + 1;
-        engine::Layout* button = textbutton::make(
-            "rowGame" + std::to_string(n), "", engine::Size(kRowWidth, kRowHeight),
-            palette.getColor(record.daily ? 3 : 2), [n](engine::Ref* sender, engine::TouchEventType type) {
-                if (ButtonPress::feedback(sender, type)) {
-                    screenopeners::openReviewOf(n);
-                }
-            });
+        engine::Layout* button =
+            textbutton::make("rowGame" + std::to_string(n), "", engine::Size(kRowWidth, kRowHeight),
+                             palette.getColor(record.daily ? 3 : 2),
+                             [this, n](engine::Ref* sender, engine::TouchEventType type) {
+                                 if (ButtonPress::feedback(sender, type)) {
+                                     screenopeners::openReviewOf(n, placeOf(n));
+                                 }
+                             });
         if (button == nullptr) {
             continue;
         }
@@ -176,6 +180,27 @@ void GamesLayer::addRows(engine::Node* root) {
         m_list->addChild(button);
         m_rows.push_back(row);
         m_rowButtons.push_back(button);
+    }
+}
+
+screenopeners::GamesPlace GamesLayer::placeOf(int row) const {
+    screenopeners::GamesPlace place{row, 0.f};
+    if (m_list != nullptr) {
+        const float top = m_list->getContentSize().height - m_list->getInnerContainerSize().height;
+        place.scrolled = m_list->getInnerContainer()->getPositionY() - top;
+    }
+    return place;
+}
+
+void GamesLayer::standAt(const screenopeners::GamesPlace& place) {
+    if (m_list == nullptr) {
+        return;
+    }
+    m_list->jumpToTop();
+    m_list->scrollBy(engine::Vec2(0.f, place.scrolled));
+    // Only a row still on the list (the store may have changed meanwhile) takes the focus.
+    if (place.row >= 1 && place.row <= static_cast<int>(m_rowButtons.size())) {
+        focus().focusOn(*m_rowButtons[static_cast<std::size_t>(place.row - 1)]);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/KeyTarget.h"
+#include "ui/ScreenOpeners.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
@@ -17,10 +18,12 @@ class ScrollView;
 // was the daily deal (and its day) and its final score; a row opens the review of that game.
 // The rows scroll when they do not fit; the keys, a pad and the focus reach each one. A record
 // that does not replay is left out (logged by the records); with none, a line says so. Built in
-// code; "btnBack" closes it.
+// code; "btnBack" closes it. A row opens its review from here at the list's place (scrolled as
+// it is, that row), and leaving the review builds the list again there, the focus on that row.
 class GamesLayer : public engine::Layer, public KeyTarget {
 public:
-    static GamesLayer* create();
+    // At `place` when given (the rows scrolled as far down, the focus on its row), else at the top.
+    static GamesLayer* create(const screenopeners::GamesPlace* place = nullptr);
     bool init() override;
     void onEnter() override;
     bool onBackKey() override;
@@ -41,9 +44,12 @@ public:
     static std::string rowSentence(const Row& row);
     // "2027-01-04".
     static std::string dateText(int date);
+    // Where the list stands with row `row` chosen.
+    screenopeners::GamesPlace placeOf(int row) const;
 
 private:
     void addRows(engine::Node* root);
+    void standAt(const screenopeners::GamesPlace& place);
 
     std::vector<Row> m_rows;
     std::vector<engine::Widget*> m_rowButtons; // owned by the scroll view

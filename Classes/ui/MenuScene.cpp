@@ -12,6 +12,7 @@
 #include "ui/DialogFrame.h"
 #include "ui/NotifyDialog.h"
 #include "ui/SkinLayer.h"
+#include "ui/StatsLayer.h"
 #include "ui/TextButton.h"
 #include "utils/ScoreText.h"
 
@@ -45,6 +46,16 @@ engine::Scene* MenuScene::createScene() {
     if (scene != nullptr) {
         if (MenuScene* layer = MenuScene::create()) {
             scene->addChild(layer);
+        }
+    }
+    return scene;
+}
+
+engine::Scene* MenuScene::createSceneWithGames(const screenopeners::GamesPlace& place) {
+    engine::Scene* scene = createScene();
+    if (scene != nullptr && !scene->getChildren().empty()) {
+        if (StatsLayer* stats = buttonrow::openStats(scene->getChildren().front())) {
+            stats->openGames(&place);
         }
     }
     return scene;

@@ -35,6 +35,9 @@ public:
 
     // A new scene holding a new MenuScene.
     static engine::Scene* createScene();
+    // The same with the statistics open on the menu and their list of finished games over them,
+    // standing at `place` (where a review opened from the list goes back to).
+    static engine::Scene* createSceneWithGames(const screenopeners::GamesPlace& place);
     static MenuScene* create();
     // Connects this screen to the profile's events for as long as it lives (init does it when it
     // registers; a test's stand-in calls it itself). It acts on them only while registered.

@@ -55,8 +55,12 @@ bool openReview() {
     return present(g_openers.review, "review") && g_openers.review();
 }
 
-bool openReviewOf(int n) {
-    return present(g_openers.reviewOf, "review of a game") && g_openers.reviewOf(n);
+bool openReviewOf(int n, const GamesPlace& from) {
+    return present(g_openers.reviewOf, "review of a game") && g_openers.reviewOf(n, &from);
+}
+
+engine::Scene* menuWithGames(const GamesPlace& place) {
+    return present(g_openers.menuWithGames, "menu with the games") ? g_openers.menuWithGames(place) : nullptr;
 }
 
 } // namespace screenopeners

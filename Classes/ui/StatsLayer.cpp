@@ -290,8 +290,8 @@ void StatsLayer::addBaseline(engine::Node* chart, const CTheme& palette) {
     chart->addChild(line);
 }
 
-void StatsLayer::openGames() {
-    if (GamesLayer* games = GamesLayer::create()) {
+void StatsLayer::openGames(const screenopeners::GamesPlace* place) {
+    if (GamesLayer* games = GamesLayer::create(place)) {
         addChild(games, 1);
     }
 }

@@ -3,6 +3,7 @@
 #include "card/CTheme.h"
 
 #include "ui/KeyTarget.h"
+#include "ui/ScreenOpeners.h"
 
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
@@ -35,8 +36,9 @@ public:
     static std::vector<float> barHeights(const std::vector<int>& scores, float height);
     // "H:MM:SS" for a play time.
     static std::string timeText(int seconds);
-    // The list of the finished games over this screen (GamesLayer).
-    void openGames();
+    // The list of the finished games over this screen (GamesLayer), standing at `place` when
+    // given (a review opened from it is left).
+    void openGames(const screenopeners::GamesPlace* place = nullptr);
 
 private:
     void addRows(engine::Node* root);

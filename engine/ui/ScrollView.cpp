@@ -58,6 +58,11 @@ void ScrollView::jumpToBottom() {
     m_inner->setPositionY(0.f);
 }
 
+void ScrollView::scrollBy(const Vec2& delta) {
+    m_inner->setPosition(m_inner->getPosition() + delta);
+    clampInner();
+}
+
 void ScrollView::addChild(Node* child) {
     m_inner->addChild(child);
 }

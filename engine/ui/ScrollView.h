@@ -23,6 +23,9 @@ public:
     Direction getDirection() const { return m_direction; }
     void jumpToTop();
     void jumpToBottom();
+    // Moves the container by `delta` in the view's units (a positive y raises it, showing what
+    // lies further down), held inside its bounds as a drag is.
+    void scrollBy(const Vec2& delta);
 
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;

@@ -12,6 +12,7 @@
 
 #include "ui/FocusList.h"
 #include "ui/GamesLayer.h"
+#include "ui/MenuScene.h"
 #include "ui/PauseLayer.h"
 #include "ui/StatsLayer.h"
 
@@ -629,6 +630,83 @@ TEST_F(ReviewTest, TheKeysAndAPadReachEveryRowOfALongList) {
     GameScene* screen = GameScene::getInstance();
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(showsPosition(screen, cases[0].game.positions[0])) << "the oldest game kept";
+}
+
+// A finger's drag from the middle of `node` by `dy`.
+void dragFrom(const engine::Node* node, float dy) {
+    const engine::Vec2 from = katest::UiTest::centreOf(node);
+    engine::Runtime::getInstance().touchDown(from);
+    engine::Runtime::getInstance().touchMove(from + engine::Vec2(0.f, dy));
+    engine::Runtime::getInstance().touchUp(from + engine::Vec2(0.f, dy));
+    stepFrames(1);
+}
+
+// How far the list's rows are scrolled: where its container stands.
+float scrolledOf(GamesLayer* list) {
+    auto* view = dynamic_cast<engine::ScrollView*>(katest::UiTest::findDeep(list, "scGames"));
+    return view != nullptr ? view->getInnerContainer()->getPositionY() : -1.f;
+}
+
+// Leaving a review opened from the list (Escape, a pad's B, its last button, now called Games)
+// builds the list again as it stood: scrolled as far, the focus on the row opened and shown when
+// the keys opened it. Back from there goes to the statistics, then to the menu; a review opened
+// from elsewhere still leaves for the menu.
+TEST_F(ReviewTest, LeavingAReviewOpenedFromTheListGoesBackToIt) {
+    const std::vector<ReviewCase> cases = reviewCases();
+    for (int i = 0; i < records::kKept; ++i) {
+        records::finish(*engine::SettingsStore::getInstance(),
+                        recordOf(cases[static_cast<std::size_t>(i) % 3].game));
+    }
+    StatsLayer* stats = StatsLayer::create();
+    m_scene->addChild(stats);
+    tap(findDeep(stats, "btnReview"));
+    stepFrames(1);
+    GamesLayer* list = gamesListOver(stats);
+    ASSERT_NE(list, nullptr);
+    KeyTarget::route("tab");
+    for (const char* leave : {"escape", "pad-b", "btnReviewMenu", "tap a row, then btnReviewMenu"}) {
+        SCOPED_TRACE(leave);
+        const bool byTouch = std::string(leave).rfind("tap", 0) == 0;
+        if (byTouch) {
+            dragFrom(findDeep(list, "rowGame14"), -150.f);
+        }
+        for (int step = 0; step < 6 && !byTouch; ++step) {
+            KeyTarget::route("down");
+        }
+        engine::Widget* chosen =
+            byTouch ? dynamic_cast<engine::Widget*>(findDeep(list, "rowGame14")) : list->focus().current();
+        ASSERT_NE(chosen, nullptr);
+        const std::string row = chosen->getName();
+        const float scrolled = scrolledOf(list);
+        byTouch ? tap(chosen) : (void)KeyTarget::route("return");
+        stepSeconds(0.6);
+        GameScene* screen = GameScene::getInstance();
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->getMode(), GameScene::Mode::Review);
+        EXPECT_EQ(textOf(screen, {"btnReviewMenu", "txtLabel"}), i18n("REVIEW_TO_GAMES"));
+        const std::string how = byTouch ? "btnReviewMenu" : leave;
+        how.rfind("btn", 0) == 0 ? tap(findDeep(screen, how)) : (void)KeyTarget::route(how);
+        stepSeconds(0.6);
+        list = dynamic_cast<GamesLayer*>(KeyTarget::topmost());
+        ASSERT_NE(list, nullptr) << "the list is back";
+        EXPECT_NE(dynamic_cast<StatsLayer*>(list->getParent()), nullptr) << "over the statistics";
+        EXPECT_FLOAT_EQ(scrolledOf(list), scrolled);
+        EXPECT_EQ(list->focus().current()->getName(), row);
+        EXPECT_EQ(list->focus().isShown(), how != "btnReviewMenu") << "the ring only after the keys";
+    }
+    KeyTarget::route("escape");
+    stepFrames(1);
+    EXPECT_NE(dynamic_cast<StatsLayer*>(KeyTarget::topmost()), nullptr);
+    KeyTarget::route("escape");
+    stepFrames(1);
+    EXPECT_NE(dynamic_cast<MenuScene*>(KeyTarget::topmost()), nullptr);
+
+    GameScene* screen = openReview(cases[0].game);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(textOf(screen, {"btnReviewMenu", "txtLabel"}), i18n("BTN_MENU"));
+    KeyTarget::route("escape");
+    stepSeconds(0.6);
+    EXPECT_NE(dynamic_cast<MenuScene*>(KeyTarget::topmost()), nullptr) << "the menu alone";
 }
 
 // Without a game that replays the list says so, and Return closes it.
