@@ -120,7 +120,12 @@ bool MenuScene::init() {
     listenTo(KaCardGame::getInstance());
     showStoreNotice();
     utils->hidenBanner();
-    spoken::say(GameUtils::getInstance()->i18N("SAY_MENU"));
+    // The store's notice is said with the screen's name, as it shows.
+    std::string said = GameUtils::getInstance()->i18N("SAY_MENU");
+    if (const auto* notice = dynamic_cast<const engine::Text*>(getChildByName("txtStoreNotice"))) {
+        said += ". " + notice->getString();
+    }
+    spoken::say(said);
     return true;
 }
 

@@ -64,8 +64,10 @@ tap-node txtStoreNotice
 screenshot notice.png
 $(step_play)
 EOF2
-"$KA2048" --headless --data-dir "$work/tiny" --seed 7 --script play.txt --log tiny.log >/dev/null 2>&1 ||
+KA_SPEECH_TRANSCRIPT="$work/tiny.said" SPEECHD_ADDRESS="unix_socket:$work/nobody.sock" SPEECHD_CMD=/bin/false \
+    "$KA2048" --headless --data-dir "$work/tiny" --seed 7 --script play.txt --log tiny.log --speech >/dev/null 2>&1 ||
     fail "the run with a 1-byte store exited $?"
+said_in_order "$work/tiny.said" "^Menu\. Saved progress could not be read and was set aside as $work/tiny/settings.db.damaged"
 [ "$(cat "$work/tiny/settings.db.damaged")" = x ] || fail "the 1-byte store was not moved aside"
 grep -q "settings.db is damaged or foreign (not an SQLite database)" tiny.log || fail "no log line: $(cat tiny.log)"
 expect "$work/tiny" _KA_STATUS 1 "the fresh store keeps the new game"
