@@ -181,6 +181,32 @@ std::string keyPressName(SDL_Keycode key, Uint16 mods) {
     return name + lowerKeyName(key);
 }
 
+// A wheel's turn in notches away from the player and where the pointer was, in window pixels.
+// A touchpad's two-finger push arrives as fractions of a notch, which only the precise field
+// carries (the whole-notch one rounds them away). A system set to scroll "naturally" already
+// turns the values round itself and marks the event flipped: they are taken as they come, so
+// the list moves the way the player set the system to move it, as the browser's page would.
+struct WheelTurn {
+    float notches = 0.f;
+    int x = 0;
+    int y = 0;
+};
+WheelTurn wheelTurn(const SDL_MouseWheelEvent& wheel) {
+    WheelTurn turn;
+#if SDL_VERSION_ATLEAST(2, 0, 18)
+    turn.notches = wheel.preciseY;
+#else
+    turn.notches = static_cast<float>(wheel.y);
+#endif
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+    turn.x = wheel.mouseX;
+    turn.y = wheel.mouseY;
+#else
+    SDL_GetMouseState(&turn.x, &turn.y);
+#endif
+    return turn;
+}
+
 // A mouse event that SDL makes up from a finger counts as a finger.
 TouchKind mouseEventKind(Uint32 which) {
     return which == SDL_TOUCH_MOUSEID ? TouchKind::FINGER : TouchKind::MOUSE;
@@ -536,13 +562,49 @@ void Runtime::keyDown(int keyCode, unsigned modifiers) {
     }
 }
 
-void Runtime::handleEvent(const void* sdlEvent) {
+// The left button as a finger (one made up from a finger stays one), the wheel over a list.
+void Runtime::mouseEvent(const void* sdlEvent) {
     Impl& m = *m_impl;
     const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
     auto designPoint = [&m](int x, int y) {
         return Director::getInstance()->convertToDesign(
             m.view ? m.view->windowToFrame(x, y) : Vec2(static_cast<float>(x), static_cast<float>(y)));
     };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !m.mouseDown) {
+            m.mouseDown = true;
+            m.mouseKind = mouseEventKind(event.button.which);
+            touchDown(designPoint(event.button.x, event.button.y), m.mouseKind);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m.mouseDown) {
+            touchMove(designPoint(event.motion.x, event.motion.y), m.mouseKind);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m.mouseDown) {
+            m.mouseDown = false;
+            touchUp(designPoint(event.button.x, event.button.y), m.mouseKind);
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which != SDL_TOUCH_MOUSEID) {
+            const WheelTurn turn = wheelTurn(event.wheel);
+            if (turn.notches != 0.f) {
+                wheel(designPoint(turn.x, turn.y), turn.notches);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void Runtime::handleEvent(const void* sdlEvent) {
+    Impl& m = *m_impl;
+    const SDL_Event& event = *static_cast<const SDL_Event*>(sdlEvent);
     switch (event.type) {
     case SDL_QUIT:
         m.quit = true;
@@ -562,22 +624,10 @@ void Runtime::handleEvent(const void* sdlEvent) {
         m.presentOwed = true;
         break;
     case SDL_MOUSEBUTTONDOWN:
-        if (event.button.button == SDL_BUTTON_LEFT && !m.mouseDown) {
-            m.mouseDown = true;
-            m.mouseKind = mouseEventKind(event.button.which);
-            touchDown(designPoint(event.button.x, event.button.y), m.mouseKind);
-        }
-        break;
     case SDL_MOUSEMOTION:
-        if (m.mouseDown) {
-            touchMove(designPoint(event.motion.x, event.motion.y), m.mouseKind);
-        }
-        break;
     case SDL_MOUSEBUTTONUP:
-        if (event.button.button == SDL_BUTTON_LEFT && m.mouseDown) {
-            m.mouseDown = false;
-            touchUp(designPoint(event.button.x, event.button.y), m.mouseKind);
-        }
+    case SDL_MOUSEWHEEL:
+        mouseEvent(sdlEvent);
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat == 0) {
@@ -690,6 +740,13 @@ void Runtime::touchUp(const Vec2& designPoint, TouchKind kind) {
         m_impl->recorder->up(designPoint, director->getTotalTime(), kind);
     }
     m_impl->current().touches().touchEnded(designPoint);
+}
+
+void Runtime::wheel(const Vec2& designPoint, float notches) {
+    if (m_impl->recorder) {
+        m_impl->recorder->wheel(designPoint, notches, Director::getInstance()->getTotalTime());
+    }
+    static_cast<void>(m_impl->current().touches().wheel(designPoint, notches));
 }
 
 void Runtime::enterBackground() {

@@ -69,6 +69,9 @@ public:
     void touchDown(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
     void touchMove(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
     void touchUp(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
+    // The mouse wheel turned `notches` away from the player over the point (a touchpad's push
+    // sends fractions of one): the list under it scrolls (TouchDispatcher::wheel). Recorded.
+    void wheel(const Vec2& designPoint, float notches);
 
     // A key press and release as from the keyboard: a lower-case key name ("escape", "return",
     // "space", "tab", "left", "f1", "a", "1"), optionally after modifiers joined with '+'
@@ -117,6 +120,8 @@ private:
     Runtime();
     void pollEvents();
     void handleEvent(const void* sdlEvent);
+    // The mouse's buttons, motion and wheel.
+    void mouseEvent(const void* sdlEvent);
     void windowEvent(int windowEventId);
     void keyDown(int keyCode, unsigned modifiers);
     // A pad's button (or stick direction) pressed: recorded, then given to onKey.

@@ -44,6 +44,7 @@ constexpr Syntax kSyntax[] = {
     {"mouse-drag-node", 2, 5, "mouse-drag-node FROM TO [DX DY] [STEPS]"},
     {"key", 1, 1, "key NAME"},
     {"pad", 1, 1, "pad BUTTON"},
+    {"wheel", 3, 3, "wheel X Y NOTCHES"},
     {"screenshot", 1, 1, "screenshot FILE"},
     {"quit", 0, 0, "quit"},
 };
@@ -319,6 +320,8 @@ bool ScriptRunner::execute(const Command& command) {
         }
     } else if (name == "pad") {
         return executePad(command);
+    } else if (name == "wheel") {
+        runtime.wheel({number(args[0]), number(args[1])}, number(args[2]));
     } else if (name == "screenshot") {
         if (!runtime.screenshot(args[0])) {
             return fail(command.line, "cannot write screenshot " + inQuotes(args[0]));

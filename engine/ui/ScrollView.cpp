@@ -63,6 +63,24 @@ void ScrollView::scrollBy(const Vec2& delta) {
     clampInner();
 }
 
+bool ScrollView::scrollByWheel(float notches) {
+    const Vec2 before = m_inner->getPosition();
+    const float along = notches * kWheelStep;
+    switch (m_direction) {
+    case Direction::NONE:
+        return false;
+    case Direction::VERTICAL:
+    case Direction::BOTH:
+        scrollBy(Vec2(0.f, -along));
+        break;
+    case Direction::HORIZONTAL:
+        scrollBy(Vec2(along, 0.f));
+        break;
+    }
+    const Vec2 after = m_inner->getPosition();
+    return after.x != before.x || after.y != before.y;
+}
+
 void ScrollView::addChild(Node* child) {
     m_inner->addChild(child);
 }

@@ -26,6 +26,12 @@ public:
     // Moves the container by `delta` in the view's units (a positive y raises it, showing what
     // lies further down), held inside its bounds as a drag is.
     void scrollBy(const Vec2& delta);
+    // The design units one notch of a mouse wheel scrolls (a touchpad sends fractions of one).
+    static constexpr float kWheelStep = 100.f;
+    // The wheel turned `notches` away from the player (fewer than none: towards): a vertical
+    // view shows what lies further up, a horizontal one what lies further left, held inside its
+    // bounds. True when the container moved.
+    bool scrollByWheel(float notches);
 
     void addChild(Node* child) override;
     void addChild(Node* child, int localZOrder) override;

@@ -140,6 +140,25 @@ void TouchDispatcher::touchCancelled() {
     }
 }
 
+bool TouchDispatcher::wheel(const Vec2& designPoint, float notches) {
+    Scene* scene = runningScene();
+    if (scene == nullptr || notches == 0.f) {
+        return false;
+    }
+    std::vector<RefPtr<Widget>> hits;
+    collectHits(scene, designPoint, hits);
+    if (hits.empty()) {
+        return false;
+    }
+    for (Node* node = hits.front().get(); node != nullptr; node = node->getParent()) {
+        auto* view = dynamic_cast<ScrollView*>(node);
+        if (view != nullptr && view->isTouchEnabled()) {
+            return view->scrollByWheel(notches);
+        }
+    }
+    return false;
+}
+
 RefPtr<Widget> TouchDispatcher::findTarget(Node* root, const Vec2& point) {
     std::vector<RefPtr<Widget>> hits;
     collectHits(root, point, hits);

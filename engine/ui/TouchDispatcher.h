@@ -30,6 +30,11 @@ public:
     void touchBegan(const Vec2& designPoint, TouchKind kind = TouchKind::FINGER);
     void touchMoved(const Vec2& designPoint);
     void touchEnded(const Vec2& designPoint);
+    // The mouse wheel turned `notches` over the point (ScrollView::scrollByWheel): the nearest
+    // scroll view above the topmost touch-enabled widget there, that widget included, scrolls.
+    // Over anything else (a dialog's cover, a button outside every list, nothing) nothing
+    // moves. True when a view scrolled.
+    bool wheel(const Vec2& designPoint, float notches);
     // Takes the touch away: the widget that has it gets CANCELED.
     void touchCancelled();
     // The widget holding the current touch, if any.

@@ -8,6 +8,7 @@
 #include "engine/app/SdlView.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/ScrollView.h"
 #include "engine/ui/Widget.h"
 
 #include <SDL.h>
@@ -49,6 +50,18 @@ void pushMouse(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_PushEvent(&event);
 }
 
+void pushWheel(int y, float preciseY, Uint32 direction, int x, int atY, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.which = which;
+    event.wheel.y = y;
+    event.wheel.preciseY = preciseY;
+    event.wheel.direction = direction;
+    event.wheel.mouseX = x;
+    event.wheel.mouseY = atY;
+    SDL_PushEvent(&event);
+}
+
 void pushWindow(SDL_WindowEventID id) {
     SDL_Event event{};
     event.type = SDL_WINDOWEVENT;
@@ -84,6 +97,44 @@ TEST(RuntimeEvents, TheMouseIsTheFingerInDesignUnits) {
     EXPECT_EQ(touches[2].first, TouchEventType::ENDED);
     EXPECT_NEAR(touches[2].second.x, 375.f, 0.01f);
     EXPECT_NEAR(touches[2].second.y, 782.f, 0.01f);
+}
+
+// SDL's wheel scrolls the list under the pointer (window pixels to design units): a notch, a
+// touchpad's fraction that the whole-notch field rounds to nothing, a flipped wheel's values as
+// the system turned them; a wheel made up from a finger and one beside the list move nothing.
+TEST(RuntimeEvents, TheMouseWheelScrollsTheListUnderThePointer) {
+    const katest::HeadlessEngine context(1500, 2668); // two pixels a design unit
+    engine::Scene* scene = engine::Scene::create();
+    Director::getInstance()->runWithScene(scene);
+    engine::ScrollView* list = engine::ScrollView::create();
+    list->setPosition(Vec2(100.f, 100.f));
+    list->setContentSize({500, 500});
+    list->setInnerContainerSize({500, 2000});
+    scene->addChild(list);
+    katest::stepFrames(1);
+    const float top = list->getInnerContainer()->getPositionY();
+    const struct {
+        const char* name;
+        int y;
+        float precise;
+        Uint32 direction;
+        int x;
+        int atY;
+        Uint32 which;
+        float scrolled; // from the top after the turn
+    } turns[] = {
+        {"a notch towards the player", -1, -1.f, SDL_MOUSEWHEEL_NORMAL, 400, 2000, 0, 100.f},
+        {"a touchpad's fraction", 0, -0.3f, SDL_MOUSEWHEEL_NORMAL, 400, 2000, 0, 130.f},
+        {"flipped by the system", 1, 1.f, SDL_MOUSEWHEEL_FLIPPED, 400, 2000, 0, 30.f},
+        {"made up from a finger", -1, -1.f, SDL_MOUSEWHEEL_NORMAL, 400, 2000, SDL_TOUCH_MOUSEID, 30.f},
+        {"beside the list", -1, -1.f, SDL_MOUSEWHEEL_NORMAL, 100, 2000, 0, 30.f},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        pushWheel(turn.y, turn.precise, turn.direction, turn.x, turn.atY, turn.which);
+        katest::stepFrames(1);
+        EXPECT_NEAR(list->getInnerContainer()->getPositionY() - top, turn.scrolled, 0.01f);
+    }
 }
 
 struct Press {

@@ -278,6 +278,8 @@ TEST_F(ScriptTest, BadScriptsStopWithTheLineNumber) {
         {"click 1 x\n", "script:1: bad number \"x\""},
         {"screenshot\n", "script:1: usage: screenshot FILE"},
         {"quit now\n", "script:1: usage: quit"},
+        {"wheel 1 2\n", "script:1: usage: wheel X Y NOTCHES"},
+        {"wheel 1 2 up\n", "script:1: bad number \"up\""},
     };
     for (const BadScript& bad : cases) {
         SCOPED_TRACE(bad.text);

@@ -136,6 +136,43 @@ TEST_F(UiScrollTest, OnlyMovesAlongTheScrollDirectionStartADrag) {
     }
 }
 
+// The wheel scrolls the view under the pointer a notch at a time (a touchpad's fractions too),
+// held inside the bounds as a drag is; over what lies outside the view, or over a widget drawn
+// above it, nothing moves.
+TEST_F(UiScrollTest, TheWheelScrollsTheViewUnderThePointerInsideItsBounds) {
+    Layout* cover = Layout::create(); // a dialog's cover over the view's left half
+    cover->setPosition(100, 100);
+    cover->setContentSize(Size(100, 300));
+    cover->setTouchEnabled(true);
+    m_scene->addChild(cover);
+    const struct {
+        const char* name;
+        Vec2 at;
+        float notches;
+        float innerY;
+        bool moved;
+    } turns[] = {
+        {"away from the top, over the button", {250, 350}, -1.f, -500.f, true},
+        {"a touchpad's fraction, over the view", {250, 150}, -0.25f, -475.f, true},
+        {"past the top", {250, 350}, 3.f, -600.f, true},
+        {"at the top already", {250, 350}, 1.f, -600.f, false},
+        {"outside the view", {250, 450}, -1.f, -600.f, false},
+        {"over the cover", {150, 250}, -1.f, -600.f, false},
+        {"past the bottom", {350, 250}, -9.f, 0.f, true},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.name);
+        EXPECT_EQ(touches().wheel(turn.at, turn.notches), turn.moved);
+        EXPECT_FLOAT_EQ(innerY(), turn.innerY);
+    }
+    EXPECT_TRUE(m_events.empty()) << "the button under the wheel is not pressed";
+    m_view->setDirection(ScrollView::Direction::HORIZONTAL);
+    m_view->setInnerContainerSize(Size(900, 300));
+    EXPECT_TRUE(touches().wheel({350, 250}, -1.f));
+    EXPECT_FLOAT_EQ(m_view->getInnerContainer()->getPositionX(), -ScrollView::kWheelStep)
+        << "a row shows what lies further right";
+}
+
 TEST_F(UiScrollTest, CloneKeepsTheContainerAndItsChildren) {
     m_view->setDirection(ScrollView::Direction::BOTH);
     m_view->setName("list");

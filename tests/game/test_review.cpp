@@ -709,6 +709,44 @@ TEST_F(ReviewTest, LeavingAReviewOpenedFromTheListGoesBackToIt) {
     EXPECT_NE(dynamic_cast<MenuScene*>(KeyTarget::topmost()), nullptr) << "the menu alone";
 }
 
+// The mouse wheel scrolls the rows under the pointer, held at both ends; over Back or the title
+// (the statistics under the list have no list there) nothing moves.
+TEST_F(ReviewTest, TheMouseWheelScrollsTheGamesList) {
+    const std::vector<ReviewCase> cases = reviewCases();
+    for (int i = 0; i < records::kKept; ++i) {
+        records::finish(*engine::SettingsStore::getInstance(),
+                        recordOf(cases[static_cast<std::size_t>(i) % 3].game));
+    }
+    StatsLayer* stats = StatsLayer::create();
+    m_scene->addChild(stats);
+    stats->openGames();
+    stepFrames(1);
+    GamesLayer* list = gamesListOver(stats);
+    ASSERT_NE(list, nullptr);
+    auto* view = dynamic_cast<engine::ScrollView*>(findDeep(list, "scGames"));
+    ASSERT_NE(view, nullptr);
+    const float top = scrolledOf(list);
+    const float bottom = view->getInnerContainerSize().height - view->getContentSize().height;
+    const struct {
+        const char* over;
+        float notches;
+        float scrolled;
+    } turns[] = {
+        {"rowGame2", -2.f, 2.f * engine::ScrollView::kWheelStep},
+        {"btnBack", -2.f, 2.f * engine::ScrollView::kWheelStep},
+        {"txtTitle", -2.f, 2.f * engine::ScrollView::kWheelStep},
+        {"scGames", 0.5f, 1.5f * engine::ScrollView::kWheelStep},
+        {"scGames", 3.f, 0.f},
+        {"rowGame1", -100.f, bottom},
+    };
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.over);
+        engine::Runtime::getInstance().wheel(centreOf(findDeep(list, turn.over)), turn.notches);
+        EXPECT_NEAR(scrolledOf(list) - top, turn.scrolled, 0.01f);
+    }
+    EXPECT_EQ(GameScene::getInstance(), nullptr) << "no row was opened";
+}
+
 // Without a game that replays the list says so, and Return closes it.
 TEST_F(ReviewTest, AnEmptyGamesListSaysSo) {
     for (const bool damaged : {false, true}) {
