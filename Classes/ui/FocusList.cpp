@@ -112,17 +112,17 @@ void collect(engine::Node* node, const engine::Node* root, const FocusOwner& own
     }
 }
 
-// Reading order: rows from the top, a row being the buttons whose middles lie within half the
-// lower one's height of the row's first; left to right within a row.
-void sortForReading(std::vector<engine::Widget*>& widgets) {
+// The places of `rects` in reading order: rows from the top, a row being the rectangles whose
+// middles lie within half the lower one's height of the row's first; left to right within a row.
+std::vector<std::size_t> readingOrder(const std::vector<engine::Rect>& rects) {
     struct Placed {
-        engine::Widget* widget;
+        std::size_t index;
         engine::Rect rect;
     };
     std::vector<Placed> placed;
-    placed.reserve(widgets.size());
-    for (engine::Widget* widget : widgets) {
-        placed.push_back({widget, FocusList::worldRect(*widget)});
+    placed.reserve(rects.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        placed.push_back({i, rects[i]});
     }
     std::stable_sort(placed.begin(), placed.end(),
                      [](const Placed& a, const Placed& b) { return a.rect.getMidY() > b.rect.getMidY(); });
@@ -140,8 +140,60 @@ void sortForReading(std::vector<engine::Widget*>& widgets) {
             rowStart = i;
         }
     }
-    for (std::size_t i = 0; i < placed.size(); ++i) {
-        widgets[i] = placed[i].widget;
+    std::vector<std::size_t> order;
+    order.reserve(placed.size());
+    for (const Placed& entry : placed) {
+        order.push_back(entry.index);
+    }
+    return order;
+}
+
+// The scroll view round `widget`, or null.
+const engine::ScrollView* scrollViewOf(const engine::Widget& widget) {
+    for (const engine::Node* node = widget.getParent(); node != nullptr; node = node->getParent()) {
+        if (const auto* view = dynamic_cast<const engine::ScrollView*>(node)) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+// Reading order (readingOrder) where the buttons of a scroll view stand together in the view's
+// place, in their own reading order: those scrolled away above or below it come before what
+// follows the view (a list's Back under it comes after its last row, not amid its rows).
+void sortForReading(std::vector<engine::Widget*>& widgets) {
+    struct Unit {
+        const engine::ScrollView* view; // null: one button outside every scroll view
+        std::vector<engine::Widget*> widgets;
+    };
+    std::vector<Unit> units;
+    for (engine::Widget* widget : widgets) {
+        const engine::ScrollView* view = scrollViewOf(*widget);
+        const auto same = std::find_if(units.begin(), units.end(), [view](const Unit& unit) {
+            return view != nullptr && unit.view == view;
+        });
+        if (same != units.end()) {
+            same->widgets.push_back(widget);
+        } else {
+            units.push_back({view, {widget}});
+        }
+    }
+    std::vector<engine::Rect> places;
+    for (Unit& unit : units) {
+        std::vector<engine::Rect> rects;
+        for (const engine::Widget* widget : unit.widgets) {
+            rects.push_back(FocusList::worldRect(*widget));
+        }
+        std::vector<engine::Widget*> inOrder;
+        for (const std::size_t i : readingOrder(rects)) {
+            inOrder.push_back(unit.widgets[i]);
+        }
+        unit.widgets = std::move(inOrder);
+        places.push_back(unit.view != nullptr ? FocusList::worldRect(*unit.view) : rects.front());
+    }
+    widgets.clear();
+    for (const std::size_t i : readingOrder(places)) {
+        widgets.insert(widgets.end(), units[i].widgets.begin(), units[i].widgets.end());
     }
 }
 

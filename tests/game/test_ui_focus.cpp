@@ -6,6 +6,7 @@
 
 #include "GameSettings.h"
 #include "card/CSkinTask.h"
+#include "game/GameRecords.h"
 #include "ui/CardLayer.h"
 #include "ui/ExitLayer.h"
 #include "ui/GamesLayer.h"
@@ -25,6 +26,7 @@
 
 #include "XSoundEngine.h"
 
+#include "engine/io/SettingsStore.h"
 #include "engine/ui/FocusRing.h"
 
 #include <functional>
@@ -76,6 +78,27 @@ std::vector<std::string> repeated(const std::string& name, std::size_t count) {
     return std::vector<std::string>(count, name);
 }
 
+// The list of finished games with every game the store keeps: more rows than fit.
+void openLongGamesList(engine::Scene* scene) {
+    for (int i = 0; i < records::kKept; ++i) {
+        rules::Game game(static_cast<std::uint64_t>(i) + 1);
+        rules::Counters counters;
+        counters.level = 4;
+        game.start(counters);
+        records::finish(*engine::SettingsStore::getInstance(),
+                        rules::GameRecord::begin(game, false, 0, true));
+    }
+    addTo<GamesLayer>(scene);
+}
+
+std::vector<std::string> rowsOfGames() {
+    std::vector<std::string> rows;
+    for (int n = 1; n <= records::kKept; ++n) {
+        rows.push_back("rowGame" + std::to_string(n));
+    }
+    return rows;
+}
+
 std::vector<std::string> joined(std::vector<std::string> head, const std::vector<std::string>& tail) {
     head.insert(head.end(), tail.begin(), tail.end());
     return head;
@@ -100,6 +123,9 @@ TEST_F(FocusTest, TabWalksEveryButtonInReadingOrderAndRoundShiftTabBack) {
           "btnReset", "btnBack"}},
         {"statistics", [](engine::Scene* s) { addTo<StatsLayer>(s); }, {"btnBack", "btnReview", "btnBack"}},
         {"no games to review", [](engine::Scene* s) { addTo<GamesLayer>(s); }, {"btnBack", "btnBack"}},
+        // Every row, those scrolled away below the list too, before Back under it.
+        {"more games to review than fit", openLongGamesList,
+         joined(joined(rowsOfGames(), {"btnBack"}), {"rowGame1"})},
         {"decks", [](engine::Scene* s) { addTo<SkinLayer>(s); },
          joined(joined({"mPanClose"}, repeated("panCell", kThemeCount)), {"mPanClose"})},
         {"more games", [](engine::Scene* s) { addTo<MgLayer>(s); }, {"mBtnClose", "mPanCell", "mBtnClose"}},
