@@ -420,6 +420,9 @@ private:
     // Back, play, next and menu under the hand, over a cover that takes every other touch.
     void buildReviewButtons();
     void showReviewPosition(std::size_t at);
+    // The hand, the counters, the scores and the review's texts for the position in m_model, and
+    // its sentence (cutting off what is being said when `interrupt`).
+    void showReviewStatus(bool interrupt);
     void setReviewPlaying(bool playing);
     bool onReviewKey(const std::string& key);
     void updateReview(double dt);

@@ -259,6 +259,10 @@ void GameScene::showReviewPosition(std::size_t at) {
     m_model = m_review.positions[m_reviewAt];
     m_game->showCounters(m_model.counters());
     buildBoardFromModel();
+    showReviewStatus(true);
+}
+
+void GameScene::showReviewStatus(bool interrupt) {
     holdLastPlacedCard();
     updateDropStatus();
     updateUndoStatus();
@@ -266,7 +270,7 @@ void GameScene::showReviewPosition(std::size_t at) {
     m_hud.showScores();
     showReviewTexts();
     if (m_txtReviewMove != nullptr && m_txtReviewMark != nullptr) {
-        spoken::say(m_txtReviewMove->getString() + ". " + m_txtReviewMark->getString());
+        spoken::say(m_txtReviewMove->getString() + ". " + m_txtReviewMark->getString(), interrupt);
     }
 }
 
@@ -421,16 +425,8 @@ void GameScene::reviewMoveRested() {
         // The counters as recorded (a video's discard, the undos spent), the board as it lies.
         m_model = position;
         m_game->showCounters(m_model.counters());
-        holdLastPlacedCard();
-        updateDropStatus();
-        updateUndoStatus();
-        updateLvStatus();
-        m_hud.showScores();
-        showReviewTexts();
-        // After what the move did, as the play screen said it.
-        if (m_txtReviewMove != nullptr && m_txtReviewMark != nullptr) {
-            spoken::say(m_txtReviewMove->getString() + ". " + m_txtReviewMark->getString(), false);
-        }
+        // Said after what the move did, as the play screen said it.
+        showReviewStatus(false);
     }
     m_reviewWait = kReviewBeat;
     if (m_reviewAt + 1 >= m_review.positions.size()) {

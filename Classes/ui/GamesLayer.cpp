@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr float kDesignWidth = 750.f;
-constexpr float kDesignHeight = 1334.f;
 constexpr float kTitleY = 1178.f;
 // The list between the title and Back; the tall layout gives it all of its extra height.
 constexpr float kListLeft = 55.f;
@@ -93,14 +91,7 @@ bool GamesLayer::init() {
     GameUtils* utils = GameUtils::getInstance();
     const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
 
-    engine::Node* root = engine::Node::create();
-    root->setName("games");
-    root->setContentSize(engine::Size(kDesignWidth, kDesignHeight));
-    addChild(root);
-    utils->turnToCenter(root);
-    if (engine::Layout* backdrop = textbutton::makeBackdrop("panGamesBg", palette.getColor(0))) {
-        root->addChild(backdrop);
-    }
+    engine::Node* root = textbutton::makeScreenRoot(this, "games", "panGamesBg", palette.getColor(0));
     if (engine::Text* title =
             engine::Text::create(utils->i18N("GAMES_TITLE"), textbutton::kTitleFont, 60.f)) {
         title->setName("txtTitle");

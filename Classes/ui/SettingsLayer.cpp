@@ -147,15 +147,7 @@ bool SettingsLayer::init() {
         return false;
     }
     const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
-    m_root = engine::Node::create();
-    m_root->setName("settings");
-    m_root->setContentSize(engine::Size(kDesignWidth, kDesignHeight));
-    addChild(m_root);
-    GameUtils::getInstance()->turnToCenter(m_root);
-
-    if (engine::Layout* backdrop = textbutton::makeBackdrop("panSettingsBg", palette.getColor(0))) {
-        m_root->addChild(backdrop);
-    }
+    m_root = textbutton::makeScreenRoot(this, "settings", "panSettingsBg", palette.getColor(0));
     m_txtTitle = engine::Text::create("", textbutton::kTitleFont, 60.f);
     if (m_txtTitle != nullptr) {
         m_txtTitle->setName("txtTitle");

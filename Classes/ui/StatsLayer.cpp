@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr float kDesignWidth = 750.f;
-constexpr float kDesignHeight = 1334.f;
 constexpr float kRowsTop = 1060.f;
 constexpr float kRowStep = 58.f;
 constexpr float kLabelX = 90.f;
@@ -112,15 +110,7 @@ bool StatsLayer::init() {
     GameUtils* utils = GameUtils::getInstance();
     const CTheme& palette = CTheme::get(KaCardGame::getInstance()->getCardTheme());
 
-    engine::Node* root = engine::Node::create();
-    root->setName("stats");
-    root->setContentSize(engine::Size(kDesignWidth, kDesignHeight));
-    addChild(root);
-    utils->turnToCenter(root);
-
-    if (engine::Layout* backdrop = textbutton::makeBackdrop("panStatsBg", palette.getColor(0))) {
-        root->addChild(backdrop);
-    }
+    engine::Node* root = textbutton::makeScreenRoot(this, "stats", "panStatsBg", palette.getColor(0));
     if (engine::Text* title = makeText("txtTitle", utils->i18N("STATS_TITLE"), 60.f, palette.getColor(1),
                                        engine::TextHAlignment::CENTER,
                                        engine::Vec2(375.f, 1178.f + textbutton::extraHeight()))) {

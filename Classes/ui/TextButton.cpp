@@ -1,5 +1,7 @@
 #include "ui/TextButton.h"
 
+#include "ui/ScreenGeometry.h"
+
 #include "engine/scene/Director.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
@@ -12,6 +14,7 @@ namespace textbutton {
 namespace {
 constexpr const char* kLabelName = "txtLabel";
 constexpr const char* kPictureName = "imgButtonBg";
+constexpr float kDesignWidth = 750.f;
 constexpr float kDesignHeight = 1334.f;
 // The picture's lower edge, the darker lip under the face; the label centres on the face.
 constexpr float kLipHeight = 10.f;
@@ -106,6 +109,19 @@ engine::Layout* makeBackdrop(const std::string& name, engine::Color3B colour) {
     backdrop->setBackGroundColor(colour);
     backdrop->setTouchEnabled(true);
     return backdrop;
+}
+
+engine::Node* makeScreenRoot(engine::Node* layer, const std::string& name, const std::string& backdropName,
+                             engine::Color3B colour) {
+    engine::Node* root = engine::Node::create();
+    root->setName(name);
+    root->setContentSize(engine::Size(kDesignWidth, kDesignHeight));
+    layer->addChild(root);
+    ScreenGeometry::turnToCenter(root);
+    if (engine::Layout* backdrop = makeBackdrop(backdropName, colour)) {
+        root->addChild(backdrop);
+    }
+    return root;
 }
 
 engine::Text* label(engine::Node* button) {

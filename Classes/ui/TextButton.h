@@ -37,6 +37,10 @@ float extraHeight();
 // A full-screen panel of `colour` (wide enough for either layout and any letterbox) that takes
 // every touch, so nothing under a screen built in code reacts.
 engine::Layout* makeBackdrop(const std::string& name, engine::Color3B colour);
+// The root of a full-screen layer built in code: a node of the design size named `name`, added to
+// `layer` and centred on the visible screen, over a backdrop of `colour` named `backdropName`.
+engine::Node* makeScreenRoot(engine::Node* layer, const std::string& name, const std::string& backdropName,
+                             engine::Color3B colour);
 // The label of a button made by make() (null for any other node).
 engine::Text* label(engine::Node* button);
 void setLabel(engine::Node* button, const std::string& text);
