@@ -178,6 +178,8 @@ public:
     // Whether a move (a chain, a 2048 clear, a bomb) still plays on `column`, or cards placed
     // there meanwhile wait to land.
     bool isColumnBusy(int column) const;
+    // Whether a discard plays, the hand waits for its card, or any column is busy.
+    bool isBoardBusy() const;
     // The cards placed on `column` that wait above it for its move to end, oldest first.
     std::vector<CCard*> getWaitingCards(int column) const;
     // A placement chosen by a tap or a key: placed, or refused with its feedback.

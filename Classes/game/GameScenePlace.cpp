@@ -175,6 +175,14 @@ bool GameScene::isColumnBusy(int column) const {
     return m_moveRunning[c] || !m_waiting[c].empty();
 }
 
+bool GameScene::isBoardBusy() const {
+    bool busy = m_discarding || m_currentCard == nullptr;
+    for (int c = 0; c < kColumns && !busy; ++c) {
+        busy = isColumnBusy(c);
+    }
+    return busy;
+}
+
 std::vector<CCard*> GameScene::getWaitingCards(int column) const {
     std::vector<CCard*> cards;
     for (const WaitingCard& waiting : m_waiting[static_cast<std::size_t>(column)]) {

@@ -378,13 +378,12 @@ void GameScene::settleReviewBoard() {
 }
 
 bool GameScene::isReviewBoardBusy() const {
-    if (m_discarding || m_currentCard == nullptr ||
-        m_mPanCurrent->getActionByTag(kReviewFlightTag) != nullptr) {
+    if (isBoardBusy() || m_mPanCurrent->getActionByTag(kReviewFlightTag) != nullptr) {
         return true;
     }
-    for (int c = 0; c < kColumns; ++c) {
-        const CCard* top = m_topCards[static_cast<std::size_t>(c)];
-        if (isColumnBusy(c) || (top != nullptr && top->getInAction())) {
+    // A top card still landing or popping: the position it shows is not yet the one at rest.
+    for (const CCard* top : m_topCards) {
+        if (top != nullptr && top->getInAction()) {
             return true;
         }
     }

@@ -78,11 +78,7 @@ void GameScene::stepWatch(double dt) {
         m_watchSearch.start(m_model, rules::SearchLimits{rules::kHintBudget});
     }
     m_watchPause -= dt * static_cast<double>(getActionSpeed());
-    bool busy = m_discarding || m_currentCard == nullptr;
-    for (int c = 0; c < kColumns; ++c) {
-        busy = busy || isColumnBusy(c);
-    }
-    if (m_watchPause > 0.0 || busy) {
+    if (m_watchPause > 0.0 || isBoardBusy()) {
         return;
     }
     const rules::SearchResult result = m_watchSearch.take();

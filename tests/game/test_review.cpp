@@ -462,6 +462,14 @@ rules::GameRecord recordOf(const review::ReviewGame& game) {
     return record;
 }
 
+// As many finished games as the store keeps: the cases' games in turn, the first case's oldest.
+void keepAFullList(const std::vector<ReviewCase>& cases) {
+    for (int i = 0; i < records::kKept; ++i) {
+        records::finish(*engine::SettingsStore::getInstance(),
+                        recordOf(cases[static_cast<std::size_t>(i) % cases.size()].game));
+    }
+}
+
 // The result screen offers Review once a finished game is stored, and opens the latest one; the
 // statistics open it from the first row of their list of games. It opens at its first position,
 // and the screens left let go of the player's profile.
@@ -590,10 +598,7 @@ TEST_F(ReviewTest, TheGamesListOpensTheChosenGameAndLeavesADamagedOneOut) {
 // walks to the last row and scrolls it into view, and a pad's button opens it.
 TEST_F(ReviewTest, TheKeysAndAPadReachEveryRowOfALongList) {
     const std::vector<ReviewCase> cases = reviewCases();
-    for (int i = 0; i < records::kKept; ++i) {
-        records::finish(*engine::SettingsStore::getInstance(),
-                        recordOf(cases[static_cast<std::size_t>(i) % 3].game));
-    }
+    keepAFullList(cases);
     GamesLayer* list = GamesLayer::create();
     m_scene->addChild(list);
     stepFrames(1);
@@ -653,10 +658,7 @@ float scrolledOf(GamesLayer* list) {
 // from elsewhere still leaves for the menu.
 TEST_F(ReviewTest, LeavingAReviewOpenedFromTheListGoesBackToIt) {
     const std::vector<ReviewCase> cases = reviewCases();
-    for (int i = 0; i < records::kKept; ++i) {
-        records::finish(*engine::SettingsStore::getInstance(),
-                        recordOf(cases[static_cast<std::size_t>(i) % 3].game));
-    }
+    keepAFullList(cases);
     StatsLayer* stats = StatsLayer::create();
     m_scene->addChild(stats);
     tap(findDeep(stats, "btnReview"));
@@ -713,10 +715,7 @@ TEST_F(ReviewTest, LeavingAReviewOpenedFromTheListGoesBackToIt) {
 // (the statistics under the list have no list there) nothing moves.
 TEST_F(ReviewTest, TheMouseWheelScrollsTheGamesList) {
     const std::vector<ReviewCase> cases = reviewCases();
-    for (int i = 0; i < records::kKept; ++i) {
-        records::finish(*engine::SettingsStore::getInstance(),
-                        recordOf(cases[static_cast<std::size_t>(i) % 3].game));
-    }
+    keepAFullList(cases);
     StatsLayer* stats = StatsLayer::create();
     m_scene->addChild(stats);
     stats->openGames();

@@ -35,10 +35,34 @@ step_play() { printf '%s\n' "wait 0.3" "tap-node mBtnPlay" "wait 0.7" "tap-node 
 step_place() { printf '%s\n' "drag-node mPanCurrent imgPlace$1 $2 0" "wait 0.5"; }
 # step_pause: the pause button, which saves the game, and the pause screen come up.
 step_pause() { printf '%s\n' "tap-node panBtnPause" "wait 0.3"; }
+# place COLUMN SLOT: the card in hand dropped on the column's top card, which rests in SLOT
+# (slot 1 lies on the column's anchor, each further slot 60 lower; slot 0 is the anchor too).
+place() {
+    local dy=$((${2} > 1 ? -60 * (${2} - 1) : 0))
+    printf '%s\n' "drag-node mPanCurrent imgPlace$1 0 $dy 2" "wait 0.45"
+}
 
 # drop_dx FRAME: how far left of a column the finger lets go of a card: nowhere, since the
 # dragged card stays under the finger on every layout.
 drop_dx() { echo 0; }
+
+# commits LOG: how many commits the settings store made in a run, from the line it logs as it
+# closes (empty when the run did not end normally).
+commits() { sed -n 's/^Settings store .*: \([0-9]*\) commits$/\1/p' "$1" | tail -n 1; }
+
+# kill_points GAME...: "GAME N" a line for each commit N of GAME's whole run, whose log is
+# $work/whole-GAME.log: every point a kill sweep stops a run of GAME at.
+kill_points() {
+    local game count n
+    for game in "$@"; do
+        count=$(commits "$work/whole-$game.log")
+        echo "$game: $count commits" >&2
+        [ -n "$count" ] || fail "the run of $game did not end normally: $(tail -n 5 "$work/whole-$game.log")"
+        for ((n = 1; n <= count; n++)); do
+            echo "$game $n"
+        done
+    done
+}
 
 # value DATA_DIR KEY: the stored value of KEY, empty when absent.
 value() { sqlite3 "$1/settings.db" "SELECT value FROM settings WHERE key = '$2'"; }

@@ -20,10 +20,6 @@ jobs=${KA_SWEEP_JOBS:-$(nproc)}
 profile=(KA_TOP_SCORE 1000 KA_TOTAL_SCORE 1500 KA_SCORE 500 KA_UNDO 1 KA_GAME_DROP 2 KA_2048COUNT 0
     KA_TU_BACK 1 KA_TU_MERGED 1 KA_TU_BOMB 1 _KA_STATUS 1 _KA_PLAYTIME 4 KA_STAT_GAMES 4
     KA_OWEN_THEMES "'1,1,0,0,0,0,0,0,0,0,'")
-place() {
-    local dy=$((${2} > 1 ? -60 * (${2} - 1) : 0))
-    printf '%s\n' "drag-node mPanCurrent imgPlace$1 0 $dy 2" "wait 0.45"
-}
 # Whatever dialogs came (a level, a card or a deck), closed by their default button.
 dialogs() { printf '%s\n' "wait 0.6" "key return" "wait 0.6" "key return" "wait 0.6"; }
 
@@ -176,14 +172,7 @@ wait
 [ "$(value "$work/whole-deck" KA_OWEN_THEMES)" = 1,1,1,0,0,0,0,0,0,0, ] || fail "the end unlocked no deck"
 [ "$(value "$work/whole-daily" KA_DAILY_GAME_STATUS)" = 2 ] || fail "the daily game did not end"
 [ "$(value "$work/whole-reset" KA_STAT_GAMES)" = 0 ] || fail "the reset kept the statistics"
-for game in "${games[@]}"; do
-    count=$(sed -n 's/^Settings store .*: \([0-9]*\) commits$/\1/p' "$work/whole-$game.log" | tail -n 1)
-    echo "$game: $count commits" >&2
-    [ -n "$count" ] || fail "the run of $game did not end normally: $(tail -n 5 "$work/whole-$game.log")"
-    for ((n = 1; n <= count; n++)); do
-        echo "$game $n"
-    done
-done | xargs -P "$jobs" -n 2 bash -c 'cd "$work" && sweep "$0" "$1"' > results.txt
+kill_points "${games[@]}" | xargs -P "$jobs" -n 2 bash -c 'cd "$work" && sweep "$0" "$1"' > results.txt
 for game in "${games[@]}"; do
     problem=$(check "$game" "$work/whole-$game")
     [ -z "$problem" ] || fail "$problem (not killed)"
@@ -200,13 +189,11 @@ fi
 printf '%s\n' "wait 0.2" "tap-node btnStats" "wait 0.5" "tap-node btnBack" "wait 0.5" > stats.txt
 printf '%s\n' "wait 0.2" "tap-node btnStats" "wait 0.5" "tap-node btnReview" "wait 0.5" "tap-node rowGame1" "wait 1" "key right" "key right" \
     "key space" "wait 2" "key left" "key escape" "wait 0.8" > review.txt
-commits() { sed -n 's/^Settings store .*: \([0-9]*\) commits$/\1/p' "$1" | tail -n 1; }
 for run in stats review; do
     cp -r "$work/whole-deck" "$run"
     KA_TEST_KILL_AFTER_COMMIT=1000000 play "$run" "$run.txt" --frame-size "$frame"
     sqlite3 "$run/settings.db" .dump > "$run.dump"
 done
-grep -q "Review" review.log || true
 [ "$(commits review.log)" = "$(commits stats.log)" ] ||
     fail "the review made $(commits review.log) commits, the statistics screen alone $(commits stats.log)"
 diff -q stats.dump review.dump >/dev/null || fail "the review changed the store: $(diff stats.dump review.dump | head)"

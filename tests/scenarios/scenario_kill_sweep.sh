@@ -28,12 +28,6 @@ jobs=${KA_SWEEP_JOBS:-$(nproc)}
 profile=(KA_LV 10 KA_TOP_SCORE 1000 KA_TOTAL_SCORE 1500 KA_SCORE 500 KA_UNDO 1 KA_GAME_DROP 2
     KA_EXP 0 KA_2048COUNT 0 KA_TU_BACK 1 KA_TU_MERGED 1 KA_TU_BOMB 1 _KA_STATUS 1)
 
-# place COLUMN SLOT: the card in hand dropped on the column's top card, which rests in SLOT
-# (slot 1 lies on the column's anchor, each further slot 60 lower; slot 0 is the anchor too).
-place() {
-    local dy=$((${2} > 1 ? -60 * (${2} - 1) : 0))
-    printf '%s\n' "drag-node mPanCurrent imgPlace$1 0 $dy 2" "wait 0.45"
-}
 start() { printf '%s\n' "wait 0.2" "tap-node mBtnPlay" "wait 0.6"; }
 # climb FROM CARDS...: on a fresh board, each card onto the column given, aimed one slot lower
 # than the last card there (a drop hits the top card within about two slots, so a merge on the
@@ -282,14 +276,7 @@ if [ -n "${KA_SWEEP_SOAK:-}" ]; then
     echo "ok: $(grep -c '^killed' results.txt) runs killed, $(grep -c '^done' results.txt) ended first"
     exit 0
 fi
-for game in "${games[@]}"; do
-    count=$(sed -n 's/^Settings store .*: \([0-9]*\) commits$/\1/p' "$work/whole-$game.log" | tail -n 1)
-    echo "$game: $count commits" >&2
-    [ -n "$count" ] || fail "the run of $game did not end normally: $(tail -n 5 "$work/whole-$game.log")"
-    for ((n = 1; n <= count; n++)); do
-        echo "$game $n"
-    done
-done | xargs -P "$jobs" -n 2 bash -c 'cd "$work" && sweep "$0" "$1"' > results.txt
+kill_points "${games[@]}" | xargs -P "$jobs" -n 2 bash -c 'cd "$work" && sweep "$0" "$1"' > results.txt
 
 # The runs that were not killed: stored and resumed like the others.
 for game in "${games[@]}"; do

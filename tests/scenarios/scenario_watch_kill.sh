@@ -32,7 +32,6 @@ sqlite3 menu/settings.db .dump > menu.dump
 board=$(value menu KA_GAME_CARDS)
 cp -r player whole
 KA_TEST_KILL_AFTER_COMMIT=1000000 heard whole watch.txt --frame-size "$frame"
-commits() { sed -n 's/^Settings store .*: \([0-9]*\) commits$/\1/p' "$1" | tail -n 1; }
 [ "$(commits whole.log)" = "$(commits menu.log)" ] ||
     fail "Watch made $(commits whole.log) commits, the menu alone $(commits menu.log)"
 grep -q "^Demo" whole.said || fail "the demo never started: $(head -c 600 whole.said)"

@@ -33,7 +33,6 @@ public:
     // The slot of the column's top card, 0 when only the base card is left.
     int top(int column) const { return m_tops[static_cast<std::size_t>(column)]; }
     int topKind(int column) const { return at(column, top(column)).kind; }
-    Card& topCard(int column) { return cardAt(column, top(column)); }
 
     // Lays `card` on top of the column (the caller checks that there is room).
     void push(int column, const Card& card) {
